@@ -1,4 +1,5 @@
 #include "model/bom_grid.h"
+#include "qg_listing.h"
 #include "qg_test_support.h"
 #include "ranges/qg/part_builder_qg.h"
 
@@ -104,6 +105,92 @@ TEST_F(QGRunTest, ClipTextsAreReadWithinBounds) {
     EXPECT_EQ(clips, row.clips) << row.clinq;
     EXPECT_EQ(endClips, row.endClips) << row.clinq;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Mounted parts and wall pieces whose ordering form names a flat family take the "F"
+// housing of their rating (QGA 1000 A: 170 x 170): a wall piece itself, 40 smaller each
+// way, a mounted part from the joint behind it on. Other families and unmounted parts
+// keep their offsets.
+TEST_F(QGRunTest, FlatHousingsFollowTheFHousingOfTheirRating) {
+  struct Row {
+    int kind;
+    int variant;
+    const char* name;
+    bool wallBehind;
+    std::int32_t fitted;  // 0: offsets unchanged
+  };
+  const Row rows[] = {
+      {CDev::kInLineVariant, 15, "QGA10FT4A", false, 130},
+      {CDev::kInLineVariant, 15, "QGA10RU4CF", false, 130},
+      {CDev::kInLineVariant, 15, "QGA10ED430", false, 0},
+      {CDev::kElbow, 0, "QGA10FC4A", true, 170},
+      {CDev::kElbow, 0, "QGA10FC4A", false, 0},
+      {CDev::kElbow, 0, "QGA10LC4A", true, 0},
+  };
+  for (const Row& row : rows) {
+    CRunQG& run = MakeRun("A", "10", "4");
+    CPartBuilderQG builder(run);
+    CDev element = MakeStraight(row.kind, row.variant, 0);
+    CDev joint = MakeStraight(CDev::kJoint, 0, 0);
+    CDev wall = MakeStraight(CDev::kInLineVariant, 15, 0);
+    for (CDev* each : {&element, &joint, &wall}) each->SetDirection(4);
+    element.SetActive(1);
+    element.SetReference(Padded(row.name));
+    const bool wallPiece = row.kind == CDev::kInLineVariant;
+    if (!wallPiece) element.SetNeighbour(0, &joint);
+    if (row.wallBehind) joint.SetNeighbour(0, &wall);
+    CDev& start = wallPiece ? element : joint;
+    const std::array<std::int32_t, 3> before = start.GetFrontOffsets();
+    builder.FinishPart(element, 2);
+    CDev expected = MakeStraight(start.GetKind(), 0, 0);
+    expected.SetDirection(4);
+    if (row.fitted != 0) expected.SetConnectionOffsets(row.fitted, row.fitted);
+    EXPECT_EQ(start.GetFrontOffsets(), row.fitted != 0 ? expected.GetFrontOffsets() : before)
+        << row.name << " " << row.wallBehind;
+    element.SetNeighbour(0, nullptr);
+    joint.SetNeighbour(0, nullptr);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Clips on 200 mm bars (QGC 1600 A, 270 high: "BARS" picks the 200 x 10 bar) split in
+// two: the clips whose positions fit the span of 100 carry the suffix for half of the
+// count, the other half is booked plain. Three clips a conductor (1600 / 500 x 5/7,
+// rounded up), four conductors: 6 and 6, code 231; end clips for two clips (5 x 2 + 10 +
+// 20 = 40: code 41), twice the conductors.
+TEST_F(QGRunTest, ClipsOnMidWidthBarsAreBookedInTwoBatches) {
+  CRunQG& run = MakeRun("C", "16", "4");
+  run.SetProp("INDEXGRP", "0");
+  CPartBuilderQG builder(run);
+  CDev element = MakeStraight(CDev::kEnd, 3, 1, "", "", &run);
+  element.SetReference(Padded("QGC16EF44"));
+  element.SetPropValue("BARS", "150/200");
+  element.SetPropValue("CLINQ", "9/100/1/0:c=10,d=20,f=3");
+  builder.FinishPart(element, 2);
+  const std::string listing = QGBillListing(run);
+  const std::string clip = run.GetElementRef(231);
+  EXPECT_NE(listing.find(clip + "l=100,c=10,d=20,f=3 x6"), std::string::npos) << listing;
+  EXPECT_NE(listing.find(clip + "l=100 x6"), std::string::npos) << listing;
+  EXPECT_NE(listing.find(run.GetElementRef(41) + " x8"), std::string::npos) << listing;
+  EXPECT_EQ(element.GetPropValue("POS2"), "02" + clip + "l=100,c=10,d=20,f=3");
+  // Without a suffix that fits, the whole count goes in one batch.
+  CRunQG& plain = MakeRun("C", "16", "4");
+  plain.SetProp("INDEXGRP", "0");
+  CPartBuilderQG second(plain);
+  CDev wide = MakeStraight(CDev::kEnd, 3, 1, "", "", &plain);
+  wide.SetReference(Padded("QGC16EF44"));
+  wide.SetPropValue("BARS", "150/200");
+  wide.SetPropValue("CLINQ", "9/100/1/0:c=110,d=20,f=3");
+  second.FinishPart(wide, 2);
+  EXPECT_NE(QGBillListing(plain).find(plain.GetElementRef(231) + "l=100 x12"), std::string::npos)
+      << QGBillListing(plain);
 }
 
 }  // namespace
