@@ -1,0 +1,337 @@
+#include "model/document/dorne_doc.h"
+
+#include "geometry/box.h"
+#include "model/element/dev.h"
+#include "model/document/doc_observer.h"
+#include "model/run/run.h"
+#include "model/run/run_held_boxes.h"
+#include "model/run/run_read_sink.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Which world axis a direction runs along (0 x, 1 y, 2 z) and whether it points toward
+// the negative side.
+int AxisOfDirection(int direction) {
+  if (direction == 0 || direction == 4) return 0;
+  if (direction == 2 || direction == 3) return 1;
+  return 2;
+}
+
+bool TowardNegative(int direction) { return direction == 0 || direction == 1 || direction == 3; }
+
+// Box extents (along z, x, y as CBox keeps them) for sizes along x, y and z.
+std::array<std::int32_t, 3> BoxExtents(const std::array<std::int32_t, 3>& sizes) {
+  return {sizes[2], sizes[0], sizes[1]};
+}
+
+// Sizes along x, y, z of a box that is `along` long in the direction and carries the
+// section across it, turned by the rotation.
+std::array<std::int32_t, 3> SectionSizes(int direction, int rotation, std::int32_t along,
+                                         std::int32_t width, std::int32_t height) {
+  const int axis = AxisOfDirection(direction);
+  if (rotation == 32 || rotation == 128) std::swap(width, height);
+  std::array<std::int32_t, 3> sizes{};
+  sizes[static_cast<std::size_t>(axis)] = along;
+  bool first = true;
+  for (std::size_t other = 0; other < 3; ++other) {
+    if (static_cast<int>(other) == axis) continue;
+    sizes[other] = first ? width : height;
+    first = false;
+  }
+  return sizes;
+}
+
+}  // namespace
+
+void CDorneDoc::SetViewAngles(int a0, int a1, int a2) {
+  m_projection.SetViewAngles(a0, a1, a2, false, false);
+  // The listed boxes are projected by the resort, which reuses the list's nodes.
+  ProjectAllBoxes(true);
+  m_projection.ResortDisplayList();
+  Notify(EDocNotice::kSceneRebuilt);
+}
+
+void CDorneDoc::TurnView(int a0, int a1, int a2) {
+  // A whole scene only turned keeps the boxes a rebuild would list: it can be given a
+  // rebuild's order without being built anew.
+  const bool turnedPart = m_turnedPart && *m_turnedPart == SceneKey();
+  const bool whole = TurnedWholeScene() || (!turnedPart && HasWholeScene());
+  m_projection.SetViewAngles(a0, a1, a2, false, false);
+  // The boxes out of the scene are projected when it settles.
+  m_projection.ProjectDisplayListUnordered();
+  m_turnedWhole = whole ? std::optional<CSceneKey>(SceneKey()) : std::nullopt;
+  m_turnedPart = whole ? std::nullopt : std::optional<CSceneKey>(SceneKey());
+  Notify(EDocNotice::kSceneRebuilt);
+}
+
+bool CDorneDoc::TurnedWholeScene() const {
+  return m_sceneHolds == 0 && m_heldRun == nullptr && m_turnedWhole && *m_turnedWhole == SceneKey();
+}
+
+bool CDorneDoc::ResortAsRebuilt(const std::atomic<bool>* stop) {
+  if (!TurnedWholeScene()) return false;
+  const std::vector<CBox*> boxes = SceneBoxesInRebuildOrder(false);
+  if (!m_projection.ResortDisplayListInOrder(boxes, stop)) return false;
+  m_turnedWhole.reset();
+  MarkSceneWhole();
+  return true;
+}
+
+void CDorneDoc::SettleView() {
+  if (m_projection.GetDisplayList().Unordered()) {
+    ProjectAllBoxes(true);
+    if (!ResortAsRebuilt(nullptr)) m_projection.ResortDisplayList();
+  } else if (!m_settledAside) {
+    return;
+  }
+  m_settledAside = false;
+  Notify(EDocNotice::kSceneRebuilt);
+}
+
+bool CDorneDoc::SettleViewAside(const std::atomic<bool>& stop) {
+  if (!m_projection.GetDisplayList().Unordered() || m_sceneHolds != 0) return false;
+  // The boxes out of the scene first, as SettleView has them: whether the sort is made
+  // or stopped, projecting them again gives the same.
+  ProjectAllBoxes(true, &stop);
+  if (!ResortAsRebuilt(&stop) &&
+      (stop.load() || !m_projection.ResortDisplayListUnlessStopped(stop)))
+    return false;
+  m_settledAside = true;
+  return true;
+}
+
+void CDorneDoc::AddToScene(CBox& box) {
+  if (m_sceneHolds != 0 || box.IsListed()) return;
+  // The list places a new box among the others by their order: it must have one.
+  if (m_projection.GetDisplayList().Unordered()) m_projection.ResortDisplayList();
+  m_projection.InsertInDisplayList(box);
+}
+
+void CDorneDoc::RemoveFromScene(CBox& box) {
+  if (box.IsListed()) m_projection.RemoveFromDisplayList(box);
+}
+
+void CDorneDoc::PlaceRunMarker(CRun& run) {
+  const auto [section, pointer] = PositionRunMarker(run);
+  if (section == nullptr) return;
+  AddToScene(*section);
+  AddToScene(*pointer);
+}
+
+std::pair<CBox*, CBox*> CDorneDoc::PositionRunMarker(CRun& run) {
+  CDev* marker = run.GetStartMarker();
+  if (marker == nullptr) return {nullptr, nullptr};
+  CBox* section = marker->MakeBox(CDev::kBodySlot);
+  CBox* pointer = marker->MakeBox(CDev::kBodySlot + 1);
+  RemoveFromScene(*section);
+  RemoveFromScene(*pointer);
+  const int direction = marker->GetDirection();
+  const std::int32_t width = marker->GetBackOffsets()[0];
+  const std::int32_t height = marker->GetBackOffsets()[1];
+  const auto sectionSizes =
+      BoxExtents(SectionSizes(direction, marker->GetRotation(), 0, width, height));
+  section->SetPlacement(marker->GetPosition(), sectionSizes[0], sectionSizes[1], sectionSizes[2]);
+  constexpr std::int32_t kPointerLength = 950;
+  constexpr double kPointerCentre = 525.0;
+  C3DPoint centre = marker->GetPosition();
+  const double shift = TowardNegative(direction) ? -kPointerCentre : kPointerCentre;
+  switch (AxisOfDirection(direction)) {
+    case 0: centre.x += shift; break;
+    case 1: centre.y += shift; break;
+    default: centre.z += shift; break;
+  }
+  const auto pointerSizes =
+      BoxExtents(SectionSizes(direction, marker->GetRotation(), kPointerLength, width, height));
+  pointer->SetPlacement(centre, pointerSizes[0], pointerSizes[1], pointerSizes[2]);
+  return {section, pointer};
+}
+
+void CDorneDoc::HoldScene(bool hold) { HoldSceneFor(nullptr, hold); }
+
+void CDorneDoc::HoldRunScene(CRun& run, bool hold) { HoldSceneFor(&run, hold); }
+
+void CDorneDoc::HoldSceneFor(CRun* run, bool hold) {
+  if (hold) {
+    // Boxes made or deleted while the scene is held never meet the display list: all of
+    // them are taken out, or the run's alone when it can go back on its own.
+    if (m_sceneHolds++ == 0) {
+      if (run == nullptr || !TakeOutRunScene(*run)) m_projection.ClearDisplayList();
+    } else if (m_heldRun != nullptr && run != m_heldRun) {
+      m_heldRun = nullptr;
+      m_projection.ClearDisplayList();
+    }
+    return;
+  }
+  if (m_sceneHolds == 0 || --m_sceneHolds > 0) return;
+  if (!PutBackRunScene()) {
+    ReprojectAllBoxes();
+    RebuildScene();
+  }
+  RecomputePendingTotals();
+}
+
+void CDorneDoc::RebuildScene() {
+  if (m_sceneHolds > 0) return;
+  m_projection.ClearDisplayList();
+  // The boxes in the order they are inserted, so that the list lays its screen cells
+  // out once for all of them.
+  const std::vector<CBox*> boxes = SceneBoxesInRebuildOrder(true);
+  m_projection.PrepareDisplayList(boxes);
+  // As AddToScene one by one: the list was cleared, so it is ordered.
+  m_projection.InsertUnlistedInDisplayList(boxes);
+  MarkSceneWhole();
+  Notify(EDocNotice::kSceneRebuilt);
+}
+
+std::vector<CBox*> CDorneDoc::SceneBoxesInRebuildOrder(bool placeMarkers) {
+  std::vector<CBox*> boxes;
+  for (std::size_t i = m_runList.size(); i-- > 0;) {
+    CRun& run = *m_runList[i];
+    if (m_currentRunOnly && m_toolMode != kToolAllRuns && &run != m_currentRun) continue;
+    const std::vector<CBox*> own = RunSceneBoxes(run, placeMarkers);
+    boxes.insert(boxes.end(), own.begin(), own.end());
+  }
+  for (CExtraBox& extra : m_extraBoxes) boxes.push_back(extra.box.get());
+  return boxes;
+}
+
+CDorneDoc::CSceneKey CDorneDoc::SceneKey() const {
+  CSceneKey key;
+  key.changes = m_projection.GetDisplayList().Changes();
+  for (int i = 0; i < 3; ++i)
+    key.angles[static_cast<std::size_t>(i)] = m_projection.GetViewAngle(i);
+  const bool onlyCurrent = m_currentRunOnly && m_toolMode != kToolAllRuns;
+  key.onlyRun = onlyCurrent ? m_currentRun : nullptr;
+  if (onlyCurrent && m_currentRun == nullptr) key.changes = ~std::uint64_t{0};
+  return key;
+}
+
+bool CDorneDoc::SceneKeyWhole() const {
+  if (m_sceneHolds > 0 || m_heldRun != nullptr) return false;
+  return !m_projection.GetDisplayList().Unordered() && SceneKey() == m_wholeScene;
+}
+
+bool CDorneDoc::HasWholeScene() {
+  if (!SceneKeyWhole()) return false;
+  // A box made since and never listed would be in a rebuilt scene.
+  std::size_t boxes = 0;
+  bool allListed = true;
+  auto count = [&boxes, &allListed](const CBox* box) {
+    ++boxes;
+    allListed = allListed && box->IsListed();
+  };
+  for (const CRun* run : m_runList) {
+    if (m_wholeScene.onlyRun != nullptr && run != m_wholeScene.onlyRun) continue;
+    // A rebuild would make the start marker's boxes it lacks.
+    const CDev* marker = run->GetStartMarker();
+    if (marker != nullptr && run->GetFlagsWord() == 0 &&
+        (marker->GetBox(CDev::kBodySlot) == nullptr ||
+         marker->GetBox(CDev::kBodySlot + 1) == nullptr))
+      return false;
+    VisitRunSceneBoxes(*run, count);
+  }
+  for (const CExtraBox& extra : m_extraBoxes) count(extra.box.get());
+  return allListed && boxes == m_projection.GetDisplayList().BoxCount();
+}
+
+void CDorneDoc::RebuildSceneUnlessKept() {
+  if (!std::exchange(m_keptSceneArrived, false) || !SceneKeyWhole()) {
+    RebuildScene();
+    return;
+  }
+  Notify(EDocNotice::kSceneRebuilt);
+}
+
+std::vector<const CBox*> CDorneDoc::GetExtraBoxes() const {
+  std::vector<const CBox*> boxes;
+  boxes.reserve(m_extraBoxes.size());
+  for (const CExtraBox& extra : m_extraBoxes) boxes.push_back(extra.box.get());
+  return boxes;
+}
+
+std::optional<std::array<std::int32_t, 6>> CDorneDoc::GetEquipmentValues(
+    const CDev& element) const {
+  for (std::size_t i = m_extraBoxes.size(); i-- > 0;) {
+    if (m_extraBoxes[i].element == &element) return m_extraBoxes[i].values;
+  }
+  return std::nullopt;
+}
+
+void CDorneDoc::AddEquipmentBox(CDev& element, const std::array<std::int32_t, 6>& values) {
+  if (CRunReadSink* aside = CRunReadSink::Current()) {
+    aside->AddEquipment(element, values);
+    return;
+  }
+  auto box = std::make_unique<CBox>(&element);
+  const C3DPoint origin = element.GetPosition() + C3DPoint(values[3], values[4], values[5]);
+  box->SetPlacement(origin, values[0], values[1], values[2]);
+  m_extraBoxes.push_back({&element, values, std::move(box)});
+}
+
+CBox* CDorneDoc::FindEquipmentBox(const CDev& element, int& index) {
+  CRunReadSink::RefuseAside();
+  for (std::size_t i = m_extraBoxes.size(); i-- > 0;) {
+    if (m_extraBoxes[i].element != &element) continue;
+    index = static_cast<int>(i);
+    return m_extraBoxes[i].box.get();
+  }
+  return nullptr;
+}
+
+void CDorneDoc::SetEquipmentValues(const CDev& element, const std::array<std::int32_t, 6>& values) {
+  CRunReadSink::RefuseAside();
+  for (std::size_t i = m_extraBoxes.size(); i-- > 0;) {
+    if (m_extraBoxes[i].element != &element) continue;
+    m_extraBoxes[i].values = values;
+    return;
+  }
+}
+
+void CDorneDoc::RemoveExtraBoxes(const CDev& element, bool keepLast) {
+  CRunReadSink::RefuseAside();
+  bool lastSeen = !keepLast;
+  for (std::size_t i = m_extraBoxes.size(); i-- > 0;) {
+    if (m_extraBoxes[i].element != &element) continue;
+    if (!lastSeen) {
+      lastSeen = true;
+      continue;
+    }
+    if (m_extraBoxes[i].box->IsListed()) m_projection.RemoveFromDisplayList(*m_extraBoxes[i].box);
+    m_extraBoxes.erase(m_extraBoxes.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+CBox& CDorneDoc::InsertExtraBox(CDev& element, int index) {
+  CRunReadSink::RefuseAside();
+  const auto at =
+      static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(m_extraBoxes.size())));
+  auto box = std::make_unique<CBox>(&element);
+  CBox& inserted = *box;
+  m_extraBoxes.insert(m_extraBoxes.begin() + static_cast<std::ptrdiff_t>(at),
+                      {&element, std::array<std::int32_t, 6>{}, std::move(box)});
+  return inserted;
+}
+
+template <class Visit>
+void CDorneDoc::VisitAllBoxes(Visit&& visit, const std::atomic<bool>* stop) {
+  for (const CRun* run : m_runList) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
+    VisitBoxesHeldByRun(*run, visit);
+  }
+  for (CExtraBox& extra : m_extraBoxes) visit(*extra.box);
+}
+
+void CDorneDoc::ProjectAllBoxes(bool unlistedOnly, const std::atomic<bool>* stop) {
+  VisitAllBoxes(
+      [this, unlistedOnly](CBox& box) {
+        if (!(unlistedOnly && box.IsListed())) m_projection.ProjectBox(box);
+      },
+      stop);
+}
+
+void CDorneDoc::ReprojectAllBoxes() {
+  VisitAllBoxes([this](CBox& box) { m_projection.ReprojectBox(box); });
+}
