@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/draw_types.h"
@@ -12,8 +14,15 @@ struct CDxfBounds {
   std::int32_t minY = 0;
   std::int32_t maxY = 0;
 
-  static CDxfBounds Of(CPoint a, CPoint b);
-  void Add(CPoint point);
+  static CDxfBounds Of(CPoint a, CPoint b) {
+    return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+  }
+  void Add(CPoint point) {
+    minX = std::min(minX, point.x);
+    maxX = std::max(maxX, point.x);
+    minY = std::min(minY, point.y);
+    maxY = std::max(maxY, point.y);
+  }
   bool Meets(const CDxfBounds& other) const {
     return maxX >= other.minX && other.maxX >= minX && maxY >= other.minY && other.maxY >= minY;
   }
@@ -43,47 +52,68 @@ class CDxfCellGrid {
 
   // Each figure listed in a cell that the area reaches and whose bounds meet the area,
   // once a cell (a figure in several cells comes once from each): `keep(id, tag)` false
-  // takes it out of that cell.
-  template <typename Keep>
-  void Scan(const CDxfBounds& area, Keep keep) {
+  // takes it out of that cell. The order in which a cell's figures come is not kept.
+  // `touch(id)` comes for every figure a cell holds that meets the area before keep comes
+  // for any of them, so that what keep reads of them may be fetched all at once.
+  template <typename Touch, typename Keep>
+  void Scan(const CDxfBounds& area, Touch touch, Keep keep) {
+    const Reach reach = ReachOf(area);
     const int x0 = Column(area.minX), x1 = Column(area.maxX), y1 = Row(area.maxY);
     for (int y = Row(area.minY); y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        std::vector<Entry>& cell = m_entries[static_cast<std::size_t>(y) * m_cells + x];
-        const std::size_t gone = ScanCell(cell, area, keep);
-        // Untouched cells are only read, not written back.
-        if (gone == 0) continue;
-        std::erase_if(cell, [](const Entry& entry) { return entry.id < 0; });
-        m_entryCount -= gone;
-      }
+      for (int x = x0; x <= x1; ++x)
+        m_entryCount -=
+            ScanCell(m_entries[static_cast<std::size_t>(y) * m_cells + x], reach, touch, keep);
     }
   }
 
  private:
+  // Bounds as four lanes that a box meets when each lane is at least the box's lane in
+  // its Reach: the lower ends are kept complemented (~v, which is -v - 1 and so never
+  // overflows), so that one comparison of all four lanes tells whether two boxes meet.
+  using Lanes = std::int32_t __attribute__((vector_size(16)));
   struct Entry {
     int id;
     std::uint32_t tag;
-    CDxfBounds bounds;
+    std::int32_t far[4];  // ~minX, maxX, ~minY, maxY
   };
+  struct Reach {
+    Lanes least;  // ~maxX, minX, ~maxY, minY of the area
+  };
+  static Entry EntryOf(int id, std::uint32_t tag, const CDxfBounds& bounds) {
+    return {id, tag, {~bounds.minX, bounds.maxX, ~bounds.minY, bounds.maxY}};
+  }
+  static Reach ReachOf(const CDxfBounds& area) {
+    return {Lanes{~area.maxX, area.minX, ~area.maxY, area.minY}};
+  }
+  static bool Meets(const Entry& entry, const Reach& reach) {
+    Lanes far;
+    std::memcpy(&far, entry.far, sizeof far);
+    using Halves = std::int64_t __attribute__((vector_size(16)));
+    const Halves beyond = reinterpret_cast<Halves>(reach.least > far);
+    return (beyond[0] | beyond[1]) == 0;
+  }
 
-  // The figures of one cell that keep takes out are marked with a negative id; returns
-  // how many. Which figures meet the area is worked out without a branch each, since
-  // which ones do cannot be foreseen.
-  template <typename Keep>
-  std::size_t ScanCell(std::vector<Entry>& cell, const CDxfBounds& area, Keep keep) {
+  // Calls keep for the figures of one cell that meet the reach, and takes out those it
+  // refuses by moving the cell's last figure into their place; returns how many went.
+  // Which figures meet is worked out without a branch each, since which ones do cannot
+  // be foreseen.
+  template <typename Touch, typename Keep>
+  std::size_t ScanCell(std::vector<Entry>& cell, const Reach& reach, Touch touch, Keep keep) {
     m_meeting.resize(cell.size());
     std::size_t meeting = 0;
     for (std::uint32_t i = 0; i < cell.size(); ++i) {
-      const CDxfBounds& b = cell[i].bounds;
       m_meeting[meeting] = i;
-      meeting += (b.maxX >= area.minX) & (area.maxX >= b.minX) & (b.maxY >= area.minY) &
-                 (area.maxY >= b.minY);
+      meeting += Meets(cell[i], reach);
     }
+    for (std::size_t k = 0; k < meeting; ++k) touch(cell[m_meeting[k]].id);
+    // From the last meeting figure back, so that the figure moved into a place taken out
+    // was already seen.
     std::size_t gone = 0;
-    for (std::size_t k = 0; k < meeting; ++k) {
+    for (std::size_t k = meeting; k-- > 0;) {
       Entry& entry = cell[m_meeting[k]];
       if (keep(entry.id, entry.tag)) continue;
-      entry.id = -1;
+      entry = cell.back();
+      cell.pop_back();
       ++gone;
     }
     return gone;
@@ -97,6 +127,8 @@ class CDxfCellGrid {
   CPoint m_high;
   double m_cellWidth;
   double m_cellHeight;
+  double m_columnsPerUnit;
+  double m_rowsPerUnit;
   int m_cells;
   std::vector<std::vector<Entry>> m_entries;
   // The places in a cell of the figures a scan found there.
