@@ -7,7 +7,10 @@
 
 #include "grid/grid_text_measurer.h"
 
-// Measures the grid's text with the screen's fonts.
+class CLineWidths;
+
+// Measures the grid's text with the screen's fonts. The widths found are kept for every
+// measurer of the program: a text in a font is as wide each time it is measured.
 class CQtTextMeasurer : public CGridTextMeasurer {
  public:
   CSize MeasureLine(const CLogFont& font, std::string_view line) const override;
@@ -18,4 +21,5 @@ class CQtTextMeasurer : public CGridTextMeasurer {
 
   mutable CLogFont m_lastLogFont;
   mutable std::optional<QFontMetrics> m_lastMetrics;
+  mutable CLineWidths* m_lastWidths = nullptr;  // those of the last font; none when too many
 };
