@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -217,26 +218,41 @@ bool CDepthComparer::Likeness::Matches(const CBox& box, std::uint32_t boxWord) c
          corners == box.GetCorners();
 }
 
+std::size_t CDepthComparer::SlotOf(const CBox& box, std::uint32_t boxWord) {
+  const C3DPoint& origin = box.GetOrigin();
+  std::uint64_t hash = boxWord;
+  const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 0x9E3779B97F4A7C15ull; };
+  for (const double coordinate : {origin.x, origin.y, origin.z}) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &coordinate, sizeof bits);
+    mix(bits);
+  }
+  for (int k = 0; k < 3; ++k) mix(static_cast<std::uint32_t>(box.GetExtent(k)));
+  return static_cast<std::size_t>(hash >> 58) % kRemembered;
+}
+
 const CDepthComparer::Remembered* CDepthComparer::Recall(const CBox& a, const CBox& b) {
   if (m_likeFor != &a || m_likeWord != m_wordA || m_likeAttributes != a.GetAttributes()) {
     m_likeFor = &a;
     m_likeWord = m_wordA;
     m_likeAttributes = a.GetAttributes();
-    m_rememberedCount = m_nextRemembered = 0;
-    return nullptr;
+    if (++m_generation == 0) {
+      // The generations came round: no slot may pass for one of the new first box.
+      for (Remembered& slot : m_remembered) slot.generation = 0;
+      m_generation = 1;
+    }
   }
-  for (std::size_t i = 0; i < m_rememberedCount; ++i) {
-    if (m_remembered[i].second.Matches(b, m_wordB)) return &m_remembered[i];
-  }
+  m_slot = SlotOf(b, m_wordB);
+  const Remembered& slot = m_remembered[m_slot];
+  if (slot.generation == m_generation && slot.second.Matches(b, m_wordB)) return &slot;
   return nullptr;
 }
 
 void CDepthComparer::Remember(const CBox& b, int answer) {
-  Remembered& slot = m_remembered[m_nextRemembered];
+  Remembered& slot = m_remembered[m_slot];
   slot.second.Take(b, m_wordB);
   slot.answer = answer;
-  m_nextRemembered = (m_nextRemembered + 1) % kRemembered;
-  m_rememberedCount = std::min(m_rememberedCount + 1, kRemembered);
+  slot.generation = m_generation;
 }
 
 int CDepthComparer::CompareSeparated(const CBox& a, const CBox& b, double separation, int sign) {

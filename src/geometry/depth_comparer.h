@@ -64,8 +64,12 @@ class CDepthComparer {
   struct Remembered {
     Likeness second;
     int answer = 0;
+    std::uint32_t generation = 0;  // valid while it is the comparer's
   };
-  static constexpr std::size_t kRemembered = 4;
+  // Runs laid on one another put a box's alike neighbours many comparisons apart, so the
+  // answers are kept by a hash of the box's place rather than for the last few boxes.
+  static constexpr std::size_t kRemembered = 64;
+  static std::size_t SlotOf(const CBox& box, std::uint32_t boxWord);
 
   int CompareGeometry(const CBox& a, const CBox& b);
   const Remembered* Recall(const CBox& a, const CBox& b);
@@ -132,9 +136,11 @@ class CDepthComparer {
   const CBox* m_likeFor = nullptr;
   std::uint32_t m_likeWord = 0;
   std::uint32_t m_likeAttributes = 0;
+  // The answers kept for m_likeFor are those of this generation; the slot of the second
+  // box of the comparison under way.
   std::array<Remembered, kRemembered> m_remembered;
-  std::size_t m_rememberedCount = 0;
-  std::size_t m_nextRemembered = 0;
+  std::uint32_t m_generation = 1;
+  std::size_t m_slot = 0;
   // Walks along the chains of the first box's element, for the chain rule.
   CChainMemo m_chains;
 };
