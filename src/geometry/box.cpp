@@ -355,6 +355,38 @@ std::array<C3DPoint, CBox::kFaceCount> CBox::GetCornerNormals() const {
   return normals;
 }
 
+std::uint32_t CBox::FacesToward(const C3DPoint& view, double threshold) const {
+  std::uint32_t faces = 0;
+  const auto toward = [&](int face, const C3DPoint& normal) {
+    if (DotProduct(view, normal) > threshold) faces |= 1u << face;
+  };
+  if (m_cornerForm != CornerForm::kListed) {
+    // Every face of a box along the axes spans two of its edges: its normal is the product
+    // of their lengths along the third axis, which the cross product of the corners comes
+    // to as well, but for the signs of its zeros (which change no dot product's side of the
+    // threshold). Each face visibility a turn updates is worked out so.
+    const CornerValues values =
+        RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
+    const double dx = values.x[1] - values.x[0], dy = values.y[1] - values.y[0],
+                 dz = values.z[1] - values.z[0];
+    const double yz = dy * dz, xy = dx * dy, xz = dx * dz;
+    // A flat or unbounded box takes the corners' way, with its fallbacks.
+    if (std::isfinite(dx) && std::isfinite(dy) && std::isfinite(dz) && yz != 0.0 && xy != 0.0 &&
+        xz != 0.0) {
+      toward(0, {-yz, 0.0, 0.0});
+      toward(1, {0.0, 0.0, xy});
+      toward(2, {0.0, -xz, 0.0});
+      toward(3, {0.0, xz, 0.0});
+      toward(4, {yz, 0.0, 0.0});
+      toward(5, {0.0, 0.0, -xy});
+      return faces;
+    }
+  }
+  const std::array<C3DPoint, kFaceCount> normals = GetCornerNormals();
+  for (int face = 0; face < kFaceCount; ++face) toward(face, normals[face]);
+  return faces;
+}
+
 template <class Corner>
 C3DPoint CBox::FaceNormalOf(int face, const Corner& corner) const {
   const C3DPoint c0 = corner(0), c1 = corner(1), c2 = corner(2);

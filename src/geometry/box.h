@@ -197,6 +197,9 @@ class CBox {
   C3DPoint GetCornerNormal(int face) const;
   // GetCornerNormal of faces 0..5, each to the same bits.
   std::array<C3DPoint, kFaceCount> GetCornerNormals() const;
+  // The faces whose GetCornerNormal makes a dot product (DotProduct) above the threshold
+  // with the view: bit f for face f.
+  std::uint32_t FacesToward(const C3DPoint& view, double threshold) const;
   // Face 0..5: its nibble (0..15). Any other number: the in-list bit of the attribute
   // word (0 or kInListBit).
   std::uint32_t GetFaceFlags(int face) const {
