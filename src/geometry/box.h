@@ -265,6 +265,9 @@ class CBox {
   // Rows 0..rows-1 of the projection at every corner (window x, window y, depth), when
   // the box has a rotation and corners that follow from its origin and extents.
   bool ProjectRows(int rows, std::array<std::array<double, kCornerCount>, 3>& out) const;
+  // The bounds of ProjectRows(3) as Bounds finds them among the corners, worked out without
+  // the corners; false where they could differ (a zero's sign) or cannot be had so.
+  bool ProjectBounds(C3DPoint& low, C3DPoint& high) const;
   CPoint WindowCornerAt(int corner) const;
   // Called before the world corners change: a box that will not be projected again
   // holds on to the projection it has, as the drawing and the depth order still read it.
