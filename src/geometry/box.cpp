@@ -164,8 +164,8 @@ void RotateRow(const CViewRotation& rotation, int r, const CornerValues& v,
 // falls as a term grows, so the least of the sums is the sum of the least terms, and the
 // same for the greatest: the same values as the corners' bounds, but for a zero's sign
 // (none returned then). Without finite terms, false.
-bool RowBounds(const CViewRotation& rotation, int r, const CornerValues& v, double& low,
-               double& high) {
+inline bool RowBounds(const CViewRotation& rotation, int r, const CornerValues& v, double& low,
+                      double& high) {
   const double x0 = rotation.At(r, 0) * v.x[0], x1 = rotation.At(r, 0) * v.x[1];
   const double y0 = rotation.At(r, 1) * v.y[0], y1 = rotation.At(r, 1) * v.y[1];
   const double z0 = rotation.At(r, 2) * v.z[0], z1 = rotation.At(r, 2) * v.z[1];
