@@ -6,6 +6,7 @@
 #include "geometry/plane_geometry.h"
 #include "geometry/view_rotation.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -159,6 +160,23 @@ void RotateRow(const CViewRotation& rotation, int r, const CornerValues& v,
     out[n] = px[(n >> 1) & 1] + py[n & 1] + pz[(n >> 2) & 1];
 }
 
+// Row r's least and greatest value over the corners RotateRow gives. A rounded sum never
+// falls as a term grows, so the least of the sums is the sum of the least terms, and the
+// same for the greatest: the same values as the corners' bounds, but for a zero's sign
+// (none returned then). Without finite terms, false.
+inline bool RowBounds(const CViewRotation& rotation, int r, const CornerValues& v, double& low,
+                      double& high) {
+  const double x0 = rotation.At(r, 0) * v.x[0], x1 = rotation.At(r, 0) * v.x[1];
+  const double y0 = rotation.At(r, 1) * v.y[0], y1 = rotation.At(r, 1) * v.y[1];
+  const double z0 = rotation.At(r, 2) * v.z[0], z1 = rotation.At(r, 2) * v.z[1];
+  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1) ||
+      !std::isfinite(z0) || !std::isfinite(z1))
+    return false;
+  low = std::min(x0, x1) + std::min(y0, y1) + std::min(z0, z1);
+  high = std::max(x0, x1) + std::max(y0, y1) + std::max(z0, z1);
+  return low != 0.0 && high != 0.0;
+}
+
 }  // namespace
 
 void CBox::SetOrigin(const C3DPoint& origin) {
@@ -266,6 +284,15 @@ bool CBox::ProjectRows(int rows, std::array<std::array<double, kCornerCount>, 3>
   return true;
 }
 
+bool CBox::ProjectBounds(C3DPoint& low, C3DPoint& high) const {
+  if (m_rotation == nullptr || m_cornerForm == CornerForm::kListed) return false;
+  const CornerValues values =
+      RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
+  return RowBounds(*m_rotation, 0, values, low.x, high.x) &&
+         RowBounds(*m_rotation, 1, values, low.y, high.y) &&
+         RowBounds(*m_rotation, 2, values, low.z, high.z);
+}
+
 CPoint CBox::WindowCornerAt(int corner) const {
   if (m_rotation != nullptr) {
     const C3DPoint c = CornerAt(corner);
@@ -355,6 +382,38 @@ std::array<C3DPoint, CBox::kFaceCount> CBox::GetCornerNormals() const {
   return normals;
 }
 
+std::uint32_t CBox::FacesToward(const C3DPoint& view, double threshold) const {
+  std::uint32_t faces = 0;
+  const auto toward = [&](int face, const C3DPoint& normal) {
+    if (DotProduct(view, normal) > threshold) faces |= 1u << face;
+  };
+  if (m_cornerForm != CornerForm::kListed) {
+    // Every face of a box along the axes spans two of its edges: its normal is the product
+    // of their lengths along the third axis, which the cross product of the corners comes
+    // to as well, but for the signs of its zeros (which change no dot product's side of the
+    // threshold). Each face visibility a turn updates is worked out so.
+    const CornerValues values =
+        RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
+    const double dx = values.x[1] - values.x[0], dy = values.y[1] - values.y[0],
+                 dz = values.z[1] - values.z[0];
+    const double yz = dy * dz, xy = dx * dy, xz = dx * dz;
+    // A flat or unbounded box takes the corners' way, with its fallbacks.
+    if (std::isfinite(dx) && std::isfinite(dy) && std::isfinite(dz) && yz != 0.0 && xy != 0.0 &&
+        xz != 0.0) {
+      toward(0, {-yz, 0.0, 0.0});
+      toward(1, {0.0, 0.0, xy});
+      toward(2, {0.0, -xz, 0.0});
+      toward(3, {0.0, xz, 0.0});
+      toward(4, {yz, 0.0, 0.0});
+      toward(5, {0.0, 0.0, -xy});
+      return faces;
+    }
+  }
+  const std::array<C3DPoint, kFaceCount> normals = GetCornerNormals();
+  for (int face = 0; face < kFaceCount; ++face) toward(face, normals[face]);
+  return faces;
+}
+
 template <class Corner>
 C3DPoint CBox::FaceNormalOf(int face, const Corner& corner) const {
   const C3DPoint c0 = corner(0), c1 = corner(1), c2 = corner(2);
@@ -371,7 +430,9 @@ C3DPoint CBox::FaceNormalOf(int face, const Corner& corner) const {
 void CBox::StoreProjection(const CViewRotation& rotation) {
   m_rotation = &rotation;
   m_heldProjection.Clear();
-  Bounds(GetProjectedCorners(), m_projectedMin, m_projectedMax);
+  // Every box of the scene is projected at each step of a turn: its bounds are all it keeps.
+  if (!ProjectBounds(m_projectedMin, m_projectedMax))
+    Bounds(GetProjectedCorners(), m_projectedMin, m_projectedMax);
   m_finite = IsFinite(m_projectedMin) && IsFinite(m_projectedMax);
   ClearFaceNibbles();
 }

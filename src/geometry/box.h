@@ -197,6 +197,9 @@ class CBox {
   C3DPoint GetCornerNormal(int face) const;
   // GetCornerNormal of faces 0..5, each to the same bits.
   std::array<C3DPoint, kFaceCount> GetCornerNormals() const;
+  // The faces whose GetCornerNormal makes a dot product (DotProduct) above the threshold
+  // with the view: bit f for face f.
+  std::uint32_t FacesToward(const C3DPoint& view, double threshold) const;
   // Face 0..5: its nibble (0..15). Any other number: the in-list bit of the attribute
   // word (0 or kInListBit).
   std::uint32_t GetFaceFlags(int face) const {
@@ -262,6 +265,9 @@ class CBox {
   // Rows 0..rows-1 of the projection at every corner (window x, window y, depth), when
   // the box has a rotation and corners that follow from its origin and extents.
   bool ProjectRows(int rows, std::array<std::array<double, kCornerCount>, 3>& out) const;
+  // The bounds of ProjectRows(3) as Bounds finds them among the corners, worked out without
+  // the corners; false where they could differ (a zero's sign) or cannot be had so.
+  bool ProjectBounds(C3DPoint& low, C3DPoint& high) const;
   CPoint WindowCornerAt(int corner) const;
   // Called before the world corners change: a box that will not be projected again
   // holds on to the projection it has, as the drawing and the depth order still read it.

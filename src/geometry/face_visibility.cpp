@@ -85,11 +85,9 @@ void CloseDirectionJoints(CBox& box, int slot, const CBoxOwner& element, Element
 void UpdateFaceVisibility(const C3DProjection& projection, CBox& box) {
   box.ClearFaceNibbles();
   const C3DPoint view = projection.GetViewDirection();
-  const std::array<C3DPoint, CBox::kFaceCount> normals = box.GetCornerNormals();
+  const std::uint32_t toward = box.FacesToward(view, kFacingThreshold);
   for (int f = 0; f < CBox::kFaceCount; ++f) {
-    if (DotProduct(view, normals[f]) > kFacingThreshold) {
-      box.SetFaceBits(f, CBox::kFaceOpen | CBox::kFaceVisible);
-    }
+    if ((toward >> f) & 1u) box.SetFaceBits(f, CBox::kFaceOpen | CBox::kFaceVisible);
   }
   const CBoxOwner* element = box.GetOwner();
   if (element == nullptr) return;

@@ -120,17 +120,6 @@ void CDrawContext::IntersectClipRect(std::int32_t left, std::int32_t top, std::i
   m_device.ClipChanged(*this);
 }
 
-void CDrawContext::SetLayer(std::string_view name, int colorNumber) {
-  // Each face of a box names its layer again, nearly always the one it is on, often by the
-  // name the context holds.
-  // Layer names are a few letters: compared here, not by a call to the library's compare.
-  bool same = name.size() == m_layer.size();
-  for (std::size_t i = 0; same && i < name.size() && name.data() != m_layer.data(); ++i)
-    same = name[i] == m_layer[i];
-  if (!same) m_layer.assign(name);
-  if (m_device.KeepsLayers()) m_device.SetLayer(name, colorNumber);
-}
-
 void CDrawContext::ScreenLineTo(std::int32_t x, std::int32_t y) {
   const CPoint from = std::exchange(m_state.position, {x, y});
   m_device.ScreenLine(*this, from, {x, y});

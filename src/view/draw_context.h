@@ -91,8 +91,13 @@ class CDrawContext {
   void IntersectClipRect(std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom);
   // The layer of the figures that follow (only files with layers keep it); it is not part
-  // of the saved state, so drawing code that changes it sets it back itself.
-  void SetLayer(std::string_view name, int colorNumber);
+  // of the saved state, so drawing code that changes it sets it back itself. Defined here:
+  // each face of a box names its layer again, nearly always the one it is on, and the call
+  // took longer than the comparison.
+  void SetLayer(std::string_view name, int colorNumber) {
+    if (!IsLayer(name)) m_layer.assign(name);
+    if (m_device.KeepsLayers()) m_device.SetLayer(name, colorNumber);
+  }
   const std::string& LayerName() const { return m_layer; }
 
   // Marks of the screen only (a DXF file never carries them).
@@ -107,6 +112,15 @@ class CDrawContext {
  private:
   CRect DeviceRect(std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom) const;
+  // Layer names are a few letters: compared here, not by a call to the library's compare.
+  bool IsLayer(std::string_view name) const {
+    if (name.size() != m_layer.size()) return false;
+    if (name.data() == m_layer.data()) return true;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      if (name[i] != m_layer[i]) return false;
+    }
+    return true;
+  }
 
   CDrawDevice& m_device;
   const CFontMeasurer& m_measurer;

@@ -1,7 +1,9 @@
 // The six face normals of a box worked out together are, bit for bit, those worked out one
 // face at a time, whatever rule the box's corners follow: from origin and extents, those
-// truncated as a record keeps them, or listed as read.
+// truncated as a record keeps them, or listed as read. The faces found toward a view are
+// those whose normal's dot product with it passes the threshold.
 
+#include "geometry/3d_projection.h"
 #include "geometry/box.h"
 
 #include "support/archive_bytes.h"
@@ -30,6 +32,29 @@ std::string FirstDisagreement(const CBox& box) {
   for (int face = 0; face < CBox::kFaceCount; ++face) {
     if (!SameBits(together[static_cast<std::size_t>(face)], box.GetCornerNormal(face)))
       return "face " + std::to_string(face);
+  }
+  return {};
+}
+
+// Views along and between the axes (zeros of both signs, as a turned view has them), and
+// views no projection makes.
+const C3DPoint kViews[] = {{0, 0, 1},       {0, -1, 0},   {-0.0, 0.6, -0.8}, {0.48, -0.6, 0.64},
+                           {1e-9, 1e-9, 1}, {kNaN, 0, 1}, {kInf, 0, 0},      {0, 0, 0}};
+
+// Empty when FacesToward finds the faces the normals' dot products find, else the view.
+std::string FirstViewDisagreeing(const CBox& box) {
+  const std::array<C3DPoint, CBox::kFaceCount> normals = box.GetCornerNormals();
+  for (const double threshold : {0.01, 0.0, -1.0}) {
+    for (const C3DPoint& view : kViews) {
+      std::uint32_t expected = 0;
+      for (int face = 0; face < CBox::kFaceCount; ++face) {
+        if (DotProduct(view, normals[static_cast<std::size_t>(face)]) > threshold)
+          expected |= 1u << face;
+      }
+      if (box.FacesToward(view, threshold) != expected)
+        return "view " + std::to_string(view.x) + " " + std::to_string(view.y) + " " +
+               std::to_string(view.z) + " at " + std::to_string(threshold);
+    }
   }
   return {};
 }
@@ -70,6 +95,8 @@ TEST(BoxCornerNormalsTest, AllSixAgreeWithOneAtATimeForEveryPlacement) {
     box.SetPlacement(c.origin, c.e0, c.e1, c.e2);
     EXPECT_EQ(FirstDisagreement(box), "") << c.name << ", as placed";
     EXPECT_EQ(FirstDisagreement(ReadBack(c.origin, c.e0, c.e1, c.e2)), "") << c.name << ", read";
+    EXPECT_EQ(FirstViewDisagreeing(box), "") << c.name << ", as placed";
+    EXPECT_EQ(FirstViewDisagreeing(ReadBack(c.origin, c.e0, c.e1, c.e2)), "") << c.name << ", read";
   }
 }
 
@@ -80,6 +107,8 @@ TEST(BoxCornerNormalsTest, CornersReadAsListedAgree) {
   CBox extremes;
   ReadBytes(extremes, ReadGoldenBytes("geometry/box_extremes.hex"));
   EXPECT_EQ(FirstDisagreement(extremes), "");
+  EXPECT_EQ(FirstViewDisagreeing(box), "");
+  EXPECT_EQ(FirstViewDisagreeing(extremes), "");
 }
 
 TEST(BoxCornerNormalsTest, RandomBoxesAgree) {
@@ -95,6 +124,8 @@ TEST(BoxCornerNormalsTest, RandomBoxesAgree) {
     box.SetPlacement(origin, e0, e1, e2);
     ASSERT_EQ(FirstDisagreement(box), "") << "box " << i;
     ASSERT_EQ(FirstDisagreement(ReadBack(origin, e0, e1, e2)), "") << "box " << i << " read";
+    ASSERT_EQ(FirstViewDisagreeing(box), "") << "box " << i;
+    ASSERT_EQ(FirstViewDisagreeing(ReadBack(origin, e0, e1, e2)), "") << "box " << i << " read";
   }
 }
 

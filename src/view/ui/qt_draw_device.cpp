@@ -23,6 +23,29 @@ QPoint ToQPoint(const CDrawContext& dc, CPoint logical) {
   return {device.x, device.y};
 }
 
+// The context's mapping of every point of a figure, read once: the figure's points are
+// written where the context's fields could lie as far as the compiler knows, so read from
+// the context they were read again for every point. The same arithmetic as ToDevice.
+class CPointMapping {
+ public:
+  explicit CPointMapping(const CDrawMapping& mapping)
+      : m_x{mapping.WindowOrigin().x, mapping.ViewportExtent().cx, mapping.WindowExtent().cx,
+            mapping.ViewportOrigin().x},
+        m_y{mapping.WindowOrigin().y, mapping.ViewportExtent().cy, mapping.WindowExtent().cy,
+            mapping.ViewportOrigin().y} {}
+
+  QPoint operator()(CPoint logical) const { return {m_x.Map(logical.x), m_y.Map(logical.y)}; }
+
+ private:
+  struct CAxis {
+    std::int64_t from, numerator, denominator, to;
+    std::int32_t Map(std::int64_t value) const {
+      return draw_mapping::Map(value, from, numerator, denominator, to);
+    }
+  };
+  CAxis m_x, m_y;
+};
+
 QPolygon ToQPolygon(const CDrawContext& dc, std::span<const CPoint> points) {
   QPolygon polygon;
   polygon.reserve(static_cast<qsizetype>(points.size()));
@@ -186,7 +209,8 @@ void CQtDrawDevice::Polyline(const CDrawContext& dc, std::span<const CPoint> poi
 
 void CQtDrawDevice::Polygon(const CDrawContext& dc, std::span<const CPoint> points) {
   m_polygon.resize(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) m_polygon[i] = ToQPoint(dc, points[i]);
+  const CPointMapping mapping(dc.Mapping());
+  for (std::size_t i = 0; i < points.size(); ++i) m_polygon[i] = mapping(points[i]);
   FillAndOutline(
       dc, [&] { m_out.DrawPolygon(std::span<const QPoint>(m_polygon.data(), m_polygon.size())); });
 }
