@@ -67,16 +67,16 @@ class CLineWidths {
 CSize CQtTextMeasurer::MeasureLine(const CLogFont& font, std::string_view line) const {
   const QFontMetrics& metrics = Metrics(font);
   if (m_lastWidths == nullptr)
-    return {metrics.horizontalAdvance(tvr::grid::ToQString(line)), metrics.height()};
-  if (const std::optional<int> width = m_lastWidths->Find(line)) return {*width, metrics.height()};
+    return {metrics.horizontalAdvance(tvr::grid::ToQString(line)), m_lastHeight};
+  if (const std::optional<int> width = m_lastWidths->Find(line)) return {*width, m_lastHeight};
   const int width = metrics.horizontalAdvance(tvr::grid::ToQString(line));
   m_lastWidths->Add(line, width);
-  return {width, metrics.height()};
+  return {width, m_lastHeight};
 }
 
 CGridFontMetrics CQtTextMeasurer::MeasureFont(const CLogFont& font) const {
   const QFontMetrics& metrics = Metrics(font);
-  return {metrics.height(), metrics.averageCharWidth()};
+  return {m_lastHeight, metrics.averageCharWidth()};
 }
 
 const QFontMetrics& CQtTextMeasurer::Metrics(const CLogFont& font) const {
@@ -85,6 +85,8 @@ const QFontMetrics& CQtTextMeasurer::Metrics(const CLogFont& font) const {
     m_lastLogFont = font;
     const QFont qtFont = tvr::grid::ToQFont(font);
     m_lastMetrics.emplace(qtFont);
+    // Asked of Qt once per font: each asking looks the font's engine up again.
+    m_lastHeight = m_lastMetrics->height();
     m_lastWidths = CLineWidths::Of(qtFont);
   }
   return *m_lastMetrics;

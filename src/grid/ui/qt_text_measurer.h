@@ -21,5 +21,6 @@ class CQtTextMeasurer : public CGridTextMeasurer {
 
   mutable CLogFont m_lastLogFont;
   mutable std::optional<QFontMetrics> m_lastMetrics;
+  mutable int m_lastHeight = 0;                 // that of the last font
   mutable CLineWidths* m_lastWidths = nullptr;  // those of the last font; none when too many
 };

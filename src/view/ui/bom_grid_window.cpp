@@ -49,15 +49,21 @@ const std::vector<CSubmenu>& Submenus() {
 
 }  // namespace
 
-CBOMGridWindow::CBOMGridWindow(CBOMGrid& grid, StepRecorder recordStep, QWidget* parent)
+CBOMGridWindow::CBOMGridWindow(CBOMGrid& grid, StepRecorder recordStep, QWidget* parent,
+                               bool laidOut)
     : CGridControl(grid, parent), m_grid(grid), m_recordStep(std::move(recordStep)) {
-  // The menu's commands are added when it is first wanted: a design opens with a window
-  // for every run's page, whose menus most pages never show.
+  // The menu's commands are added when it is first wanted: most menus are never shown.
   SetContextMenu(&m_menu);
-  // The user edits the lines of a run's page in place; the total page refuses by itself.
-  m_grid.EnableEdit(true);
   m_grid.SetPrompter(this);
-  m_grid.FitAutoWidthColumns();
+  // Fitted again, a page edited since it was laid out could take other widths than its
+  // edits gave it.
+  if (!laidOut) LayOutPage(m_grid);
+}
+
+void CBOMGridWindow::LayOutPage(CBOMGrid& grid) {
+  // The user edits the lines of a run's page in place; the total page refuses by itself.
+  grid.EnableEdit(true);
+  grid.FitAutoWidthColumns();
 }
 
 CBOMGridWindow::~CBOMGridWindow() { m_grid.SetPrompter(nullptr); }

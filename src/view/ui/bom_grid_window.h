@@ -37,8 +37,14 @@ class CBOMGridWindow : public CGridControl, private CBOMPrompter {
   };
   using StepRecorder = std::function<void()>;
 
-  CBOMGridWindow(CBOMGrid& grid, StepRecorder recordStep, QWidget* parent = nullptr);
+  // A page laid out already (LayOutPage) keeps its column widths; any other is fitted.
+  CBOMGridWindow(CBOMGrid& grid, StepRecorder recordStep, QWidget* parent = nullptr,
+                 bool laidOut = false);
   ~CBOMGridWindow() override;
+
+  // What making a window on the page does to the page, done without the window: its lines
+  // made editable and its auto-width columns fitted with the measurer the page has.
+  static void LayOutPage(CBOMGrid& grid);
 
   CBOMGrid& Grid() { return m_grid; }
   // The context menu, its commands added on first use.

@@ -77,7 +77,10 @@ void CBOMView::Detach() {
   if (m_detached) return;
   m_detached = true;
   m_document.RemoveObserver(this);
-  for (CBOMGrid* page : m_pages) page->SetView(nullptr);
+  for (CBOMGrid* page : m_pages) {
+    page->SetView(nullptr);
+    Release(*page);
+  }
   m_shown = nullptr;
   m_windows.clear();
   m_pages.clear();
@@ -127,6 +130,7 @@ void CBOMView::RemovePage(int n) {
   grid->SetView(nullptr);
   if (m_shown != nullptr && &m_shown->GetModel() == grid) m_shown = nullptr;
   m_windows.erase(grid);
+  Release(*grid);
   m_pages.erase(m_pages.begin() + n);
   m_document.SetBomPage(m_tabs->GetCurSel());
   if (!shown) return;
@@ -219,22 +223,38 @@ void CBOMView::OnTabMoved(int from, int to) {
 
 CGridControl& CBOMView::WindowOf(CBOMGrid& grid) {
   std::unique_ptr<CGridControl>& window = m_windows[&grid];
-  if (!window) {
-    // Every change made in the window is one step of the document's undo history.
-    window = std::make_unique<CBOMGridWindow>(
-        grid, [this] { m_document.GetUndo().SaveUndoState(undo_actions::kEditBOM, true); }, this);
-  }
+  if (!window) window = MakeWindow(grid);
   return *window;
 }
 
-// What showing a run's page does to its window, without showing it: a design of many
-// runs opens without showing, then hiding, every page in turn.
+std::unique_ptr<CGridControl> CBOMView::MakeWindow(CBOMGrid& grid) {
+  const auto laidOut = m_laidOut.find(&grid);
+  // Every change made in the window is one step of the document's undo history.
+  auto window = std::make_unique<CBOMGridWindow>(
+      grid, [this] { m_document.GetUndo().SaveUndoState(undo_actions::kEditBOM, true); }, this,
+      laidOut != m_laidOut.end());
+  if (laidOut != m_laidOut.end()) {
+    // Where the page was laid out, as its window would have stood since the open.
+    window->hide();
+    window->setGeometry(laidOut->second);
+    m_laidOut.erase(laidOut);
+  }
+  return window;
+}
+
+void CBOMView::Release(CBOMGrid& grid) {
+  if (grid.GetTextMeasurer() == &m_measurer) grid.SetTextMeasurer(nullptr);
+  m_laidOut.erase(&grid);
+}
+
+// What making and showing a run's page does to the page, without its window: a design of
+// many runs opens without a window for every page, made when the page is first shown.
 void CBOMView::LayOutRunPage(CBOMGrid& grid) {
-  CGridControl& window = WindowOf(grid);
-  window.hide();
+  if (grid.GetTextMeasurer() == nullptr) grid.SetTextMeasurer(&m_measurer);
+  CBOMGridWindow::LayOutPage(grid);
   grid.UpdateWeightColumn();
   grid.NumberLines(0);
-  window.setGeometry(PageRect());
+  m_laidOut[&grid] = PageRect();
 }
 
 void CBOMView::ShowPage(int n) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "grid/ui/qt_text_measurer.h"
 #include "model/bom/bom_grid.h"
 #include "model/bom/bom_page_host.h"
 #include "model/bom/bom_totals.h"
@@ -81,6 +82,9 @@ class CBOMView : public QWidget, public CBOMPageHost, private CDocObserver {
   // Where the shown page's window goes.
   QRect PageRect() const;
   CGridControl& WindowOf(CBOMGrid& grid);
+  std::unique_ptr<CGridControl> MakeWindow(CBOMGrid& grid);
+  // The page no longer measures with this pane's measurer, as when its window goes.
+  void Release(CBOMGrid& grid);
   void UpdateAmounts();
   void PlaceChildren();
 
@@ -88,6 +92,10 @@ class CBOMView : public QWidget, public CBOMPageHost, private CDocObserver {
   CBOMGrid m_totalGrid;
   CBOMTotals m_totals;
   std::vector<CBOMGrid*> m_pages;
+  // The run pages laid out at open measure with this until their windows are made, when
+  // they are first shown; where each window stands until then.
+  CQtTextMeasurer m_measurer;
+  std::map<const CBOMGrid*, QRect> m_laidOut;
   std::map<const CBOMGrid*, std::unique_ptr<CGridControl>> m_windows;
   CGridControl* m_shown = nullptr;
   COngletControl* m_tabs = nullptr;

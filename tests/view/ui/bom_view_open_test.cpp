@@ -18,6 +18,7 @@
 #include "model/run/run.h"
 #include "support/temp_folder.h"
 #include "support/test_output.h"
+#include "view/ui/bom_grid_window.h"
 #include "view/ui/onglet_control.h"
 
 namespace {
@@ -70,6 +71,15 @@ std::vector<const CGridModel*> ShownWindows(const CBOMView& pane) {
   return shown;
 }
 
+// The widths of a page's columns and the heights of its rows, which its file keeps.
+std::vector<int> PageSizes(const CBOMGrid& page) {
+  std::vector<int> sizes;
+  for (int column = 0; column < page.GetColumnCount(); ++column)
+    sizes.push_back(page.GetColumnWidth(column));
+  for (int row = 0; row < page.GetRowCount(); ++row) sizes.push_back(page.GetRowHeight(row));
+  return sizes;
+}
+
 QImage PageImage(CBOMView& pane, int page) {
   EXPECT_TRUE(pane.SelectPage(page));
   QTest::qWait(10);
@@ -116,6 +126,27 @@ TEST_F(BOMViewOpenTest, TheSavedPageIsShownAndEveryRunPageLooksAsWhenChosenAgain
       EXPECT_EQ(ShownWindows(pane), std::vector<const CGridModel*>{pane.GetPage(page)});
     }
   }
+}
+
+// The pages not shown at open get their windows later: laid out without them, they must be
+// fitted as a window fits them, and must not keep measuring with the pane once it is gone.
+TEST_F(BOMViewOpenTest, RunPagesLaidOutWithoutWindowsAreFittedAsWindowsFitThem) {
+  std::unique_ptr<CDorneDoc> document = OpenedDesign({"saved on the totals page", 4, 1, true, 0});
+  {
+    CBOMView pane(*document);
+    pane.resize(560, 260);
+    pane.show();
+    QTest::qWait(10);
+    for (int page = 1; page < pane.GetPageCount(); ++page) {
+      CBOMGrid& bill = *pane.GetPage(page);
+      const std::vector<int> atOpen = PageSizes(bill);
+      const CBOMGridWindow window(bill, {});
+      bill.NumberLines(0);
+      EXPECT_EQ(PageSizes(bill), atOpen) << "page " << page;
+    }
+  }
+  for (int run = 0; run < document->GetRunCount(); ++run)
+    EXPECT_EQ(document->GetRunAt(run)->GetBOM().GetTextMeasurer(), nullptr) << "run " << run;
 }
 
 }  // namespace
