@@ -193,13 +193,16 @@ int CDepthComparer::CompareGeometry(const CBox& a, const CBox& b) {
 }
 
 void CDepthComparer::Likeness::Take(const CBox& box, std::uint32_t boxWord) {
-  projected = box.GetProjectedCorners();
-  corners = box.GetCorners();
+  rotation = box.RuledRotation();
+  truncated = box.HasTruncatedCorners();
+  if (rotation == nullptr) {
+    projected = box.GetProjectedCorners();
+    corners = box.GetCorners();
+  }
   origin = box.GetOrigin();
   for (int k = 0; k < 3; ++k) extents[k] = box.GetExtent(k);
   word = boxWord;
   attributes = box.GetAttributes();
-  rotation = box.ExactRotation();
   hitBlocked = HitBlocked(box);
 }
 
@@ -212,8 +215,11 @@ bool CDepthComparer::Likeness::Matches(const CBox& box, std::uint32_t boxWord) c
     if (extents[k] != box.GetExtent(k)) return false;
   }
   // Boxes of a stack: the corners follow from what matched already, without working them
-  // out for every box of the stack.
-  if (rotation != nullptr && rotation == box.ExactRotation()) return hitBlocked == HitBlocked(box);
+  // out for every box of the stack. A box projected otherwise is compared afresh.
+  if (rotation != nullptr) {
+    return rotation == box.RuledRotation() && truncated == box.HasTruncatedCorners() &&
+           hitBlocked == HitBlocked(box);
+  }
   return projected == box.GetProjectedCorners() && hitBlocked == HitBlocked(box) &&
          corners == box.GetCorners();
 }

@@ -55,7 +55,9 @@ class CDepthComparer {
     std::array<std::int32_t, 3> extents{};
     std::uint32_t word = 0;
     std::uint32_t attributes = 0;
-    const CViewRotation* rotation = nullptr;  // CBox::ExactRotation
+    // CBox::RuledRotation: where it is known, the corners follow from it and need not be kept.
+    const CViewRotation* rotation = nullptr;
+    bool truncated = false;
     bool hitBlocked = false;
 
     void Take(const CBox& box, std::uint32_t boxWord);
