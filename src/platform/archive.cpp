@@ -250,39 +250,116 @@ void CArchiveWriter::WriteBytes(const void* data, std::size_t size) {
 }
 
 void CArchiveWriter::Append(const CArchiveWriter& other) {
+  const std::span<const std::uint8_t> bytes = other.Written();
+  if (m_window) return WriteBytes(bytes.data(), bytes.size());
   m_bytes.resize(m_size);  // the room made ahead goes; the capacity stays
-  const auto begin = other.m_bytes.begin();
-  m_bytes.insert(m_bytes.end(), begin, begin + static_cast<std::ptrdiff_t>(other.m_size));
+  m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
   m_size = m_bytes.size();
+  FollowBytes();
 }
 
 CArchiveWriter::CArchiveWriter(std::vector<std::uint8_t> buffer) : m_bytes(std::move(buffer)) {
-  m_bytes.clear();
+  FollowBytes();
+}
+
+CArchiveWriter CArchiveWriter::IntoWindow(std::span<std::uint8_t> window) {
+  CArchiveWriter writer;
+  writer.m_data = window.data();
+  writer.m_room = window.size();
+  writer.m_window = true;
+  return writer;
+}
+
+CArchiveWriter::CArchiveWriter(CArchiveWriter&& other) noexcept
+    : m_bytes(std::move(other.m_bytes)),
+      m_data(std::exchange(other.m_data, nullptr)),
+      m_room(std::exchange(other.m_room, 0)),
+      m_size(std::exchange(other.m_size, 0)),
+      m_window(std::exchange(other.m_window, false)),
+      m_units(std::move(other.m_units)) {
+  other.m_bytes.clear();
+}
+
+CArchiveWriter& CArchiveWriter::operator=(CArchiveWriter&& other) noexcept {
+  if (this == &other) return *this;
+  m_bytes = std::move(other.m_bytes);
+  other.m_bytes.clear();
+  m_data = std::exchange(other.m_data, nullptr);
+  m_room = std::exchange(other.m_room, 0);
+  m_size = std::exchange(other.m_size, 0);
+  m_window = std::exchange(other.m_window, false);
+  m_units = std::move(other.m_units);
+  return *this;
+}
+
+void CArchiveWriter::FollowBytes() {
+  m_data = m_bytes.data();
+  m_room = m_bytes.size();
 }
 
 void CArchiveWriter::Reserve(std::size_t size) {
-  if (size > m_bytes.capacity()) m_bytes.reserve(size);
+  if (m_window || size <= m_bytes.capacity()) return;
+  m_bytes.reserve(size);
+  FollowBytes();
+}
+
+std::uint8_t* CArchiveWriter::MakeRoom(std::size_t size) {
+  if (m_window) LeaveWindow(m_size + size);
+  if (m_room - m_size < size) {
+    Reserve(m_size + size);
+    m_bytes.resize(m_size + size);  // only what no earlier stream left is cleared
+    FollowBytes();
+  }
+  return m_data + m_size;
+}
+
+void CArchiveWriter::MoveFromRoom(const std::uint8_t* from, std::size_t size) {
+  std::uint8_t* to = m_data + m_size;
+  const std::uint8_t* end = m_data + m_room;
+  if (from < to || from > end || size > static_cast<std::size_t>(end - from))
+    throw std::logic_error("bytes moved from outside the writer's room");
+  if (from != to) std::memmove(to, from, size);
+  m_size += size;
 }
 
 void CArchiveWriter::Grow(std::size_t count) {
   const std::size_t needed = m_size + count;
+  if (m_window) LeaveWindow(needed);
   if (needed > m_bytes.capacity()) m_bytes.reserve(std::max(needed, 2 * m_bytes.capacity()));
   // Room up to the capacity, which is paid for already, but a stretch at a time: making
   // all of a reserved stream's room at once would write megabytes of zeros that are out
   // of the cache again before the stream reaches them.
   m_bytes.resize(std::min(m_bytes.capacity(), std::max(needed, m_size + kWriterRoomStretch)));
+  FollowBytes();
+}
+
+void CArchiveWriter::LeaveWindow(std::size_t needed) {
+  // Twice what the window held: a stretch that outgrew the guess may well go on growing.
+  std::vector<std::uint8_t> own;
+  own.reserve(std::max(needed, 2 * m_room));
+  own.assign(m_data, m_data + m_size);
+  m_bytes = std::move(own);
+  m_window = false;
+  FollowBytes();
 }
 
 const std::vector<std::uint8_t>& CArchiveWriter::Bytes() const {
+  if (m_window) {
+    m_bytes.assign(m_data, m_data + m_size);
+    return m_bytes;
+  }
   m_bytes.resize(m_size);
+  m_room = m_size;
   return m_bytes;
 }
 
 std::vector<std::uint8_t> CArchiveWriter::TakeBytes() {
+  if (m_window) LeaveWindow(m_size);
   m_bytes.resize(m_size);
   std::vector<std::uint8_t> bytes = std::move(m_bytes);
   m_bytes.clear();
   m_size = 0;
+  FollowBytes();
   return bytes;
 }
 

@@ -197,9 +197,19 @@ void EncodeLittleEndian(std::uint64_t value, std::uint8_t* bytes) {
 class CArchiveWriter {
  public:
   CArchiveWriter() = default;
-  // Writes into the room of `buffer`, whose bytes are dropped: a stream written again and
-  // again reuses the memory of the last one instead of fresh memory.
+  // Writes into the room of `buffer`, whose bytes are written over: a stream written again
+  // and again reuses the memory of the last one instead of fresh memory, and its old bytes
+  // serve as room without being cleared first.
   explicit CArchiveWriter(std::vector<std::uint8_t> buffer);
+  // A writer of one stretch of a stream that several write at once: it writes into
+  // `window`, memory that another writer made (MakeRoom) and keeps still meanwhile, and
+  // once the window is full it moves what it wrote into memory of its own and goes on there.
+  static CArchiveWriter IntoWindow(std::span<std::uint8_t> window);
+  CArchiveWriter(CArchiveWriter&& other) noexcept;
+  CArchiveWriter& operator=(CArchiveWriter&& other) noexcept;
+  CArchiveWriter(const CArchiveWriter&) = delete;
+  CArchiveWriter& operator=(const CArchiveWriter&) = delete;
+  ~CArchiveWriter() = default;
 
   // The fixed-size writes are inline and store into room made ahead: a document writes
   // millions of them.
@@ -217,10 +227,22 @@ class CArchiveWriter {
   // zeroed) for them first.
   void Append(const CArchiveWriter& other);
 
-  // Room for that many bytes in all, so that a long stream grows without copies.
+  // Room for that many bytes in all, so that a long stream grows without copies. A writer
+  // into a window ignores it.
   void Reserve(std::size_t size);
+  // Makes room for `size` more bytes past those written and leaves it room (Size() stays):
+  // other writers write stretches of the stream into windows of it (IntoWindow) while this
+  // one writes nothing. Its first byte, valid until this writer grows.
+  std::uint8_t* MakeRoom(std::size_t size);
+  // The `size` bytes at `from`, which lie in the room past those written, become the next
+  // bytes of the stream: moved down to follow those written, when they do not already.
+  void MoveFromRoom(const std::uint8_t* from, std::size_t size);
   // The count of bytes written so far.
   std::size_t Size() const { return m_size; }
+  // Whether the bytes written lie in the window given (IntoWindow), not in own memory.
+  bool InWindow() const { return m_window; }
+  // The bytes written so far, wherever they lie; valid until the next write.
+  std::span<const std::uint8_t> Written() const { return {m_data, m_size}; }
   const std::vector<std::uint8_t>& Bytes() const;
   std::vector<std::uint8_t> TakeBytes();
 
@@ -231,17 +253,24 @@ class CArchiveWriter {
   }
   // The next `count` bytes of the stream, to be filled by the caller.
   std::uint8_t* Room(std::size_t count) {
-    if (m_bytes.size() - m_size < count) Grow(count);
-    std::uint8_t* at = m_bytes.data() + m_size;
+    if (m_room - m_size < count) Grow(count);
+    std::uint8_t* at = m_data + m_size;
     m_size += count;
     return at;
   }
   void Grow(std::size_t count);
+  void LeaveWindow(std::size_t needed);
+  // m_data and m_room follow m_bytes again, after it changed.
+  void FollowBytes();
   void WriteStringLength(std::uint64_t count);
 
-  // The written bytes are the first m_size; the rest is room for the next ones, taken
-  // off when the bytes are asked for.
+  // The written bytes are the first m_size at m_data; the rest of m_room is room for the
+  // next ones. Out of a window, m_data and m_room are m_bytes's data and size, whose room
+  // is taken off when the bytes are asked for.
   mutable std::vector<std::uint8_t> m_bytes;
+  std::uint8_t* m_data = nullptr;
+  mutable std::size_t m_room = 0;  // Bytes() takes the room off
   std::size_t m_size = 0;
+  bool m_window = false;
   std::u16string m_units;  // work space of the text conversion
 };

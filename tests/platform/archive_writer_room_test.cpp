@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <random>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,6 +164,53 @@ TEST(ArchiveWriterRoom, AStreamWrittenIntoAGivenBufferKeepsItsMemory) {
     EXPECT_EQ(bytes, block) << row.guards;
     EXPECT_EQ(bytes.data() == memory, row.sameMemory) << row.guards;
   }
+}
+
+TEST(ArchiveWriterRoom, AStretchWrittenIntoAWindowNeverWritesPastIt) {
+  const struct {
+    const char* guards;
+    std::size_t window;
+    int operations;
+    bool staysInWindow;
+  } rows[] = {
+      {"a stretch smaller than its window stays in it", 1 << 24, 40, true},
+      {"a stretch larger than its window goes on in memory of its own", 256, 400, false},
+      {"an empty window", 0, 5, false},
+  };
+  for (const auto& row : rows) {
+    std::mt19937 random(12);
+    constexpr std::size_t kFence = 64;
+    std::vector<std::uint8_t> memory(row.window + kFence, 0xEE);
+    CArchiveWriter writer = CArchiveWriter::IntoWindow({memory.data(), row.window});
+    CPlainStream plain;
+    for (int i = 0; i < row.operations; ++i) WriteRandom(random, writer, plain);
+    EXPECT_EQ(writer.InWindow(), row.staysInWindow) << row.guards;
+    const std::span<const std::uint8_t> written = writer.Written();
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), plain.bytes.begin(), plain.bytes.end()))
+        << row.guards;
+    EXPECT_EQ(
+        std::count(memory.begin() + static_cast<std::ptrdiff_t>(row.window), memory.end(), 0xEE),
+        static_cast<std::ptrdiff_t>(kFence))
+        << row.guards;
+    EXPECT_EQ(writer.TakeBytes(), plain.bytes) << row.guards;
+  }
+}
+
+TEST(ArchiveWriterRoom, StretchesWrittenInTheRoomFollowTheStreamOnceMovedDown) {
+  CArchiveWriter stream;
+  stream.WriteWord(0x0201);
+  std::uint8_t* room = stream.MakeRoom(100);
+  CArchiveWriter first = CArchiveWriter::IntoWindow({room, 50});
+  CArchiveWriter second = CArchiveWriter::IntoWindow({room + 50, 50});
+  second.WriteDword(0x06050403);  // the windows are written in any order
+  first.WriteByte(0xAA);
+  EXPECT_EQ(stream.Size(), 2u) << "the room counted as written before its bytes were moved";
+  stream.MoveFromRoom(first.Written().data(), first.Written().size());
+  stream.MoveFromRoom(second.Written().data(), second.Written().size());
+  stream.WriteByte(0xBB);
+  EXPECT_EQ(stream.Bytes(), (std::vector<std::uint8_t>{1, 2, 0xAA, 3, 4, 5, 6, 0xBB}));
+  // Bytes already in the stream are not room.
+  EXPECT_THROW(stream.MoveFromRoom(room, 1), std::logic_error);
 }
 
 }  // namespace

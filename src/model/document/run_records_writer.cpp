@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,11 @@ namespace {
 constexpr std::size_t kMinElementsApart = 10000;
 // Pieces to every thread: runs of very different sizes still end near one another.
 constexpr std::size_t kPiecesPerThread = 2;
+// A run's file code beside its record, at most, in the room of a piece's window.
+constexpr std::size_t kFileCodeRoom = 64;
+// A piece's window is its runs' last size and this part more: an edit grows a run or two
+// by far less, so a piece seldom outgrows its window, and the gaps left stay small.
+constexpr std::size_t kWindowMarginPart = 16;
 
 std::size_t WeightOf(const CRun& run) {
   return 1 + run.GetDevices().size() + run.GetLengthRecords().size();
@@ -53,6 +60,36 @@ CRunRecordsWriter::CRunRecordsWriter(const std::vector<CRun*>& runs, std::size_t
   }
 }
 
+std::size_t CRunRecordsWriter::WindowSize(std::size_t piece, std::size_t expectedBytes) const {
+  const std::size_t end = piece + 1 < m_firstRuns.size() ? m_firstRuns[piece + 1] : m_runs.size();
+  std::size_t bytes = 0;
+  for (std::size_t i = m_firstRuns[piece]; i < end; ++i) {
+    const std::size_t last = m_runs[i]->LastStoredSize();
+    if (last == 0) {
+      const std::size_t share = expectedBytes / m_totalWeight * m_weights[piece];
+      return share + share / 8;
+    }
+    bytes += last + kFileCodeRoom;
+  }
+  return bytes + bytes / kWindowMarginPart;
+}
+
+void CRunRecordsWriter::MakeWindows(CRound& round, CArchiveWriter& archive,
+                                    std::size_t expectedBytes) const {
+  std::vector<std::size_t> sizes(round.pieces.size());
+  for (std::size_t piece = 0; piece < sizes.size(); ++piece) {
+    sizes[piece] = WindowSize(piece, expectedBytes);
+    round.pieces[piece].window = round.roomSize;
+    round.roomSize += sizes[piece];
+  }
+  round.roomStart = archive.Size();
+  std::uint8_t* room = archive.MakeRoom(round.roomSize);
+  for (std::size_t piece = 0; piece < sizes.size(); ++piece) {
+    CPiece& own = round.pieces[piece];
+    own.bytes = CArchiveWriter::IntoWindow({room + own.window, sizes[piece]});
+  }
+}
+
 void CRunRecordsWriter::WritePiece(CArchiveWriter& archive, std::size_t piece) const {
   const std::size_t end = piece + 1 < m_firstRuns.size() ? m_firstRuns[piece + 1] : m_runs.size();
   for (std::size_t i = m_firstRuns[piece]; i < end; ++i) {
@@ -62,54 +99,88 @@ void CRunRecordsWriter::WritePiece(CArchiveWriter& archive, std::size_t piece) c
   }
 }
 
-bool CRunRecordsWriter::WriteNextPiece(CRound& round) const {
-  const std::size_t piece = round.next.fetch_add(1, std::memory_order_relaxed);
-  if (piece >= round.pieces.size()) return false;
+void CRunRecordsWriter::WriteOwnPiece(CRound& round, std::size_t piece) const {
   CPiece& own = round.pieces[piece];
   // A throw on a worker would end the program: it is kept and thrown by the caller instead.
   try {
-    const std::size_t share = round.expectedBytes / m_totalWeight * m_weights[piece];
-    own.bytes.Reserve(share + share / 8);
     WritePiece(own.bytes, piece);
   } catch (...) {
     own.error = std::current_exception();
   }
   own.done.store(true, std::memory_order_release);
   own.done.notify_one();
+}
+
+bool CRunRecordsWriter::WriteNextPiece(CRound& round) const {
+  const std::size_t piece = round.next.fetch_add(1, std::memory_order_relaxed);
+  if (piece >= round.pieces.size()) return false;
+  WriteOwnPiece(round, piece);
   return true;
 }
 
-void CRunRecordsWriter::JoinDonePieces(CRound& round, CArchiveWriter& archive) {
-  for (; round.joined < round.pieces.size(); ++round.joined) {
-    CPiece& piece = round.pieces[round.joined];
-    if (!piece.done.load(std::memory_order_acquire)) return;
-    archive.Append(piece.bytes);
-    piece.bytes = CArchiveWriter();
+bool CRunRecordsWriter::PlacePiece(CRound& round, CArchiveWriter& archive) {
+  CPiece& piece = round.pieces[round.joined];
+  const std::span<const std::uint8_t> bytes = piece.bytes.Written();
+  // Every piece before ended where its window did at the latest: this one moves down.
+  if (piece.bytes.InWindow()) {
+    archive.MoveFromRoom(bytes.data(), bytes.size());
+    return true;
   }
+  // Grown out of its window: copied in only when it ends before the next window, which
+  // may still be being written.
+  const bool last = round.joined + 1 == round.pieces.size();
+  const std::size_t limit =
+      round.roomStart + (last ? round.roomSize : round.pieces[round.joined + 1].window);
+  if (archive.Size() + bytes.size() > limit) return false;
+  archive.WriteBytes(bytes.data(), bytes.size());
+  piece.bytes = CArchiveWriter();  // its memory goes at once
+  return true;
 }
 
-// The calling thread writes the first piece into the stream, then takes pieces as the other
-// threads do; between two it joins the pieces done, in order, so that most of the copying
-// happens while other pieces are still being written.
-void CRunRecordsWriter::WriteAndJoin(CRound& round, CArchiveWriter& archive) const {
-  try {
-    WritePiece(archive, 0);
-  } catch (...) {
-    round.pieces[0].error = std::current_exception();
+bool CRunRecordsWriter::JoinDonePieces(CRound& round, CArchiveWriter& archive) {
+  for (; round.joined < round.pieces.size(); ++round.joined) {
+    if (!round.pieces[round.joined].done.load(std::memory_order_acquire)) return true;
+    if (!PlacePiece(round, archive)) return false;
   }
-  do JoinDonePieces(round, archive);
+  return true;
+}
+
+void CRunRecordsWriter::PlaceRest(CRound& round, CArchiveWriter& archive) {
+  std::vector<std::vector<std::uint8_t>> rest;
+  for (std::size_t piece = round.joined; piece < round.pieces.size(); ++piece) {
+    CPiece& own = round.pieces[piece];
+    own.done.wait(false, std::memory_order_acquire);
+    const std::span<const std::uint8_t> bytes = own.bytes.Written();
+    rest.emplace_back(bytes.begin(), bytes.end());
+    own.bytes = CArchiveWriter();
+  }
+  // Copied out first: the stream may grow over the windows, or move.
+  for (const std::vector<std::uint8_t>& bytes : rest)
+    archive.WriteBytes(bytes.data(), bytes.size());
+  round.joined = round.pieces.size();
+}
+
+// The calling thread writes the first piece, then takes pieces as the other threads do;
+// between two it places the pieces done, in order, so that most of the moving happens
+// while other pieces are still being written.
+void CRunRecordsWriter::WriteAndJoin(CRound& round, CArchiveWriter& archive) const {
+  WriteOwnPiece(round, 0);
+  bool placing = true;
+  do placing = placing && JoinDonePieces(round, archive);
   while (WriteNextPiece(round));
   // Every piece is taken: those not done are being written on threads that wait on none.
-  while (round.joined < round.pieces.size()) {
+  while (placing && round.joined < round.pieces.size()) {
     round.pieces[round.joined].done.wait(false, std::memory_order_acquire);
-    JoinDonePieces(round, archive);
+    placing = JoinDonePieces(round, archive);
   }
+  if (!placing) PlaceRest(round, archive);
 }
 
 void CRunRecordsWriter::Write(CArchiveWriter& archive, std::size_t expectedBytes) const {
   const std::size_t pieces = m_firstRuns.size();
   if (pieces == 1) return WritePiece(archive, 0);
-  CRound round(pieces, expectedBytes);
+  CRound round(pieces);
+  MakeWindows(round, archive, expectedBytes);
   const std::size_t threads = std::min(pieces, CParallelChunks::WorkerCount() + 1);
   CParallelChunks::Run(threads, threads, [&](std::size_t chunk, std::size_t, std::size_t) {
     if (chunk == 0) return WriteAndJoin(round, archive);  // on the calling thread

@@ -10,10 +10,12 @@
 class CRun;
 
 // Writes the records of a design's runs in order, each after its catalogue's file code,
-// in pieces of consecutive runs spread over the processor's threads: the first piece
-// straight into the stream, each other into a stream of its own, joined in run order, so
-// the bytes are those of one pass over the runs. A large design's save and undo snapshot
-// then cost a share of the runs each.
+// in pieces of consecutive runs spread over the processor's threads, so the bytes are those
+// of one pass over the runs. A large design's save and undo snapshot then cost a share of
+// the runs each. Each piece is written straight into the stream's own memory, in a window
+// sized from the last writing of its runs, and moved down to follow the piece before once
+// that one is placed: no piece has memory of its own, which the allocator would keep once
+// freed on its thread, unless it outgrows its window.
 //
 // Writing a run reads that run, its elements and its bill and, through the document, only
 // what stays still while the document is written (the annotation lists, indexed before the
@@ -26,28 +28,43 @@ class CRunRecordsWriter {
   CRunRecordsWriter(const std::vector<CRun*>& runs, std::size_t pieces);
 
   // The records into the stream; expectedBytes (the last such writing's size, or 0) sizes
-  // the pieces' streams. What writing a run throws goes on, that of the first run in
-  // order, once every piece has ended; the stream then holds part of the records.
+  // the windows of pieces whose runs were never written. What writing a run throws goes
+  // on, that of the first run in order, once every piece has ended; the stream then holds
+  // part of the records.
   void Write(CArchiveWriter& archive, std::size_t expectedBytes) const;
 
  private:
   struct CPiece {
-    CArchiveWriter bytes;  // but the first piece's, written into the stream
+    CArchiveWriter bytes;    // into its window of the stream's room
+    std::size_t window = 0;  // where its window begins in the room
     std::atomic<bool> done = false;
     std::exception_ptr error;
   };
-  // One writing's pieces, handed out in order, and how far they are joined.
+  // One writing's pieces, handed out in order, and how far they are placed in the stream.
   struct CRound {
-    CRound(std::size_t count, std::size_t expected) : pieces(count), expectedBytes(expected) {}
+    explicit CRound(std::size_t count) : pieces(count) {}
     std::vector<CPiece> pieces;
-    std::size_t expectedBytes;
+    std::size_t roomStart = 0;  // in the stream: where the room of the windows begins
+    std::size_t roomSize = 0;
     std::atomic<std::size_t> next = 1;  // the first piece is the calling thread's
-    std::size_t joined = 1;
+    std::size_t joined = 0;
   };
+  // The room the piece's runs took at their last writing, with a margin to grow; from the
+  // share of expectedBytes when one of them was never written.
+  std::size_t WindowSize(std::size_t piece, std::size_t expectedBytes) const;
+  void MakeWindows(CRound& round, CArchiveWriter& archive, std::size_t expectedBytes) const;
   void WritePiece(CArchiveWriter& archive, std::size_t piece) const;
+  // Writes the piece into its window, or beyond it, and marks it done.
+  void WriteOwnPiece(CRound& round, std::size_t piece) const;
   // Writes the next piece not taken yet; false when every piece is taken.
   bool WriteNextPiece(CRound& round) const;
-  static void JoinDonePieces(CRound& round, CArchiveWriter& archive);
+  // Places the pieces done, in order; false when one outgrew its window too far to be
+  // placed before all the rest are done (PlaceRest).
+  static bool JoinDonePieces(CRound& round, CArchiveWriter& archive);
+  // The piece next in order after those placed, when it fits before the next window.
+  static bool PlacePiece(CRound& round, CArchiveWriter& archive);
+  // The rest, once done, copied out of their windows and written one after the other.
+  static void PlaceRest(CRound& round, CArchiveWriter& archive);
   void WriteAndJoin(CRound& round, CArchiveWriter& archive) const;
 
   const std::vector<CRun*>& m_runs;

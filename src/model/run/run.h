@@ -286,6 +286,8 @@ class CRun : public CObjWithProp {
   // The run record (see run_archive.cpp); reading throws CArchiveError on damage.
   void Serialize(CArchiveWriter& archive) const override;
   void Serialize(CArchiveReader& archive) override;
+  // The size of the run's record when it was last written; 0 before.
+  std::size_t LastStoredSize() const { return m_lastStoredSize.load(std::memory_order_relaxed); }
 
   // Elements owned by the run.
   CDev* NewElement();

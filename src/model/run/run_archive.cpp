@@ -148,6 +148,7 @@ void CRun::ReadElementRecords(CArchiveReader& archive, CElementRecordReader& rea
 }
 
 void CRun::Serialize(CArchiveReader& archive) {
+  const std::size_t recordStart = archive.Position();
   SerializeHead(archive);
   CElementRecordReader reader(archive, this);
   if (m_flags == 0) {
@@ -165,6 +166,9 @@ void CRun::Serialize(CArchiveReader& archive) {
   } else if (archive.ReadDword() != 0) {
     Damaged(archive, "annotations without a document");
   }
+  // The record as read sizes the next one's room as well as one written would: a design
+  // opened or read back by an undo is written again in windows of the right size.
+  m_lastStoredSize.store(archive.Position() - recordStart, std::memory_order_relaxed);
   UpdatePJPRecords(3);
   m_catalogueKnown = IsCatalogueKnown();
   // Files keep the first boxes of an element; the range's further drawing of it (the

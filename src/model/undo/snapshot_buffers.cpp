@@ -30,7 +30,6 @@ void CSnapshotBuffers::GiveBack(const std::weak_ptr<CStore>& store, const CBytes
   // Made by Share as a buffer of its own, shared read-only: nobody holds it any more.
   std::unique_ptr<CBytes> buffer(const_cast<CBytes*>(bytes));
   if (const std::shared_ptr<CStore> alive = store.lock()) {
-    buffer->clear();  // the room stays
     const std::lock_guard lock(alive->mutex);
     if (alive->kept.size() < alive->mostKept) alive->kept.push_back(std::move(buffer));
   }

@@ -19,7 +19,8 @@ class CSnapshotBuffers {
   // mostKept: how many buffers wait at most; a buffer let go beyond them is freed.
   explicit CSnapshotBuffers(std::size_t mostKept = 1);
 
-  // An empty buffer, with the room of one let go when one waits.
+  // A buffer let go, when one waits, with its old bytes: they are only room to write over
+  // (CArchiveWriter), so that the memory is not cleared first. Empty when none waits.
   CBytes Take();
   // The bytes, to be shared; their buffer comes back to wait here once the last holder
   // lets it go, or is freed when enough wait already or this object is gone.

@@ -1,5 +1,7 @@
 #include "model/undo/snapshot_buffers.h"
 
+#include "platform/archive.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ using CBytes = CSnapshotBuffers::CBytes;
 
 CBytes Filled(std::size_t size) { return CBytes(size, 0x5A); }
 
-TEST(SnapshotBuffersTest, ABufferLetGoIsTakenAgainEmptyWithItsMemory) {
+TEST(SnapshotBuffersTest, ABufferLetGoIsTakenAgainWithItsMemory) {
   CSnapshotBuffers buffers;
   CBytes bytes = Filled(1 << 16);
   const std::uint8_t* memory = bytes.data();
@@ -25,10 +27,13 @@ TEST(SnapshotBuffersTest, ABufferLetGoIsTakenAgainEmptyWithItsMemory) {
   EXPECT_EQ(buffers.Kept(), 0u) << "given back while another holder reads it";
   other.reset();
   ASSERT_EQ(buffers.Kept(), 1u);
-  const CBytes taken = buffers.Take();
-  EXPECT_TRUE(taken.empty()) << "an older snapshot's bytes would lead the next one";
+  CBytes taken = buffers.Take();
   EXPECT_EQ(taken.data(), memory) << "the memory of the buffer let go is not the one taken";
   EXPECT_GE(taken.capacity(), std::size_t{1} << 16);
+  // Its old bytes are room to the writer: the snapshot written there is the new one alone.
+  CArchiveWriter writer(std::move(taken));
+  writer.WriteWord(0x1234);
+  EXPECT_EQ(writer.TakeBytes(), (CBytes{0x34, 0x12})) << "an older snapshot's bytes lead the next";
   EXPECT_EQ(buffers.Kept(), 0u);
   EXPECT_TRUE(buffers.Take().empty());
 }

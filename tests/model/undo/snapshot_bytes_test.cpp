@@ -135,4 +135,40 @@ TEST_F(SnapshotBytesTest, RunsWrittenInPiecesGiveTheBytesOfOnePass) {
   }
 }
 
+// Each piece is written into room sized from its runs' last writing: a run that grew or
+// shrank since leaves its piece out of that room, and the bytes are still those of one pass.
+TEST_F(SnapshotBytesTest, RunsThatChangedSinceTheLastWritingGiveTheBytesOfOnePass) {
+  constexpr int kRuns = 40;
+  constexpr std::size_t kPieces = 5;
+  // Of a piece's size: its room holds a sixteenth more.
+  const struct {
+    const char* guards;
+    int run;
+    double before;
+    double after;
+  } rows[] = {
+      {"the first run grown far past its piece's room", 0, 0.0, 4.0},
+      {"a run grown past its piece's room, into the room the pieces before left", 20, 0.0, 0.1},
+      {"the last run grown past the room of every piece", kRuns - 1, 0.0, 1.0},
+      {"a run shrunk: the pieces after it move further down", 20, 0.5, 0.0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.guards);
+    auto document = BuildBenchDocument(kRuns);
+    document->SetRunWritingPieces(kPieces);
+    const double piece = static_cast<double>(Bytes(*document, true).size()) / kPieces;
+    // Two bytes a character in the stored text.
+    const auto comment = [piece](double part) {
+      return std::string(static_cast<std::size_t>(piece * part / 2), 'c');
+    };
+    CRun* run = document->GetRunAt(row.run);
+    run->SetProp("Comment", comment(row.before));
+    Bytes(*document, true);  // the room of the next writing
+    run->SetProp("Comment", comment(row.after));
+    const std::string inPieces = Bytes(*document, true);
+    document->SetRunWritingPieces(1);
+    EXPECT_TRUE(inPieces == Bytes(*document, true));
+  }
+}
+
 }  // namespace
