@@ -351,6 +351,9 @@ class CBOMGrid : public CGridModel {
   // (cut at its group suffix), or of room when the line is set off.
   static std::string_view MarkedText(CLineMarks marks, int kind, std::string_view text,
                                      std::string& room);
+  // The same for a text already cut at its group suffix.
+  static std::string_view MarkedBareText(CLineMarks marks, int kind, std::string_view bare,
+                                         std::string& room);
   // Puts the text as shown into the cell when it differs, and fits the column; whether
   // the cell changed.
   bool PutShownText(int row, int column, std::string_view shown, int alignment);

@@ -141,14 +141,21 @@ void CBOMGrid::NumberNewLines() {
     m_numberedLines = 0;
   }
   const int alignment = ColumnAlignment(1);
+  // The item column shows its text as it is unless it is a column that sets lines off.
+  const bool plain =
+      GetColumnCount() > 1 && ColumnKind(1) != kBOMKindRef && ColumnKind(1) != kBOMKindDesignation;
+  const auto put = [&](int row, const std::string& item) {
+    if (plain) PutShownText(row, 1, CutGroupSuffix(item), alignment);
+    else SetCell(row, 1, item, alignment);
+  };
   std::string item;
   for (int row = m_numberedLines + 1; row <= lines; ++row) {
     m_numberedTail.Next(m_itemPrefix, ParseBOMGroup(LineAt(row).reference), item);
-    SetCell(row, 1, item, alignment);
+    put(row, item);
   }
   m_numberedLines = lines;
   m_numberedTail.Peek(m_itemPrefix, ParseBOMGroup(LineAt(lines + 1).reference), item);
-  SetCell(lines + 1, 1, item, alignment);
+  put(lines + 1, item);
 }
 
 void CBOMGrid::SetItemPrefix(std::string_view prefix) {
