@@ -14,6 +14,7 @@ class CXlExportFile {
   void AddLine(std::string_view line) {
     m_text.append(line);
     m_ends.push_back(m_text.size());
+    m_text += '\n';
   }
   // Adds the lines of the text, each ended by a line feed (which none of them holds).
   void AddLines(std::string_view lines);
@@ -29,8 +30,10 @@ class CXlExportFile {
   bool Save(const std::string& path) const;
 
  private:
-  std::string m_text;                        // the lines one after the other
-  std::vector<std::size_t> m_ends;           // where each line ends in m_text
+  // The lines one after the other, each followed by a line feed (so that lines added
+  // together are copied at once), and where each line ends in it (at its line feed).
+  std::string m_text;
+  std::vector<std::size_t> m_ends;
   mutable std::vector<std::string> m_lines;  // those of Lines() made so far
 };
 
