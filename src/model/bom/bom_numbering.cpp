@@ -1,5 +1,6 @@
 // Item numbers and the fields of a line.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -24,8 +25,14 @@ void PutItemText(std::string& item, const std::string& prefix, std::int64_t numb
     *end++ = '.';
     end = std::to_chars(end, digits + sizeof digits, sub).ptr;
   }
+  const std::size_t length = static_cast<std::size_t>(end - digits);
+  // Most items are as long as the one before, whose prefix they keep.
+  if (item.size() == prefix.size() + length && item.starts_with(prefix)) {
+    std::copy(digits, end, item.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+    return;
+  }
   item.assign(prefix);
-  item.append(digits, end);
+  item.append(digits, length);
 }
 
 }  // namespace
