@@ -250,7 +250,7 @@ void CBOMGrid::PrefetchRecords() const {
   }
 }
 
-void CBOMGrid::RefreshRows(int first, int last) {
+void CBOMGrid::RefreshRows(int first, int last, bool numberItems) {
   // What the columns ask of a line is worked out once for all rows, each line's group and
   // marks once for all its cells, and a refresh that changes nothing allocates nothing.
   const int columns = GetColumnCount();
@@ -270,6 +270,7 @@ void CBOMGrid::RefreshRows(int first, int last) {
   std::string value;
   std::string shown;
   CSourceCells fromSource;
+  std::string item;
   for (int row = first; row < last; ++row) {
     if (row == 0) {
       for (int column = 0; column < columns; ++column) {
@@ -284,6 +285,7 @@ void CBOMGrid::RefreshRows(int first, int last) {
     std::string_view bare;
     const CBOMGroup group = ParseBOMGroup(line.reference, bare);
     const CLineMarks marks = setOff ? LineMarks(line, group) : CLineMarks{};
+    if (numberItems) PutItem(row, group, item);
     // The record's fields that the line shows are read together: the record is found
     // once, and so is the line's quantity that its priced fields stand on.
     fromSource.columns.clear();

@@ -328,8 +328,12 @@ class CBOMGrid : public CGridModel {
   void AutoSizeRowIfWanted(int row);
 
   // Numbering (bom_numbering.cpp).
-  void WriteItemNumbers();
   void NumberNewLines();
+  // Starts numbering every line again, for a refresh that numbers them as it goes.
+  void RestartNumbering();
+  // Writes the item of a line row (the next number of its group) or of the edit line (the
+  // number it would take) into the item column, `item` serving as room.
+  void PutItem(int row, const CBOMGroup& group, std::string& item);
   void ForgetNumbering() {
     m_numberedLines = -1;
     MarkCellsStale();
@@ -377,8 +381,10 @@ class CBOMGrid : public CGridModel {
     std::vector<std::optional<std::string>> values;
   };
   void ReadSourceCells(const CBOMLine& line, bool unpriced, CSourceCells& cells) const;
-  // Refreshes rows first..last - 1 from their records, as UpdateLineCells does one.
-  void RefreshRows(int first, int last);
+  // Refreshes rows first..last - 1 from their records, as UpdateLineCells does one; with
+  // `numberItems` (every row, after RestartNumbering) each line is numbered on the way, so
+  // that numbering and refreshing a bill walk its lines once.
+  void RefreshRows(int first, int last, bool numberItems = false);
   // Empty at 0.
   static std::string_view QuantityText(const CBOMLine& line, std::string& room);
   // Column fitting (bom_column_fit.cpp).

@@ -119,11 +119,11 @@ void CBOMGrid::NumberLines(int mode) {
     return;
   }
   const std::uint64_t billsStale = g_everyBillStale.load(std::memory_order_relaxed);
-  if (mode == 1 && CItemNumbering::Instance().IsOn()) WriteItemNumbers();
+  const bool numberItems = mode == 1 && CItemNumbering::Instance().IsOn();
   if (mode == 2 && CItemNumbering::Instance().IsOn()) NumberNewLines();
-  if (mode <= 1) {
-    RefreshRows(0, GetRowCount());
-  }
+  if (numberItems) RestartNumbering();
+  if (mode <= 1) RefreshRows(0, GetRowCount(), numberItems);
+  if (numberItems) m_numberedLines = GetRowCount() - 2;
   if (mode == 1) {
     m_cellsFresh = true;
     m_freshSinceBillsStale = billsStale;
@@ -132,9 +132,19 @@ void CBOMGrid::NumberLines(int mode) {
   NotifyInvalidated();
 }
 
-void CBOMGrid::WriteItemNumbers() {
+void CBOMGrid::RestartNumbering() {
   ForgetNumbering();
-  NumberNewLines();
+  m_numberedTail.Restart();
+}
+
+void CBOMGrid::PutItem(int row, const CBOMGroup& group, std::string& item) {
+  if (row < EditRow()) m_numberedTail.Next(m_itemPrefix, group, item);
+  else m_numberedTail.Peek(m_itemPrefix, group, item);
+  // The item column shows its text as it is unless it is a column that sets lines off.
+  const int kind = ColumnKind(1);
+  if (GetColumnCount() > 1 && kind != kBOMKindRef && kind != kBOMKindDesignation)
+    PutShownText(row, 1, CutGroupSuffix(item), ColumnAlignment(1));
+  else SetCell(row, 1, item, ColumnAlignment(1));
 }
 
 // Numbers the lines after those already numbered, and the edit line. Every line is
@@ -147,22 +157,10 @@ void CBOMGrid::NumberNewLines() {
     m_numberedTail.Restart();
     m_numberedLines = 0;
   }
-  const int alignment = ColumnAlignment(1);
-  // The item column shows its text as it is unless it is a column that sets lines off.
-  const bool plain =
-      GetColumnCount() > 1 && ColumnKind(1) != kBOMKindRef && ColumnKind(1) != kBOMKindDesignation;
-  const auto put = [&](int row, const std::string& item) {
-    if (plain) PutShownText(row, 1, CutGroupSuffix(item), alignment);
-    else SetCell(row, 1, item, alignment);
-  };
   std::string item;
-  for (int row = m_numberedLines + 1; row <= lines; ++row) {
-    m_numberedTail.Next(m_itemPrefix, ParseBOMGroup(LineAt(row).reference), item);
-    put(row, item);
-  }
+  for (int row = m_numberedLines + 1; row <= lines + 1; ++row)
+    PutItem(row, ParseBOMGroup(LineAt(row).reference), item);
   m_numberedLines = lines;
-  m_numberedTail.Peek(m_itemPrefix, ParseBOMGroup(LineAt(lines + 1).reference), item);
-  put(lines + 1, item);
 }
 
 void CBOMGrid::SetItemPrefix(std::string_view prefix) {
