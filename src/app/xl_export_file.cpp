@@ -23,6 +23,12 @@ void CXlExportFile::AddLines(std::string_view lines) {
   }
 }
 
+void CXlExportFile::AddLines(std::string_view lines, std::span<const std::size_t> ends) {
+  const std::size_t from = m_text.size();
+  m_text.append(lines);
+  for (const std::size_t end : ends) m_ends.push_back(from + end);
+}
+
 const std::vector<std::string>& CXlExportFile::Lines() const {
   for (std::size_t i = m_lines.size(); i < m_ends.size(); ++i) {
     const std::size_t start = i == 0 ? 0 : m_ends[i - 1] + 1;

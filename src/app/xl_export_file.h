@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -18,6 +19,9 @@ class CXlExportFile {
   }
   // Adds the lines of the text, each ended by a line feed (which none of them holds).
   void AddLines(std::string_view lines);
+  // The same for lines whose ends the caller knows: the place of each line's line feed in
+  // the text, in order, the last the text's last byte.
+  void AddLines(std::string_view lines, std::span<const std::size_t> ends);
   // The lines, each a text of its own. They are made when first asked for: the file keeps
   // its lines in one text, so that a list of thousands of lines is not thousands of
   // allocations.

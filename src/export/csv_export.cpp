@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -134,12 +135,23 @@ class CLineRoom {
     return m_room.data() + m_used;
   }
   void Take(const char* end) { m_used = static_cast<std::size_t>(end - m_room.data()); }
+  // Ends the line with a line feed.
+  void EndLine() {
+    *Room(1) = '\n';
+    m_ends.push_back(m_used++);
+  }
   std::string_view View() const { return {m_room.data(), m_used}; }
-  void Clear() { m_used = 0; }
+  // Where each line's line feed stands.
+  std::span<const std::size_t> Ends() const { return m_ends; }
+  void Clear() {
+    m_used = 0;
+    m_ends.clear();
+  }
 
  private:
   std::string m_room;
   std::size_t m_used = 0;
+  std::vector<std::size_t> m_ends;
 };
 
 // What the writing keeps from bill to bill: the columns of the bill at hand and the lines
@@ -219,9 +231,7 @@ void AppendLine(const CBOMGrid& grid, int row, CCsvWriting& writing) {
     // they are dropped first, since references stand padded with them to their width.
     PutField(writing.lines, TrimEnd(value), column.text ? &options : nullptr, writing.decimalMark);
   }
-  char* end = writing.lines.Room(1);
-  *end++ = '\n';
-  writing.lines.Take(end);
+  writing.lines.EndLine();
 }
 
 // The lines of a bill whose cells have not changed since its last export are the text it
@@ -235,7 +245,7 @@ void WriteGrid(CBOMGrid& grid, bool withTitle, CCsvWriting& writing) {
     writing.optionsTitle = StringText(kMsgOptionsTitle);
     writing.lines.Clear();
     AppendLine(grid, 0, writing);
-    writing.file.AddLines(writing.lines.View());
+    writing.file.AddLines(writing.lines.View(), writing.lines.Ends());
   }
   if (kept) {
     writing.file.AddLines(*kept);
@@ -244,7 +254,7 @@ void WriteGrid(CBOMGrid& grid, bool withTitle, CCsvWriting& writing) {
   writing.lines.Clear();
   for (int row = 1; row < grid.GetLineCount(); ++row) AppendLine(grid, row, writing);
   grid.KeepExportText(key, writing.lines.View());
-  writing.file.AddLines(writing.lines.View());
+  writing.file.AddLines(writing.lines.View(), writing.lines.Ends());
 }
 
 // Asks the processor for what writing the bill reads: its kept text when it has one.
