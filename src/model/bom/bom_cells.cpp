@@ -270,7 +270,7 @@ void CBOMGrid::RefreshRows(int first, int last, bool numberItems) {
   std::string value;
   std::string shown;
   CSourceCells fromSource;
-  std::string item;
+  CItemWriting items = numberItems ? StartItemWriting() : CItemWriting{};
   for (int row = first; row < last; ++row) {
     if (row == 0) {
       for (int column = 0; column < columns; ++column) {
@@ -285,7 +285,7 @@ void CBOMGrid::RefreshRows(int first, int last, bool numberItems) {
     std::string_view bare;
     const CBOMGroup group = ParseBOMGroup(line.reference, bare);
     const CLineMarks marks = setOff ? LineMarks(line, group) : CLineMarks{};
-    if (numberItems) PutItem(row, group, item);
+    if (numberItems) PutItem(row, group, items);
     // The record's fields that the line shows are read together: the record is found
     // once, and so is the line's quantity that its priced fields stand on.
     fromSource.columns.clear();

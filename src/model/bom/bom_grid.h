@@ -331,9 +331,17 @@ class CBOMGrid : public CGridModel {
   void NumberNewLines();
   // Starts numbering every line again, for a refresh that numbers them as it goes.
   void RestartNumbering();
+  // What writing items needs, worked out once for every line: room for the text, and how
+  // the item column shows it (as it is unless the column sets lines off).
+  struct CItemWriting {
+    std::string item;
+    bool plain = true;
+    int alignment = 0;
+  };
+  CItemWriting StartItemWriting() const;
   // Writes the item of a line row (the next number of its group) or of the edit line (the
-  // number it would take) into the item column, `item` serving as room.
-  void PutItem(int row, const CBOMGroup& group, std::string& item);
+  // number it would take) into the item column.
+  void PutItem(int row, const CBOMGroup& group, CItemWriting& writing);
   void ForgetNumbering() {
     m_numberedLines = -1;
     MarkCellsStale();

@@ -137,14 +137,20 @@ void CBOMGrid::RestartNumbering() {
   m_numberedTail.Restart();
 }
 
-void CBOMGrid::PutItem(int row, const CBOMGroup& group, std::string& item) {
+CBOMGrid::CItemWriting CBOMGrid::StartItemWriting() const {
+  CItemWriting writing;
+  const int kind = ColumnKind(1);
+  writing.plain = GetColumnCount() > 1 && kind != kBOMKindRef && kind != kBOMKindDesignation;
+  writing.alignment = ColumnAlignment(1);
+  return writing;
+}
+
+void CBOMGrid::PutItem(int row, const CBOMGroup& group, CItemWriting& writing) {
+  std::string& item = writing.item;
   if (row < EditRow()) m_numberedTail.Next(m_itemPrefix, group, item);
   else m_numberedTail.Peek(m_itemPrefix, group, item);
-  // The item column shows its text as it is unless it is a column that sets lines off.
-  const int kind = ColumnKind(1);
-  if (GetColumnCount() > 1 && kind != kBOMKindRef && kind != kBOMKindDesignation)
-    PutShownText(row, 1, CutGroupSuffix(item), ColumnAlignment(1));
-  else SetCell(row, 1, item, ColumnAlignment(1));
+  if (writing.plain) PutShownText(row, 1, CutGroupSuffix(item), writing.alignment);
+  else SetCell(row, 1, item, writing.alignment);
 }
 
 // Numbers the lines after those already numbered, and the edit line. Every line is
@@ -157,9 +163,9 @@ void CBOMGrid::NumberNewLines() {
     m_numberedTail.Restart();
     m_numberedLines = 0;
   }
-  std::string item;
+  CItemWriting writing = StartItemWriting();
   for (int row = m_numberedLines + 1; row <= lines + 1; ++row)
-    PutItem(row, ParseBOMGroup(LineAt(row).reference), item);
+    PutItem(row, ParseBOMGroup(LineAt(row).reference), writing);
   m_numberedLines = lines;
 }
 
