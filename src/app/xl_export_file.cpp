@@ -13,18 +13,25 @@
 #include "platform/text_encoding.h"
 
 void CXlExportFile::AddLines(std::string_view lines) {
-  std::size_t start = 0;
-  while (start < lines.size()) {
-    std::size_t end = lines.find('\n', start);
-    if (end == std::string_view::npos) end = lines.size();
-    AddLine(lines.substr(start, end - start));
-    start = end + 1;
+  const std::size_t from = m_text.size();
+  m_text.append(lines);
+  if (!lines.empty() && lines.back() != '\n') m_text += '\n';
+  const std::string_view text = std::string_view(m_text).substr(from);
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+       end = text.find('\n', end + 1)) {
+    m_ends.push_back(from + end);
   }
+}
+
+void CXlExportFile::AddLines(std::string_view lines, std::span<const std::size_t> ends) {
+  const std::size_t from = m_text.size();
+  m_text.append(lines);
+  for (const std::size_t end : ends) m_ends.push_back(from + end);
 }
 
 const std::vector<std::string>& CXlExportFile::Lines() const {
   for (std::size_t i = m_lines.size(); i < m_ends.size(); ++i) {
-    const std::size_t start = i == 0 ? 0 : m_ends[i - 1];
+    const std::size_t start = i == 0 ? 0 : m_ends[i - 1] + 1;
     m_lines.emplace_back(m_text, start, m_ends[i] - start);
   }
   return m_lines;
@@ -66,7 +73,7 @@ std::string CXlExportFile::Bytes() const {
   // and laid out from there; a line that holds more is widened alone.
   constexpr std::size_t kRunBytes = 4096;
   constexpr char16_t kLineEnd[] = {u'\r', u'\n'};
-  std::string bytes(2 + 2 * (m_text.size() + 2 * m_ends.size()), '\0');
+  std::string bytes(2 + 2 * (m_text.size() + m_ends.size()), '\0');  // each LF a CR LF
   bytes[0] = '\xFF';
   bytes[1] = '\xFE';
   char* out = bytes.data() + 2;
@@ -84,15 +91,15 @@ std::string CXlExportFile::Bytes() const {
           tvr::platform::Utf8ToUtf16(text.substr(start, m_ends[line] - start));
       out = PutUnits(out, units.data(), units.size());
       out = PutUnits(out, kLineEnd, 2);
-      start = m_ends[line++];
+      start = m_ends[line++] + 1;
       continue;
     }
     tvr::platform::Utf8ToUtf16(text.substr(start, m_ends[last - 1] - start), run.data());
-    for (std::size_t from = start; line < last; from = m_ends[line++]) {
+    for (std::size_t from = start; line < last; from = m_ends[line++] + 1) {
       out = PutUnits(out, run.data() + (from - start), m_ends[line] - from);
       out = PutUnits(out, kLineEnd, 2);
     }
-    start = m_ends[last - 1];
+    start = m_ends[last - 1] + 1;
   }
   bytes.resize(static_cast<std::size_t>(out - bytes.data()));
   return bytes;

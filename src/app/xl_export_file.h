@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -14,9 +15,13 @@ class CXlExportFile {
   void AddLine(std::string_view line) {
     m_text.append(line);
     m_ends.push_back(m_text.size());
+    m_text += '\n';
   }
   // Adds the lines of the text, each ended by a line feed (which none of them holds).
   void AddLines(std::string_view lines);
+  // The same for lines whose ends the caller knows: the place of each line's line feed in
+  // the text, in order, the last the text's last byte.
+  void AddLines(std::string_view lines, std::span<const std::size_t> ends);
   // The lines, each a text of its own. They are made when first asked for: the file keeps
   // its lines in one text, so that a list of thousands of lines is not thousands of
   // allocations.
@@ -29,8 +34,10 @@ class CXlExportFile {
   bool Save(const std::string& path) const;
 
  private:
-  std::string m_text;                        // the lines one after the other
-  std::vector<std::size_t> m_ends;           // where each line ends in m_text
+  // The lines one after the other, each followed by a line feed (so that lines added
+  // together are copied at once), and where each line ends in it (at its line feed).
+  std::string m_text;
+  std::vector<std::size_t> m_ends;
   mutable std::vector<std::string> m_lines;  // those of Lines() made so far
 };
 

@@ -9,10 +9,12 @@
 #include "model/run/run.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -49,40 +51,64 @@ bool HoldsByte(std::uint64_t word, std::uint64_t pattern) {
   return ((x - kEveryByteOne) & ~x & kEveryByteHigh) != 0;
 }
 
-// The length of the text's start that holds no CR, LF nor separator. Most cells hold none,
-// so the text is searched eight bytes at a time.
-std::size_t CleanStartLength(std::string_view text, char separator) {
+// Writes the text cleaned (see CleanCellText) at out, which has room for the whole text;
+// returns the end. Most cells hold no CR, LF nor separator, so the text is searched and
+// copied eight bytes at a time while it holds none.
+char* PutCleanText(char* out, std::string_view text, char separator) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
   const std::uint64_t cr = kEveryByteOne * '\r';
   const std::uint64_t lf = kEveryByteOne * '\n';
   const std::uint64_t mark = kEveryByteOne * static_cast<unsigned char>(separator);
-  std::size_t k = 0;
-  for (; k + sizeof(std::uint64_t) <= text.size(); k += sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + k, sizeof word);
-    if (HoldsByte(word, cr) || HoldsByte(word, lf) || HoldsByte(word, mark)) break;
+  const auto clean = [&](std::uint64_t word) {
+    return !HoldsByte(word, cr) && !HoldsByte(word, lf) && !HoldsByte(word, mark);
+  };
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  std::uint64_t word = 0;
+  for (; static_cast<std::size_t>(end - in) >= kWord; in += kWord, out += kWord) {
+    std::memcpy(&word, in, kWord);
+    if (!clean(word)) break;
+    std::memcpy(out, &word, kWord);
   }
-  for (; k < text.size(); ++k) {
-    const char c = text[k];
-    if (c == '\r' || c == '\n' || c == separator) break;
+  // The rest of a clean start of a word or more, shorter than a word, goes as the text's
+  // last word, which overlaps bytes already copied.
+  if (in != end && static_cast<std::size_t>(end - in) < kWord && text.size() >= kWord) {
+    std::memcpy(&word, end - kWord, kWord);
+    if (clean(word)) {
+      std::memcpy(out + (end - in) - kWord, &word, kWord);
+      return out + (end - in);
+    }
   }
-  return k;
+  for (; in != end; ++in) {
+    const char c = *in;
+    if (c == '\r') continue;
+    *out++ = c == '\n' ? ' ' : c == separator ? '.' : c;
+  }
+  return out;
 }
 
 void AppendCleanCellText(std::string& out, std::string_view text, char separator) {
-  const std::size_t clean = CleanStartLength(text, separator);
-  out.append(text.substr(0, clean));
-  for (const char c : text.substr(clean)) {
-    if (c == '\r') continue;
-    out += c == '\n' ? ' ' : c == separator ? '.' : c;
-  }
+  const std::size_t from = out.size();
+  out.resize(from + text.size());
+  out.resize(
+      static_cast<std::size_t>(PutCleanText(out.data() + from, text, separator) - out.data()));
+}
+
+bool MayBeNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '.' || c == ' ' || c == '-' || c == '+';
+}
+
+// The decimal mark in [from, end) when that is a whole number. Most fields begin with a
+// letter, which settles it.
+void LocalizeDecimalIn(char* from, char* end, char decimalMark) {
+  if (from == end || !MayBeNumber(*from)) return;
+  if (!IsWholeNumber(Trim(std::string_view(from, static_cast<std::size_t>(end - from))))) return;
+  std::replace(from, end, '.', decimalMark);
 }
 
 // The decimal mark in out[from..] when that is a whole number.
 void LocalizeDecimalFrom(std::string& out, std::size_t from, char decimalMark) {
-  if (!IsWholeNumber(Trim(std::string_view(out).substr(from)))) return;
-  for (std::size_t k = from; k < out.size(); ++k) {
-    if (out[k] == '.') out[k] = decimalMark;
-  }
+  LocalizeDecimalIn(out.data() + from, out.data() + out.size(), decimalMark);
 }
 
 // The text of a cell where it stands; empty for a cell without text.
@@ -99,6 +125,35 @@ std::pair<std::string_view, std::string_view> SplitOptionView(std::string_view t
   return {text.substr(0, blank), Trim(text.substr(blank))};
 }
 
+// The lines of the bill at hand, laid out in room that grows and is never given back:
+// each field is cleaned straight into its place, with no string grown byte by byte.
+class CLineRoom {
+ public:
+  // Where `count` more bytes may be written; Take then says where they end.
+  char* Room(std::size_t count) {
+    if (m_used + count > m_room.size()) m_room.resize(std::max(2 * m_room.size(), m_used + count));
+    return m_room.data() + m_used;
+  }
+  void Take(const char* end) { m_used = static_cast<std::size_t>(end - m_room.data()); }
+  // Ends the line with a line feed.
+  void EndLine() {
+    *Room(1) = '\n';
+    m_ends.push_back(m_used++);
+  }
+  std::string_view View() const { return {m_room.data(), m_used}; }
+  // Where each line's line feed stands.
+  std::span<const std::size_t> Ends() const { return m_ends; }
+  void Clear() {
+    m_used = 0;
+    m_ends.clear();
+  }
+
+ private:
+  std::string m_room;
+  std::size_t m_used = 0;
+  std::vector<std::size_t> m_ends;
+};
+
 // What the writing keeps from bill to bill: the columns of the bill at hand and the lines
 // being laid out, so that a bill's lines cost no allocation of their own.
 struct CCsvWriting {
@@ -109,7 +164,7 @@ struct CCsvWriting {
   char decimalMark;
   std::string optionsTitle;
   std::vector<Column> columns;
-  std::string lines;
+  CLineRoom lines;
   CXlExportFile file;
 };
 
@@ -127,34 +182,56 @@ void CollectColumns(const CBOMGrid& grid, CCsvWriting& writing) {
   }
 }
 
-// Appends the row's line, ended by a line feed (which no cleaned field holds). Each field
-// is cleaned, trimmed and localized straight into its line, as CleanCellText, a right trim
-// and LocalizeDecimal one after the other would give it.
+// References stand padded with blanks to their width: they are dropped a word at a time,
+// the last word's blanks counted at once.
+std::string_view TrimEnd(std::string_view text) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  std::size_t size = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    for (std::uint64_t word = 0; size >= kWord; size -= kWord) {
+      std::memcpy(&word, text.data() + size - kWord, kWord);
+      const std::uint64_t other = word ^ (kEveryByteOne * ' ');  // zero bytes: blanks
+      if (other != 0) return text.substr(0, size - std::countl_zero(other) / 8);
+    }
+  }
+  while (size > 0 && text[size - 1] == ' ') --size;
+  return text.substr(0, size);
+}
+
+// Writes a field after its separator: the value cleaned, trimmed at its end and localized
+// (as CleanCellText, a right trim and LocalizeDecimal one after the other would give it),
+// then for a text column its options cleaned, after a separator of their own.
+void PutField(CLineRoom& lines, std::string_view value, const std::string_view* options,
+              char decimalMark) {
+  const std::size_t room = 2 + value.size() + (options != nullptr ? options->size() : 0);
+  char* out = lines.Room(room);
+  *out++ = kSeparator;
+  char* const from = out;
+  out = PutCleanText(out, value, kSeparator);
+  while (out != from && out[-1] == ' ') --out;
+  LocalizeDecimalIn(from, out, decimalMark);
+  if (options != nullptr) {
+    *out++ = kSeparator;
+    out = PutCleanText(out, *options, kSeparator);
+  }
+  lines.Take(out);
+}
+
+// Appends the row's line, ended by a line feed (which no cleaned field holds).
 void AppendLine(const CBOMGrid& grid, int row, CCsvWriting& writing) {
-  std::string& line = writing.lines;
-  AppendCleanCellText(line, CellText(grid, row, 1), kSeparator);
+  const std::string_view item = CellText(grid, row, 1);
+  writing.lines.Take(PutCleanText(writing.lines.Room(item.size()), item, kSeparator));
   for (const CCsvWriting::Column& column : writing.columns) {
     const std::string_view text = CellText(grid, row, column.index);
     std::string_view value = text;
     std::string_view options;
     if (column.text && row > 0) std::tie(value, options) = SplitOptionView(text);
+    if (column.text && row == 0) options = writing.optionsTitle;
     // Blanks at its end are trimmed once cleaned, and cleaning leaves blanks as they are:
     // they are dropped first, since references stand padded with them to their width.
-    value = value.substr(0, value.find_last_not_of(' ') + 1);
-    line += kSeparator;
-    const std::size_t from = line.size();
-    AppendCleanCellText(line, value, kSeparator);
-    std::size_t end = line.size();
-    while (end > from && line[end - 1] == ' ') --end;
-    line.resize(end);
-    LocalizeDecimalFrom(line, from, writing.decimalMark);
-    if (column.text) {
-      line += kSeparator;
-      AppendCleanCellText(line, row == 0 ? std::string_view(writing.optionsTitle) : options,
-                          kSeparator);
-    }
+    PutField(writing.lines, TrimEnd(value), column.text ? &options : nullptr, writing.decimalMark);
   }
-  line += '\n';
+  writing.lines.EndLine();
 }
 
 // The lines of a bill whose cells have not changed since its last export are the text it
@@ -166,18 +243,18 @@ void WriteGrid(CBOMGrid& grid, bool withTitle, CCsvWriting& writing) {
   if (!kept || withTitle) CollectColumns(grid, writing);
   if (withTitle) {
     writing.optionsTitle = StringText(kMsgOptionsTitle);
-    writing.lines.clear();
+    writing.lines.Clear();
     AppendLine(grid, 0, writing);
-    writing.file.AddLines(writing.lines);
+    writing.file.AddLines(writing.lines.View(), writing.lines.Ends());
   }
   if (kept) {
     writing.file.AddLines(*kept);
     return;
   }
-  writing.lines.clear();
+  writing.lines.Clear();
   for (int row = 1; row < grid.GetLineCount(); ++row) AppendLine(grid, row, writing);
-  grid.KeepExportText(key, writing.lines);
-  writing.file.AddLines(writing.lines);
+  grid.KeepExportText(key, writing.lines.View());
+  writing.file.AddLines(writing.lines.View(), writing.lines.Ends());
 }
 
 // Asks the processor for what writing the bill reads: its kept text when it has one.

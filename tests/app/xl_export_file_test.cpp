@@ -50,6 +50,12 @@ TEST(XlExportFileTest, LinesAskedForBetweenAdditionsStayWhole) {
   together.AddLines("a;b\n");
   together.AddLines("\nc\n");
   EXPECT_EQ(together.Lines(), file.Lines());
+  CXlExportFile known;  // the lines' ends told
+  known.AddLine("a;b");
+  const std::size_t ends[] = {0, 2};
+  known.AddLines("\nc\n", ends);
+  EXPECT_EQ(known.Lines(), file.Lines());
+  EXPECT_EQ(known.Bytes(), file.Bytes());
   EXPECT_EQ(file.Bytes(), std::string("\xFF\xFE"
                                       "a\0;\0b\0\r\0\n\0\r\0\n\0c\0\r\0\n\0",
                                       22));

@@ -343,6 +343,40 @@ TEST_F(CsvExportTest, ChangesAfterAListShowInTheNextList) {
   }
 }
 
+// A field shown from a record loses the blanks at its end however many there are, before
+// or after a word's worth, as cleaning, trimming and localizing one after the other would
+// leave it.
+TEST_F(CsvExportTest, AFieldLosesItsEndBlanksHoweverMany) {
+  CRun* run = m_document.GetRuns().at(1);
+  m_document.SetCurrentRun(run);
+  m_document.SetBomPage(2);
+  CBOMGrid& bill = run->GetBOM();
+  int designation = -1;
+  for (int column = 2; column < bill.GetColumnCount(); ++column)
+    if (bill.GetColumn(column)->kind == kBOMKindDesignation) designation = column;
+  ASSERT_GE(designation, 2);
+  const std::string title = bill.GetCellText(0, designation);
+  std::vector<CDev*> records;  // those of the first line, whose designation it shows
+  for (CDev* device : run->GetDevices())
+    if (device->GetReference() == bill.GetLine(1)->reference) records.push_back(device);
+  for (CDev* record : run->GetLengthRecords())
+    if (record->GetReference() == bill.GetLine(1)->reference) records.push_back(record);
+  ASSERT_FALSE(records.empty());
+  const std::pair<const char*, const char*> cases[] = {
+      {"12.5", "12,5"}, {"QDA 40 long text", "QDA 40 long text"}, {"a;b \n", "a.b"}};
+  for (const auto& [text, field] : cases) {
+    for (std::size_t blanks = 0; blanks < 18; ++blanks) {
+      for (CDev* record : records)
+        record->SetPropValue("HBv2_Designation", text + std::string(blanks, ' '));
+      run->MarkBillStale();
+      const std::vector<std::string> fields =
+          FieldUnder(WriteCsvList(m_document, false, ','), title);
+      ASSERT_FALSE(fields.empty());
+      EXPECT_EQ(fields.front(), field) << text << " and " << blanks << " blanks";
+    }
+  }
+}
+
 // The sample's every run with the decimal comma, byte for byte as written before the
 // lines were put together in place (tests/data/export/qd_sample_comma.csv).
 TEST_F(CsvExportTest, TheSampleGivesItsKnownBytes) {

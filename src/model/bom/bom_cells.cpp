@@ -57,7 +57,11 @@ CBOMGrid::CLineMarks CBOMGrid::LineMarks(const CBOMLine& line, CBOMGroup group) 
 
 std::string_view CBOMGrid::MarkedText(CLineMarks marks, int kind, std::string_view text,
                                       std::string& room) {
-  const std::string_view shown = CutGroupSuffix(text);
+  return MarkedBareText(marks, kind, CutGroupSuffix(text), room);
+}
+
+std::string_view CBOMGrid::MarkedBareText(CLineMarks marks, int kind, std::string_view shown,
+                                          std::string& room) {
   if ((kind != kBOMKindRef && kind != kBOMKindDesignation) || (!marks.subItem && !marks.accessory))
     return shown;
   room = marks.subItem ? kIndent : std::string();
@@ -246,16 +250,19 @@ void CBOMGrid::PrefetchRecords() const {
   }
 }
 
-void CBOMGrid::RefreshRows(int first, int last) {
+void CBOMGrid::RefreshRows(int first, int last, bool numberItems) {
   // What the columns ask of a line is worked out once for all rows, each line's group and
   // marks once for all its cells, and a refresh that changes nothing allocates nothing.
   const int columns = GetColumnCount();
   bool setOff = false;
   bool fromSourceColumns = false;
-  for (int column = 0; column < columns; ++column) {
+  int firstValued = columns;  // the columns before it give no line a value
+  for (int column = columns - 1; column >= 0; --column) {
     const int kind = ColumnKind(column);
     setOff = setOff || kind == kBOMKindRef || kind == kBOMKindDesignation;
     fromSourceColumns = fromSourceColumns || IsSourceColumn(column, kind);
+    if (column >= 2 || kind == kBOMKindRef || kind == kBOMKindQuantity || kind == kBOMKindPicture)
+      firstValued = column;
   }
   // Rows are fitted to their cells only by a grid that measures its texts.
   const bool fitRows = GetTextMeasurer() != nullptr;
@@ -263,6 +270,7 @@ void CBOMGrid::RefreshRows(int first, int last) {
   std::string value;
   std::string shown;
   CSourceCells fromSource;
+  CItemWriting items = numberItems ? StartItemWriting() : CItemWriting{};
   for (int row = first; row < last; ++row) {
     if (row == 0) {
       for (int column = 0; column < columns; ++column) {
@@ -274,17 +282,22 @@ void CBOMGrid::RefreshRows(int first, int last) {
       continue;
     }
     const CBOMLine& line = LineAt(row);
-    const CBOMGroup group = ParseBOMGroup(line.reference);
+    std::string_view bare;
+    const CBOMGroup group = ParseBOMGroup(line.reference, bare);
     const CLineMarks marks = setOff ? LineMarks(line, group) : CLineMarks{};
+    if (numberItems) PutItem(row, group, items);
     // The record's fields that the line shows are read together: the record is found
     // once, and so is the line's quantity that its priced fields stand on.
     fromSource.columns.clear();
     if (fromSourceColumns) ReadSourceCells(line, group.flag == '!', fromSource);
     std::size_t next = 0;
-    for (int column = 0; column < columns; ++column) {
+    for (int column = firstValued; column < columns; ++column) {
       const int kind = ColumnKind(column);
       if (kind == kBOMKindPicture) {
         UpdateCellBitmap(row, column);
+      } else if (kind == kBOMKindRef) {
+        PutShownText(row, column, MarkedBareText(marks, kind, bare, shown),
+                     ColumnAlignment(column));
       } else if (next < fromSource.columns.size() && fromSource.columns[next] == column) {
         value = std::move(fromSource.values[next++]).value_or(std::string());
         PutShownText(row, column, MarkedText(marks, kind, value, shown), ColumnAlignment(column));

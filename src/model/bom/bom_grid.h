@@ -328,8 +328,20 @@ class CBOMGrid : public CGridModel {
   void AutoSizeRowIfWanted(int row);
 
   // Numbering (bom_numbering.cpp).
-  void WriteItemNumbers();
   void NumberNewLines();
+  // Starts numbering every line again, for a refresh that numbers them as it goes.
+  void RestartNumbering();
+  // What writing items needs, worked out once for every line: room for the text, and how
+  // the item column shows it (as it is unless the column sets lines off).
+  struct CItemWriting {
+    std::string item;
+    bool plain = true;
+    int alignment = 0;
+  };
+  CItemWriting StartItemWriting() const;
+  // Writes the item of a line row (the next number of its group) or of the edit line (the
+  // number it would take) into the item column.
+  void PutItem(int row, const CBOMGroup& group, CItemWriting& writing);
   void ForgetNumbering() {
     m_numberedLines = -1;
     MarkCellsStale();
@@ -351,6 +363,9 @@ class CBOMGrid : public CGridModel {
   // (cut at its group suffix), or of room when the line is set off.
   static std::string_view MarkedText(CLineMarks marks, int kind, std::string_view text,
                                      std::string& room);
+  // The same for a text already cut at its group suffix.
+  static std::string_view MarkedBareText(CLineMarks marks, int kind, std::string_view bare,
+                                         std::string& room);
   // Puts the text as shown into the cell when it differs, and fits the column; whether
   // the cell changed.
   bool PutShownText(int row, int column, std::string_view shown, int alignment);
@@ -374,8 +389,10 @@ class CBOMGrid : public CGridModel {
     std::vector<std::optional<std::string>> values;
   };
   void ReadSourceCells(const CBOMLine& line, bool unpriced, CSourceCells& cells) const;
-  // Refreshes rows first..last - 1 from their records, as UpdateLineCells does one.
-  void RefreshRows(int first, int last);
+  // Refreshes rows first..last - 1 from their records, as UpdateLineCells does one; with
+  // `numberItems` (every row, after RestartNumbering) each line is numbered on the way, so
+  // that numbering and refreshing a bill walk its lines once.
+  void RefreshRows(int first, int last, bool numberItems = false);
   // Empty at 0.
   static std::string_view QuantityText(const CBOMLine& line, std::string& room);
   // Column fitting (bom_column_fit.cpp).

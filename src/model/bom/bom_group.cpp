@@ -40,8 +40,14 @@ std::string_view CutGroupSuffix(std::string_view reference) {
 }
 
 CBOMGroup ParseBOMGroup(std::string_view reference) {
+  std::string_view bare;
+  return ParseBOMGroup(reference, bare);
+}
+
+CBOMGroup ParseBOMGroup(std::string_view reference, std::string_view& bare) {
   CBOMGroup group;
   const std::size_t at = FindGroupSuffix(reference);
+  bare = reference.substr(0, at);
   if (at == std::string_view::npos) return group;
   group.number = LeadingNumber(reference.substr(at + kBOMGroupSuffix.size()));
   const char last = reference.back();

@@ -20,6 +20,9 @@ std::string_view CutGroupSuffix(std::string_view reference);
 // number is above 0 and the reference's last character is "!" or above "9", that
 // character as the flag.
 CBOMGroup ParseBOMGroup(std::string_view reference);
+// The same, with the text before the suffix (as CutGroupSuffix gives it) into `bare`: the
+// suffix is looked for once.
+CBOMGroup ParseBOMGroup(std::string_view reference, std::string_view& bare);
 
 // The text without blanks (spaces) at either end.
 std::string_view TrimBOMBlanks(std::string_view text);

@@ -1,5 +1,6 @@
 // Item numbers and the fields of a line.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -24,8 +25,14 @@ void PutItemText(std::string& item, const std::string& prefix, std::int64_t numb
     *end++ = '.';
     end = std::to_chars(end, digits + sizeof digits, sub).ptr;
   }
+  const std::size_t length = static_cast<std::size_t>(end - digits);
+  // Most items are as long as the one before, whose prefix they keep.
+  if (item.size() == prefix.size() + length && item.starts_with(prefix)) {
+    std::copy(digits, end, item.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+    return;
+  }
   item.assign(prefix);
-  item.append(digits, end);
+  item.append(digits, length);
 }
 
 }  // namespace
@@ -112,11 +119,11 @@ void CBOMGrid::NumberLines(int mode) {
     return;
   }
   const std::uint64_t billsStale = g_everyBillStale.load(std::memory_order_relaxed);
-  if (mode == 1 && CItemNumbering::Instance().IsOn()) WriteItemNumbers();
+  const bool numberItems = mode == 1 && CItemNumbering::Instance().IsOn();
   if (mode == 2 && CItemNumbering::Instance().IsOn()) NumberNewLines();
-  if (mode <= 1) {
-    RefreshRows(0, GetRowCount());
-  }
+  if (numberItems) RestartNumbering();
+  if (mode <= 1) RefreshRows(0, GetRowCount(), numberItems);
+  if (numberItems) m_numberedLines = GetRowCount() - 2;
   if (mode == 1) {
     m_cellsFresh = true;
     m_freshSinceBillsStale = billsStale;
@@ -125,9 +132,25 @@ void CBOMGrid::NumberLines(int mode) {
   NotifyInvalidated();
 }
 
-void CBOMGrid::WriteItemNumbers() {
+void CBOMGrid::RestartNumbering() {
   ForgetNumbering();
-  NumberNewLines();
+  m_numberedTail.Restart();
+}
+
+CBOMGrid::CItemWriting CBOMGrid::StartItemWriting() const {
+  CItemWriting writing;
+  const int kind = ColumnKind(1);
+  writing.plain = GetColumnCount() > 1 && kind != kBOMKindRef && kind != kBOMKindDesignation;
+  writing.alignment = ColumnAlignment(1);
+  return writing;
+}
+
+void CBOMGrid::PutItem(int row, const CBOMGroup& group, CItemWriting& writing) {
+  std::string& item = writing.item;
+  if (row < EditRow()) m_numberedTail.Next(m_itemPrefix, group, item);
+  else m_numberedTail.Peek(m_itemPrefix, group, item);
+  if (writing.plain) PutShownText(row, 1, CutGroupSuffix(item), writing.alignment);
+  else SetCell(row, 1, item, writing.alignment);
 }
 
 // Numbers the lines after those already numbered, and the edit line. Every line is
@@ -140,15 +163,10 @@ void CBOMGrid::NumberNewLines() {
     m_numberedTail.Restart();
     m_numberedLines = 0;
   }
-  const int alignment = ColumnAlignment(1);
-  std::string item;
-  for (int row = m_numberedLines + 1; row <= lines; ++row) {
-    m_numberedTail.Next(m_itemPrefix, ParseBOMGroup(LineAt(row).reference), item);
-    SetCell(row, 1, item, alignment);
-  }
+  CItemWriting writing = StartItemWriting();
+  for (int row = m_numberedLines + 1; row <= lines + 1; ++row)
+    PutItem(row, ParseBOMGroup(LineAt(row).reference), writing);
   m_numberedLines = lines;
-  m_numberedTail.Peek(m_itemPrefix, ParseBOMGroup(LineAt(lines + 1).reference), item);
-  SetCell(lines + 1, 1, item, alignment);
 }
 
 void CBOMGrid::SetItemPrefix(std::string_view prefix) {
