@@ -24,6 +24,8 @@ std::string Utf8OfEightBitLine(std::string_view line) {
   std::string out;
   // A NUL would cut every C text built from the line, so it is dropped in either encoding.
   if (tvr::platform::IsValidUtf8(line)) {
+    // A line without NUL, as lines are, is taken whole rather than byte by byte.
+    if (line.find('\0') == std::string_view::npos) return std::string(line);
     out.reserve(line.size());
     for (char c : line)
       if (c != '\0') out += c;
@@ -65,6 +67,11 @@ std::vector<std::string> LinesOfUtf16Text(std::string_view bytes) {
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t i = 0; i < units.size();) {
+    // Most of a language's characters are ASCII: one byte each, without decoding.
+    if (units[i] < 0x80 && units[i] != u'\n' && units[i] != 0) {
+      line += static_cast<char>(units[i++]);
+      continue;
+    }
     const char32_t code =
         tvr::platform::DecodeUtf16(units, i).value_or(tvr::platform::kReplacementCharacter);
     if (code == u'\n') {
