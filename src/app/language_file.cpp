@@ -92,15 +92,22 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+void AppendUpperAscii(std::string& out, std::string_view text) {
+  for (char c : text) out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string ProfileKey(std::string_view section, std::string_view key) {
-  return UpperAscii(Trimmed(section)) + '\n' + UpperAscii(Trimmed(key));
+// Made in place in key, whose memory is kept from one line to the next.
+void MakeProfileKey(std::string& key, std::string_view section, std::string_view name) {
+  key.clear();
+  AppendUpperAscii(key, Trimmed(section));
+  key += '\n';
+  AppendUpperAscii(key, Trimmed(name));
+}
+
+std::string ProfileKey(std::string_view section, std::string_view name) {
+  std::string key;
+  MakeProfileKey(key, section, name);
+  return key;
 }
 
 }  // namespace
@@ -138,6 +145,8 @@ CLanguageFile CLanguageFile::FromBytes(std::string_view bytes) {
 
 void CLanguageFile::IndexProfile() {
   std::string section;
+  std::string key;
+  m_profile.reserve(m_lines.size());
   for (const std::string& line : m_lines) {
     const std::string_view text = Trimmed(line);
     if (!text.empty() && text.front() == '[') {
@@ -147,8 +156,9 @@ void CLanguageFile::IndexProfile() {
     }
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos || Trimmed(text.substr(0, equals)).empty()) continue;
-    m_profile.emplace(ProfileKey(section, text.substr(0, equals)),
-                      std::string(Trimmed(text.substr(equals + 1))));
+    MakeProfileKey(key, section, text.substr(0, equals));
+    // The first line of a key holds: a later one makes neither a node nor a copy.
+    m_profile.try_emplace(key, Trimmed(text.substr(equals + 1)));
   }
 }
 
