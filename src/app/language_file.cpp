@@ -24,6 +24,8 @@ std::string Utf8OfEightBitLine(std::string_view line) {
   std::string out;
   // A NUL would cut every C text built from the line, so it is dropped in either encoding.
   if (tvr::platform::IsValidUtf8(line)) {
+    // A line without NUL, as lines are, is taken whole rather than byte by byte.
+    if (line.find('\0') == std::string_view::npos) return std::string(line);
     out.reserve(line.size());
     for (char c : line)
       if (c != '\0') out += c;
@@ -65,6 +67,11 @@ std::vector<std::string> LinesOfUtf16Text(std::string_view bytes) {
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t i = 0; i < units.size();) {
+    // Most of a language's characters are ASCII: one byte each, without decoding.
+    if (units[i] < 0x80 && units[i] != u'\n' && units[i] != 0) {
+      line += static_cast<char>(units[i++]);
+      continue;
+    }
     const char32_t code =
         tvr::platform::DecodeUtf16(units, i).value_or(tvr::platform::kReplacementCharacter);
     if (code == u'\n') {
@@ -85,15 +92,22 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+void AppendUpperAscii(std::string& out, std::string_view text) {
+  for (char c : text) out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string ProfileKey(std::string_view section, std::string_view key) {
-  return UpperAscii(Trimmed(section)) + '\n' + UpperAscii(Trimmed(key));
+// Made in place in key, whose memory is kept from one line to the next.
+void MakeProfileKey(std::string& key, std::string_view section, std::string_view name) {
+  key.clear();
+  AppendUpperAscii(key, Trimmed(section));
+  key += '\n';
+  AppendUpperAscii(key, Trimmed(name));
+}
+
+std::string ProfileKey(std::string_view section, std::string_view name) {
+  std::string key;
+  MakeProfileKey(key, section, name);
+  return key;
 }
 
 }  // namespace
@@ -131,6 +145,8 @@ CLanguageFile CLanguageFile::FromBytes(std::string_view bytes) {
 
 void CLanguageFile::IndexProfile() {
   std::string section;
+  std::string key;
+  m_profile.reserve(m_lines.size());
   for (const std::string& line : m_lines) {
     const std::string_view text = Trimmed(line);
     if (!text.empty() && text.front() == '[') {
@@ -140,8 +156,9 @@ void CLanguageFile::IndexProfile() {
     }
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos || Trimmed(text.substr(0, equals)).empty()) continue;
-    m_profile.emplace(ProfileKey(section, text.substr(0, equals)),
-                      std::string(Trimmed(text.substr(equals + 1))));
+    MakeProfileKey(key, section, text.substr(0, equals));
+    // The first line of a key holds: a later one makes neither a node nor a copy.
+    m_profile.try_emplace(key, Trimmed(text.substr(equals + 1)));
   }
 }
 

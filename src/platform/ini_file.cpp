@@ -43,6 +43,11 @@ bool IsCleanText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+    // Every lookup classifies every line: ASCII, the usual byte, is taken without decoding.
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
     std::size_t length = Utf8SequenceLength(text, i);
     if (length == 0) return false;
     i += length;
@@ -61,10 +66,10 @@ std::string_view WithoutCr(std::string_view line) {
   return line;
 }
 
-// Blank lines, comments and damaged lines are all kOther: lookups pass over them.
-LineInfo Classify(std::string_view rawLine) {
-  std::string_view line = TrimBlanks(WithoutCr(rawLine));
-  if (line.empty() || line.front() == ';' || !IsCleanText(line)) return {};
+// The kind a line has by its shape alone; a damaged line may still look like a section or
+// an entry, which IsCleanText of the trimmed line tells.
+LineInfo ClassifyShape(std::string_view line) {
+  if (line.empty() || line.front() == ';') return {};
   if (line.front() == '[') {
     std::size_t close = line.find(']');
     if (close == std::string_view::npos) return {};
@@ -75,6 +80,12 @@ LineInfo Classify(std::string_view rawLine) {
   std::string_view key = TrimBlanks(line.substr(0, equals));
   if (key.empty()) return {};
   return {LineInfo::kEntry, key, TrimBlanks(line.substr(equals + 1))};
+}
+
+// Blank lines, comments and damaged lines are all kOther: lookups pass over them.
+LineInfo Classify(std::string_view rawLine) {
+  std::string_view line = TrimBlanks(WithoutCr(rawLine));
+  return IsCleanText(line) ? ClassifyShape(line) : LineInfo{};
 }
 
 bool IsStorableName(std::string_view name, std::string_view forbidden) {
@@ -148,10 +159,16 @@ std::optional<std::string> CIniFile::Find(std::string_view section, std::string_
   key = TrimBlanks(key);
   bool inSection = false;
   for (const std::string& raw : m_lines) {
-    LineInfo line = Classify(raw);
-    if (line.kind == LineInfo::kSection) inSection = EqualNoCase(line.name, section);
-    else if (line.kind == LineInfo::kEntry && inSection && EqualNoCase(line.name, key))
+    // As Classify, but a line is checked for damage only where its kind would matter:
+    // a lookup passes over the entries of other keys and sections whatever they hold.
+    const std::string_view trimmed = TrimBlanks(WithoutCr(raw));
+    LineInfo line = ClassifyShape(trimmed);
+    if (line.kind == LineInfo::kSection) {
+      if (IsCleanText(trimmed)) inSection = EqualNoCase(line.name, section);
+    } else if (line.kind == LineInfo::kEntry && inSection && EqualNoCase(line.name, key) &&
+               IsCleanText(trimmed)) {
       return std::string(line.value);
+    }
   }
   return std::nullopt;
 }

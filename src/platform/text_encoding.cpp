@@ -130,6 +130,11 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos) {
 
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
+    // Most texts are ASCII: a byte below 0x80 needs no decoding.
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     if (!DecodeUtf8(text, pos)) return false;
   }
   return true;

@@ -83,7 +83,10 @@ CMainFrame::CMainFrame(CFrameServices services, QWidget* parent)
   SetWorkNotifier(m_workNotifier.get());
   ConnectDocuments();
   if (m_services.catalogueMenu)
-    m_services.catalogueMenu->SetMenuChanged([this] { InstallMenuForMode(); });
+    m_services.catalogueMenu->SetMenuChanged([this] {
+      // Only the layout menu lists the catalogues.
+      if (m_installedMenu == kMenuLayout) InstallMenuForMode();
+    });
   InstallMenuForMode();
   TranslateWindow(this);
   UpdateTitle();

@@ -32,7 +32,14 @@ bool CMainFrame::EnterEmptyMode() {
   m_actions->Action(kIdEditRedo)->setVisible(false);
   m_statusBar->SetPaneText(kPaneDistance, QString());
   m_mode = EFrameMode::Empty;
-  InstallMenuForMode();
+  // The start menu serves the empty frame too: when it is up already (at start, or when
+  // the first untitled layout gives way to a file) it is only brought up to date.
+  if (m_installedMenu == kMenuStart) {
+    RefreshRecentFiles();
+    UpdateCommandStates();
+  } else {
+    InstallMenuForMode();
+  }
   return true;
 }
 
