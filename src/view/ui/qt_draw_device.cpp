@@ -49,7 +49,8 @@ class CPointMapping {
 QPolygon ToQPolygon(const CDrawContext& dc, std::span<const CPoint> points) {
   QPolygon polygon;
   polygon.reserve(static_cast<qsizetype>(points.size()));
-  for (CPoint point : points) polygon.append(ToQPoint(dc, point));
+  const CPointMapping mapping(dc.Mapping());
+  for (CPoint point : points) polygon.append(mapping(point));
   return polygon;
 }
 
