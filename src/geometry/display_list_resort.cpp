@@ -345,6 +345,8 @@ void CDisplayList::CResortPlan::Project(const std::function<void(CBox&)>& projec
   // layout reads the spread of the bounds, gathered here as they are taken.
   const std::size_t pieces = 2 * chunks;
   m_spreads.assign(pieces, {});
+  m_groupedSteps.assign(m_stepsAreBoxes ? pieces : 0, {});
+  m_groupStarts.assign(m_stepsAreBoxes ? pieces : 0, {});
   // The grid is emptied meanwhile, a piece of its own taken up among the first: nothing reads
   // it before the nodes are filed again, and emptying the cells of a large scene's grid
   // before the projection held the re-sort up.
@@ -354,9 +356,48 @@ void CDisplayList::CResortPlan::Project(const std::function<void(CBox&)>& projec
     const std::size_t own = piece == 0 ? 0 : piece - 1;
     // A spread of this thread's own, handed over at the end (see CompareSteps).
     CScreenGrid::Spread spread;
-    ProjectPiece(count * own / pieces, count * (own + 1) / pieces, project, spread);
+    const std::size_t from = count * own / pieces;
+    const std::size_t to = count * (own + 1) / pieces;
+    ProjectPiece(from, to, project, spread);
     m_spreads[own] = std::move(spread);
+    // A piece stopped has boxes without a group: the re-sort ends before they are asked for.
+    if (m_stepsAreBoxes && !Stopped()) GroupSteps(own, from, to);
   });
+}
+
+void CDisplayList::CResortPlan::GroupSteps(std::size_t piece, std::size_t from, std::size_t to) {
+  // Each group's preparation then reads only its own steps, from every piece's filing,
+  // rather than every step of the scene to pick its own out.
+  std::vector<std::uint32_t> starts(m_groups + 1, 0);
+  for (std::size_t k = from; k < to; ++k) ++starts[m_groupOfBox[k] + 1];
+  for (std::size_t group = 1; group <= m_groups; ++group) starts[group] += starts[group - 1];
+  std::vector<std::uint32_t> steps(to - from);
+  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+  for (std::size_t k = from; k < to; ++k)
+    steps[next[m_groupOfBox[k]]++] = static_cast<std::uint32_t>(k);
+  m_groupedSteps[piece] = std::move(steps);
+  m_groupStarts[piece] = std::move(starts);
+}
+
+void CDisplayList::CResortPlan::StepsOfGroup(std::size_t group,
+                                             std::vector<std::uint32_t>& steps) const {
+  const bool grouped =
+      !m_groupStarts.empty() && std::all_of(m_groupStarts.begin(), m_groupStarts.end(),
+                                            [&](const std::vector<std::uint32_t>& starts) {
+                                              return starts.size() == m_groups + 1;
+                                            });
+  if (grouped) {
+    // The pieces hold steps in turn, each piece's later than the one's before.
+    for (std::size_t piece = 0; piece < m_groupedSteps.size(); ++piece) {
+      const std::vector<std::uint32_t>& starts = m_groupStarts[piece];
+      const auto first = m_groupedSteps[piece].begin();
+      steps.insert(steps.end(), first + starts[group], first + starts[group + 1]);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < m_steps.size(); ++i) {
+    if (m_groupOfBox[m_boxOfStep[i]] == group) steps.push_back(static_cast<std::uint32_t>(i));
+  }
 }
 
 void CDisplayList::CResortPlan::ProjectPiece(std::size_t from, std::size_t to,
@@ -494,12 +535,10 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
 }
 
 void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Note>& notes) {
-  // Each group walks only its own steps, in step order, picked out on its own thread.
+  // Each group walks only its own steps, in step order.
   std::vector<std::uint32_t> steps;
   steps.reserve(m_steps.size() / m_groups + 1);
-  for (std::size_t i = 0; i < m_steps.size(); ++i) {
-    if (m_groupOfBox[m_boxOfStep[i]] == group) steps.push_back(static_cast<std::uint32_t>(i));
-  }
+  StepsOfGroup(group, steps);
   const auto comparer = m_list.m_rules.MakeConcurrentComparer();
   std::array<CBox*, CBoxOwner::kBodySlot + 1> kin{};
   std::array<std::uint32_t, CBoxOwner::kBodySlot + 1> before{};

@@ -81,6 +81,11 @@ class CDisplayList::CResortPlan {
   // Of Project: box k projected anew, its bounds, first word and group taken.
   void ProjectBox(std::size_t k, const std::function<void(CBox&)>& project);
   static void ClearForStep(CDisplayNode& node, std::size_t step);
+  // Of Project, when step k is box k: the steps of the piece's boxes from to to filed by
+  // their groups of owners.
+  void GroupSteps(std::size_t piece, std::size_t from, std::size_t to);
+  // The steps of the group in step order: from the pieces' filing when every piece has one.
+  void StepsOfGroup(std::size_t group, std::vector<std::uint32_t>& steps) const;
   void PrepareOwners(std::size_t group, std::vector<Note>& notes);
   void FileWords(const std::vector<std::vector<Note>>& notes);
   std::uint32_t WordAt(std::uint32_t box, std::size_t step) const;
@@ -122,6 +127,10 @@ class CDisplayList::CResortPlan {
   bool m_mayRide = true;                  // no box without an owner goes in twice
   std::size_t m_groups = 1;               // of owners, prepared on several threads
   Filled<std::uint32_t> m_groupOfBox;     // by the stretch of memory of the box's owner (or box)
+  // By piece of the projection: its steps by group, in step order within a group, and where
+  // each group's begin there (m_groups + 1 places; none when the piece was not filed).
+  std::vector<std::vector<std::uint32_t>> m_groupedSteps;
+  std::vector<std::vector<std::uint32_t>> m_groupStarts;
   Filled<std::uint32_t> m_initialWord;
   Filled<CScreenGrid::Bounds> m_bounds;        // each box's on screen, as projected anew
   std::vector<CScreenGrid::Spread> m_spreads;  // of the bounds, by piece of the projection

@@ -38,14 +38,16 @@ struct CScene {
   // The projection outlives the boxes: they leave its list before they go.
   ~CScene() { projection.ClearDisplayList(); }
 
+  // Of that many chains of elements, over a square of that side.
   explicit CScene(
-      unsigned seed, const MakeElement& make = [] { return std::make_unique<CFakeElement>(); }) {
+      unsigned seed, const MakeElement& make = [] { return std::make_unique<CFakeElement>(); },
+      int chains = 70, int side = 8000) {
     std::mt19937 random(seed);
     auto any = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (int chain = 0; chain < 70; ++chain) {
+    for (int chain = 0; chain < chains; ++chain) {
       const int direction = any(6);
       const C3DPoint unit = Unit(direction);
-      const C3DPoint start(any(8000), any(8000), any(3000));
+      const C3DPoint start(any(side), any(side), any(3000));
       CFakeElement* previous = nullptr;
       for (int k = 0; k < 16; ++k) {
         auto& e = *elements.emplace_back(make());
