@@ -126,7 +126,18 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
   record.slot = slot;
   record.path = path;
   record.state = std::move(design);
+  LetGoStepsReadAhead();
   return true;
+}
+
+void CUndoManager::LetGoStepsReadAhead() {
+  // Each holds a whole design, read for an undo that this step now comes before; the next
+  // idle moment would let them go (PrepareUndo), but they would stand beside the designs
+  // made for this step until then. Freed once the step is shown, as what the edit let go.
+  for (int index = 1; index <= m_last; ++index) {
+    CUndoRecord& record = Record(index);
+    if (!record.path.empty() && record.state) m_letGoAhead.push_back(std::move(record.state));
+  }
 }
 
 CSnapshotBuffers::CShared CUndoManager::SerializeSnapshot() {

@@ -52,7 +52,10 @@ class CUndoManager {
   // it once a step is shown and when idle, so that the freeing holds up neither the
   // picture nor the edit; the next edit frees them otherwise, and so does a step when
   // more than one waits.
-  void ReleaseDiscarded() { m_discarded.clear(); }
+  void ReleaseDiscarded() {
+    m_discarded.clear();
+    m_letGoAhead.clear();
+  }
   // Reads the step the next undo restores after an edit, with its scene, ahead of the
   // undo (the window calls it when idle): the undo then swaps the design in instead of
   // reading its file. Only that step is kept read; others read before are let go. 1 when
@@ -118,6 +121,8 @@ class CUndoManager {
   bool WritesFile(int action) const;
   bool Coalesces(int action);
   bool WriteSnapshot(CUndoRecord& record);
+  // The designs read ahead for steps of the history, once a new step is written.
+  void LetGoStepsReadAhead();
   CSnapshotBuffers::CShared SerializeSnapshot();
   // The snapshot made ahead when it still holds; it is used up either way.
   bool TakeSnapshotMadeAhead(CSnapshotBuffers::CShared& bytes, std::shared_ptr<CDorneDoc>& design);
@@ -160,6 +165,10 @@ class CUndoManager {
   CSnapshotBuffers m_buffers;
   std::unique_ptr<CSnapshotWriter> m_writer = std::make_unique<CSnapshotWriter>();
   std::vector<std::shared_ptr<CDorneDoc>> m_discarded;
+  // Designs read ahead for steps that a new step now comes before (LetGoStepsReadAhead),
+  // freed with the discarded ones but not counted among them: a restore frees the
+  // discarded ones itself only when more than an edit's wait.
+  std::vector<std::shared_ptr<CDorneDoc>> m_letGoAhead;
   std::string m_unreadable;  // the file PrepareUndo could not read
   struct CMadeAhead {
     std::vector<std::uint8_t> key;  // the document's SnapshotKey when made

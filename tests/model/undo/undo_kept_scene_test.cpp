@@ -229,6 +229,29 @@ TEST_F(UndoKeptSceneTest, OnlyTheNextStepStaysReadAhead) {
   }
 }
 
+// A new step lets go the steps read ahead before it at once, whether or not its own design
+// was made ahead; what it keeps is its own design alone, and every step still restores.
+TEST_F(UndoKeptSceneTest, ANewStepLetsGoTheStepsReadAheadBeforeIt) {
+  for (const bool madeAhead : {false, true}) {
+    const auto document = Document();
+    CUndoManager& undo = document->GetUndo();
+    std::vector<std::vector<std::uint8_t>> states = {Save(*document)};
+    for (int step = 1; step <= 3; ++step) {
+      while (undo.PrepareUndo() + (madeAhead ? undo.PrepareSnapshot() : 0) != 0) {}
+      ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
+      document->SetDocPropertyModified("Name", "edit " + std::to_string(step));
+      states.push_back(Save(*document));
+      for (int index = 1; index < undo.GetLast(); ++index)
+        EXPECT_EQ(undo.GetRecord(index).state, nullptr) << madeAhead << " " << step << " " << index;
+      EXPECT_EQ(undo.GetRecord(undo.GetLast()).state != nullptr, madeAhead && step > 1) << step;
+    }
+    for (std::size_t expected = states.size() - 1; expected-- > 0;) {
+      ASSERT_EQ(undo.Undo(), 1) << madeAhead << " " << expected;
+      EXPECT_EQ(Save(*document), states[expected]) << madeAhead << " " << expected;
+    }
+  }
+}
+
 // Records what reaches the property window, and from which thread.
 class PropWindowSpy : public CPropWindowNotifier {
  public:
