@@ -29,6 +29,15 @@ void CXlExportFile::AddLines(std::string_view lines, std::span<const std::size_t
   for (const std::size_t end : ends) m_ends.push_back(from + end);
 }
 
+void CXlExportFile::AddLines(std::string&& lines, std::vector<std::size_t>&& ends) {
+  if (!m_text.empty() || !m_ends.empty()) {
+    AddLines(std::string_view(lines), ends);
+    return;
+  }
+  m_text = std::move(lines);
+  m_ends = std::move(ends);
+}
+
 const std::vector<std::string>& CXlExportFile::Lines() const {
   for (std::size_t i = m_lines.size(); i < m_ends.size(); ++i) {
     const std::size_t start = i == 0 ? 0 : m_ends[i - 1] + 1;

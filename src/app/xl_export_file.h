@@ -19,6 +19,9 @@ class CXlExportFile {
   }
   // Adds the lines of the text, each ended by a line feed (which none of them holds).
   void AddLines(std::string_view lines);
+  // The same, the text taken over whole when the file has no line yet (a list written
+  // in one go is then not copied).
+  void AddLines(std::string&& lines, std::vector<std::size_t>&& ends);
   // The same for lines whose ends the caller knows: the place of each line's line feed in
   // the text, in order, the last the text's last byte.
   void AddLines(std::string_view lines, std::span<const std::size_t> ends);

@@ -51,16 +51,22 @@ bool HoldsByte(std::uint64_t word, std::uint64_t pattern) {
   return ((x - kEveryByteOne) & ~x & kEveryByteHigh) != 0;
 }
 
+// Whether one of the eight bytes of the word is below the bound (at most 128).
+bool HoldsByteBelow(std::uint64_t word, unsigned bound) {
+  return ((word - kEveryByteOne * bound) & ~word & kEveryByteHigh) != 0;
+}
+
 // Writes the text cleaned (see CleanCellText) at out, which has room for the whole text;
 // returns the end. Most cells hold no CR, LF nor separator, so the text is searched and
 // copied eight bytes at a time while it holds none.
 char* PutCleanText(char* out, std::string_view text, char separator) {
   constexpr std::size_t kWord = sizeof(std::uint64_t);
-  const std::uint64_t cr = kEveryByteOne * '\r';
-  const std::uint64_t lf = kEveryByteOne * '\n';
+  // CR and LF are both below 14: a word without such a byte (as text is) holds neither,
+  // one test for the two. A word with another control byte takes the byte loop.
+  static_assert('\r' < 14 && '\n' < 14);
   const std::uint64_t mark = kEveryByteOne * static_cast<unsigned char>(separator);
   const auto clean = [&](std::uint64_t word) {
-    return !HoldsByte(word, cr) && !HoldsByte(word, lf) && !HoldsByte(word, mark);
+    return !HoldsByteBelow(word, 14) && !HoldsByte(word, mark);
   };
   const char* in = text.data();
   const char* const end = in + text.size();
@@ -125,8 +131,9 @@ std::pair<std::string_view, std::string_view> SplitOptionView(std::string_view t
   return {text.substr(0, blank), Trim(text.substr(blank))};
 }
 
-// The lines of the bill at hand, laid out in room that grows and is never given back:
-// each field is cleaned straight into its place, with no string grown byte by byte.
+// The lines of the list, laid out in room that grows as they come: each field is cleaned
+// straight into its place, with no string grown byte by byte, and the list's file takes
+// the room over at the end, so that no line is copied there.
 class CLineRoom {
  public:
   // Where `count` more bytes may be written; Take then says where they end.
@@ -140,12 +147,26 @@ class CLineRoom {
     *Room(1) = '\n';
     m_ends.push_back(m_used++);
   }
-  std::string_view View() const { return {m_room.data(), m_used}; }
-  // Where each line's line feed stands.
-  std::span<const std::size_t> Ends() const { return m_ends; }
-  void Clear() {
-    m_used = 0;
-    m_ends.clear();
+  // Lines written before, each ended by a line feed (which none of them holds).
+  void AddLines(std::string_view lines) {
+    const std::size_t from = m_used;
+    std::memcpy(Room(lines.size()), lines.data(), lines.size());
+    m_used += lines.size();
+    const std::string_view added(m_room.data() + from, lines.size());
+    for (std::size_t end = added.find('\n'); end != std::string_view::npos;
+         end = added.find('\n', end + 1)) {
+      m_ends.push_back(from + end);
+    }
+  }
+  std::size_t Size() const { return m_used; }
+  // The text written from `from` on.
+  std::string_view ViewFrom(std::size_t from) const {
+    return {m_room.data() + from, m_used - from};
+  }
+  // Hands the lines to the file.
+  void MoveInto(CXlExportFile& file) {
+    m_room.resize(m_used);
+    file.AddLines(std::move(m_room), std::move(m_ends));
   }
 
  private:
@@ -155,7 +176,7 @@ class CLineRoom {
 };
 
 // What the writing keeps from bill to bill: the columns of the bill at hand and the lines
-// being laid out, so that a bill's lines cost no allocation of their own.
+// laid out so far.
 struct CCsvWriting {
   struct Column {
     int index;
@@ -165,7 +186,6 @@ struct CCsvWriting {
   std::string optionsTitle;
   std::vector<Column> columns;
   CLineRoom lines;
-  CXlExportFile file;
 };
 
 // The key under which a bill keeps the text of its lines: what the export makes of
@@ -243,18 +263,15 @@ void WriteGrid(CBOMGrid& grid, bool withTitle, CCsvWriting& writing) {
   if (!kept || withTitle) CollectColumns(grid, writing);
   if (withTitle) {
     writing.optionsTitle = StringText(kMsgOptionsTitle);
-    writing.lines.Clear();
     AppendLine(grid, 0, writing);
-    writing.file.AddLines(writing.lines.View(), writing.lines.Ends());
   }
   if (kept) {
-    writing.file.AddLines(*kept);
+    writing.lines.AddLines(*kept);
     return;
   }
-  writing.lines.Clear();
+  const std::size_t from = writing.lines.Size();
   for (int row = 1; row < grid.GetLineCount(); ++row) AppendLine(grid, row, writing);
-  grid.KeepExportText(key, writing.lines.View());
-  writing.file.AddLines(writing.lines.View(), writing.lines.Ends());
+  grid.KeepExportText(key, writing.lines.ViewFrom(from));
 }
 
 // Asks the processor for what writing the bill reads: its kept text when it has one.
@@ -295,12 +312,14 @@ bool IsCsvColumn(const CBOMGrid& grid, int column) {
 }
 
 CXlExportFile WriteCsvList(CDorneDoc& document, bool allRuns, char decimalMark) {
-  CCsvWriting writing{decimalMark, {}, {}, {}, {}};
+  CCsvWriting writing{decimalMark, {}, {}, {}};
+  CXlExportFile file;
   CRun* current = document.GetCurrentRun();
   if (!allRuns && current != nullptr && document.GetBomPage() == 0) {
     if (CBOMGrid* totals = current->GetBOM().GetTotalPage()) {
       WriteGrid(*totals, true, writing);
-      return std::move(writing.file);
+      writing.lines.MoveInto(file);
+      return file;
     }
   }
   std::vector<CBOMGrid*> grids;
@@ -312,7 +331,8 @@ CXlExportFile WriteCsvList(CDorneDoc& document, bool allRuns, char decimalMark) 
     if (i + 1 < grids.size()) PrefetchGrid(*grids[i + 1], decimalMark);
     WriteGrid(*grids[i], i == 0, writing);
   }
-  return std::move(writing.file);
+  writing.lines.MoveInto(file);
+  return file;
 }
 
 std::string CsvFileName(std::string_view title) {

@@ -61,6 +61,24 @@ TEST(XlExportFileTest, LinesAskedForBetweenAdditionsStayWhole) {
                                       22));
 }
 
+// Lines handed over whole make the file that the same lines added as a view make, into an
+// empty file (taken over) and into one that has lines (copied).
+TEST(XlExportFileTest, LinesHandedOverWholeAreTheLinesAdded) {
+  for (const bool before : {false, true}) {
+    CXlExportFile added;
+    CXlExportFile handed;
+    if (before) {
+      added.AddLine("x");
+      handed.AddLine("x");
+    }
+    const std::size_t ends[] = {3, 4, 6};
+    added.AddLines("a;b\n\nc\n", ends);
+    handed.AddLines(std::string("a;b\n\nc\n"), std::vector<std::size_t>{3, 4, 6});
+    EXPECT_EQ(handed.Lines(), added.Lines()) << before;
+    EXPECT_EQ(handed.Bytes(), added.Bytes()) << before;
+  }
+}
+
 TEST(XlExportFileTest, Utf16WithItsMarkAndCrLf) {
   CXlExportFile file;
   file.AddLine("é");

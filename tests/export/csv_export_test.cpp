@@ -62,6 +62,7 @@ TEST(CsvCellTest, EveryMarkIsCleanedWhereverItStandsInALongText) {
   for (const auto& [text, clean] : cases) EXPECT_EQ(CleanCellText(text, ';'), clean) << text;
   EXPECT_EQ(CleanCellText("a long text, with commas, in it", ','),
             "a long text. with commas. in it");
+  EXPECT_EQ(CleanCellText("tabs\tand\ttabs\tand\ttabs\r\n", '\t'), "tabs.and.tabs.and.tabs ");
 }
 
 TEST(CsvCellTest, OnlyWholeNumbersTakeTheDecimalMark) {

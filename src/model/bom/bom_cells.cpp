@@ -7,6 +7,7 @@
 #include "app/message_text.h"
 #include "grid/grid_cell_format.h"
 #include "model/bom/bom_grid.h"
+#include "model/bom/bom_shown_text.h"
 #include "model/bom/bom_source.h"
 #include "model/bom/bom_texts.h"
 #include "model/run/run_factory.h"
@@ -22,6 +23,27 @@ const std::string kIndent(10, ' ');
 bool IsAccessoryLine(std::string_view reference) {
   return CRunFactory::Instance().RulesForCode(reference).IsAccessoryLine(reference);
 }
+
+// The same for line after line: the rules of a range are found again only when the range
+// changes, since the lines of a bill mostly share one and a refresh asks for every line.
+class CAccessoryLines {
+ public:
+  bool IsAccessoryLine(std::string_view reference) {
+    // A range is named by the first two letters of a reference of three or more (see
+    // CRunFactory::RulesForCode): two such references that begin alike share the rules.
+    if (reference.size() < 3) return ::IsAccessoryLine(reference);
+    if (m_rules == nullptr || reference[0] != m_range[0] || reference[1] != m_range[1]) {
+      m_rules = &CRunFactory::Instance().RulesForCode(reference);
+      m_range[0] = reference[0];
+      m_range[1] = reference[1];
+    }
+    return m_rules->IsAccessoryLine(reference);
+  }
+
+ private:
+  char m_range[2] = {};
+  const CRunRangeRules* m_rules = nullptr;
+};
 
 }  // namespace
 
@@ -90,11 +112,7 @@ bool CBOMGrid::SetCell(int row, int column, std::string_view text, int alignment
 bool CBOMGrid::PutShownText(int row, int column, std::string_view shown, int alignment) {
   // Most cells show what they showed: the text is compared where it stands, and copied
   // only when the cell changes.
-  const CGridCellFormat* current = GetTextCell(row, column);
-  if (current != nullptr && current->GetText() == shown &&
-      current->GetItemData() == static_cast<unsigned>(alignment)) {
-    return false;
-  }
+  if (ShowsText(GetTextCell(row, column), shown, alignment)) return false;
   const int oldWidth = GetCellTextExtent(row, column).cx;
   SetCellText(row, column, shown, static_cast<unsigned>(alignment), false);
   FitColumn(row, column, oldWidth);
@@ -271,6 +289,7 @@ void CBOMGrid::RefreshRows(int first, int last, bool numberItems) {
   std::string shown;
   CSourceCells fromSource;
   CItemWriting items = numberItems ? StartItemWriting() : CItemWriting{};
+  CAccessoryLines accessories;
   for (int row = first; row < last; ++row) {
     if (row == 0) {
       for (int column = 0; column < columns; ++column) {
@@ -284,7 +303,11 @@ void CBOMGrid::RefreshRows(int first, int last, bool numberItems) {
     const CBOMLine& line = LineAt(row);
     std::string_view bare;
     const CBOMGroup group = ParseBOMGroup(line.reference, bare);
-    const CLineMarks marks = setOff ? LineMarks(line, group) : CLineMarks{};
+    // As LineMarks(line, group) gives them.
+    const CLineMarks marks = setOff ? CLineMarks{group.flag >= 'a' && group.flag <= 'z',
+                                                 accessories.IsAccessoryLine(line.reference)}
+                                    : CLineMarks{};
+    const bool markedOff = marks.subItem || marks.accessory;
     if (numberItems) PutItem(row, group, items);
     // The record's fields that the line shows are read together: the record is found
     // once, and so is the line's quantity that its priced fields stand on.
@@ -296,8 +319,10 @@ void CBOMGrid::RefreshRows(int first, int last, bool numberItems) {
       if (kind == kBOMKindPicture) {
         UpdateCellBitmap(row, column);
       } else if (kind == kBOMKindRef) {
-        PutShownText(row, column, MarkedBareText(marks, kind, bare, shown),
-                     ColumnAlignment(column));
+        const std::string_view text = markedOff ? MarkedBareText(marks, kind, bare, shown) : bare;
+        const int alignment = ColumnAlignment(column);
+        if (!ShowsText(GetTextCell(row, column), text, alignment))
+          PutShownText(row, column, text, alignment);
       } else if (next < fromSource.columns.size() && fromSource.columns[next] == column) {
         value = std::move(fromSource.values[next++]).value_or(std::string());
         PutShownText(row, column, MarkedText(marks, kind, value, shown), ColumnAlignment(column));

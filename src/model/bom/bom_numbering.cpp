@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/bom/bom_grid.h"
+#include "model/bom/bom_shown_text.h"
 #include "model/bom/bom_source.h"
 #include "model/bom/item_numbering.h"
 
@@ -149,8 +150,15 @@ void CBOMGrid::PutItem(int row, const CBOMGroup& group, CItemWriting& writing) {
   std::string& item = writing.item;
   if (row < EditRow()) m_numberedTail.Next(m_itemPrefix, group, item);
   else m_numberedTail.Peek(m_itemPrefix, group, item);
-  if (writing.plain) PutShownText(row, 1, CutGroupSuffix(item), writing.alignment);
-  else SetCell(row, 1, item, writing.alignment);
+  if (!writing.plain) {
+    SetCell(row, 1, item, writing.alignment);
+    return;
+  }
+  // An item shorter than a group suffix holds none: most items are a few characters.
+  const std::string_view shown =
+      item.size() < kBOMGroupSuffix.size() ? std::string_view(item) : CutGroupSuffix(item);
+  if (!ShowsText(GetTextCell(row, 1), shown, writing.alignment))
+    PutShownText(row, 1, shown, writing.alignment);
 }
 
 // Numbers the lines after those already numbered, and the edit line. Every line is
