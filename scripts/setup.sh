@@ -9,7 +9,7 @@ BUILD_DIR="${BUILD_DIR:-$REPO_DIR/build}"
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth qt6-translations-l10n
   python3 python3-dbf python3-ezdxf shapelib

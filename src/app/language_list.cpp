@@ -73,6 +73,13 @@ std::vector<CLanguageFileInfo> ListLanguageFiles(const std::string& catalogueFol
   return files;
 }
 
+void ReadStartLanguageFiles(const std::string& catalogueFolder, const std::string& languageFile) {
+  CCurrentLanguage& language = CCurrentLanguage::Instance();
+  language.File(languageFile);
+  for (const std::string& fileName : LanguageFileNames(catalogueFolder))
+    language.File(catalogueFolder + fileName);
+}
+
 std::vector<CLanguageEntry> BuildLanguageList(const std::vector<CLanguageFileInfo>& files) {
   std::vector<CLanguageEntry> list;
   std::vector<int> numbers;  // beside the list, so keys need not be read back

@@ -26,6 +26,11 @@ struct CLanguageEntry {
 // run. A file without a name or whose number reads as 0 is left out.
 std::vector<CLanguageFileInfo> ListLanguageFiles(const std::string& catalogueFolder);
 
+// Reads into the current language's cache the files a start reads: the language's own
+// (languageFile), then those the list above reads. Start-up has a thread do it while the
+// first window is made, so that the start finds them read.
+void ReadStartLanguageFiles(const std::string& catalogueFolder, const std::string& languageFile);
+
 // The language list: ascending numbers; files of equal numbers keep their listing order.
 std::vector<CLanguageEntry> BuildLanguageList(const std::vector<CLanguageFileInfo>& files);
 

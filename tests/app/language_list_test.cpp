@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/current_language.h"
+#include "app/language_file.h"
 #include "language_test_support.h"
 
 namespace {
@@ -46,6 +50,33 @@ TEST(LanguageListTest, ListsTheUsableLanguageFiles) {
 TEST(LanguageListTest, MissingFolderGivesNoLanguage) {
   CLanguageTestFolder folder;
   EXPECT_TRUE(ListLanguageFiles(folder.Path() + "missing/").empty());
+}
+
+// Read aside on a thread while the list is made, as at a start: the same list, and the
+// language's own file read once, listed or not, readable or not.
+TEST(LanguageListTest, FilesReadAsideGiveTheSameList) {
+  for (const char* name : {"TVR_033.TXT", "TVR_044.TXT", "TVR_012.TXT", "TVR_099.TXT"}) {
+    CLanguageTestFolder folder;
+    folder.WriteFile("TVR_044.TXT", LanguageText("English", "LATIN", "%APP Projects"));
+    folder.WriteFile("TVR_033.TXT", LanguageText("Francais", "LATIN", "P"));
+    folder.WriteFile("TVR_012.TXT", "[LANG]\nCHARS=LATIN\n");  // no name: not listed
+    const std::vector<CLanguageFileInfo> alone = ListLanguageFiles(folder.Path());
+    CCurrentLanguage::Instance().Reset();
+    const std::string languageFile = folder.Path() + name;
+    std::thread aside(ReadStartLanguageFiles, folder.Path(), languageFile);
+    const std::vector<CLanguageFileInfo> files = ListLanguageFiles(folder.Path());
+    aside.join();
+    ASSERT_EQ(files.size(), alone.size()) << name;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(files[i].path, alone[i].path) << name;
+      EXPECT_EQ(files[i].name, alone[i].name) << name;
+    }
+    const std::shared_ptr<const CLanguageFile> read =
+        CCurrentLanguage::Instance().File(languageFile);
+    EXPECT_EQ(read == nullptr, std::string(name) == "TVR_099.TXT") << name;
+    ReadStartLanguageFiles(folder.Path(), languageFile);
+    EXPECT_EQ(CCurrentLanguage::Instance().File(languageFile), read) << name;
+  }
 }
 
 TEST(LanguageListTest, OrdersByNumberAndKeepsFileOrderOfEqualNumbers) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,7 @@ class CApplicationShell : public QObject {
 
  private:
   bool ClaimSingleInstance();
+  void StartReadingLanguageFiles();
   void ShowSplash();
   bool RestartInNewLanguage();
   void ShowStartProblems();
@@ -126,6 +128,8 @@ class CApplicationShell : public QObject {
   int m_exitCode = 0;
   QString m_singleInstanceName;
   ProcessStarter m_startProcess;
+  // The language files read aside while the splash and the settings are made.
+  std::future<void> m_languageFilesRead;
 };
 
 // The application of the running program.

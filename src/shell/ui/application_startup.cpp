@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include <iostream>
+#include <system_error>
 #include <utility>
 
 #include "view/annotation_section.h"
@@ -107,6 +108,7 @@ bool CApplicationShell::InitInstance(const QStringList& arguments) {
     QApplication::restoreOverrideCursor();
     return false;
   }
+  StartReadingLanguageFiles();
   if (!m_commandLine.noSplash) ShowSplash();
   m_app.ReadSettings();
   LoadLanguage();
@@ -177,6 +179,21 @@ bool CApplicationShell::ProbeArticleTable() {
   return false;
 }
 
+// The language files are read and indexed by the start's first look-up of a text and by
+// the list of languages; they depend on the folders and the settings only, so a thread
+// reads them while the splash is drawn. The language's cache of files lets one reader
+// at a time through, and the start finds them read.
+void CApplicationShell::StartReadingLanguageFiles() {
+  const CCurrentLanguage& language = CCurrentLanguage::Instance();
+  try {
+    m_languageFilesRead =
+        std::async(std::launch::async, ReadStartLanguageFiles, m_app.CatalogueFolder(),
+                   language.LanguageFilePath(language.LanguageNumber()));
+  } catch (const std::system_error&) {
+    // Read by the start itself, as they always could be.
+  }
+}
+
 void CApplicationShell::ShowSplash() {
   QString picture = QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
   m_splash = new CSplashDlg(picture, QString::fromStdString(m_app.AppName()));
@@ -222,6 +239,7 @@ void CApplicationShell::LoadStartLists() {
   // file know their catalogue only when it is one offered here.
   CRunEnvironment::Instance().Connect(m_app, std::move(catalogues.entries));
   m_devices = std::move(devices.entries);
+  if (m_languageFilesRead.valid()) m_languageFilesRead.wait();
   std::vector<CLanguageFileInfo> files = ListLanguageFiles(folder);
   m_languages = BuildLanguageList(files);
   int current = LeadingInt(CCurrentLanguage::Instance().LanguageNumber()).value_or(0);

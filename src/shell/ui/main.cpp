@@ -10,6 +10,7 @@
 #include "app/ui/whole_titles.h"
 #include "shell/ui/application_shell.h"
 #include "shell/ui/costing_window_makers.h"
+#include "shell/ui/font_config_warm_up.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/ui_script.h"
 
@@ -66,7 +67,9 @@ void ScheduleWindowDump(CApplicationShell& shell) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  CFontConfigWarmUp fontConfig;
   QApplication application(argc, argv);
+  fontConfig.Wait();
   // QApplication takes the user's locale for the C library too; the program's own texts
   // (stored properties, files, exchange formats) always write and read numbers with a
   // point, and a "%.4g" written as "0,88" would read back as 0. The interface formats
