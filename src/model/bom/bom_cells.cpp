@@ -261,9 +261,7 @@ void CBOMGrid::PrefetchRecords() const {
   const int rows = GetRowCount();
   const int columns = GetColumnCount();
   for (int row = 0; row < rows; ++row) {
-    // Column 0 of a line marks the edit line: listings never read it, and a refresh only
-    // where the column is given a kind with a value, which it hardly ever is.
-    for (int column = row == 0 ? 0 : 1; column < columns; ++column) {
+    for (int column = 0; column < columns; ++column) {
       if (const CGridCellFormat* cell = GetTextCell(row, column))
         __builtin_prefetch(cell->GetText().data());
     }

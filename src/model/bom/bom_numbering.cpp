@@ -27,11 +27,9 @@ void PutItemText(std::string& item, const std::string& prefix, std::int64_t numb
     end = std::to_chars(end, digits + sizeof digits, sub).ptr;
   }
   const std::size_t length = static_cast<std::size_t>(end - digits);
-  // Most items are as long as the one before, whose prefix they keep. Their digits are a
-  // few: copied one by one, not handed to the C library.
-  if (item.size() == prefix.size() + length && (prefix.empty() || item.starts_with(prefix))) {
-    char* out = item.data() + prefix.size();
-    for (const char* digit = digits; digit != end; ++digit) *out++ = *digit;
+  // Most items are as long as the one before, whose prefix they keep.
+  if (item.size() == prefix.size() + length && item.starts_with(prefix)) {
+    std::copy(digits, end, item.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
     return;
   }
   item.assign(prefix);
