@@ -45,6 +45,9 @@ class CAccessoryLines {
   const CRunRangeRules* m_rules = nullptr;
 };
 
+// A sub-item's group is flagged with a small letter.
+bool IsSubItem(const CBOMGroup& group) { return group.flag >= 'a' && group.flag <= 'z'; }
+
 }  // namespace
 
 int CBOMGrid::ColumnKind(int column) const {
@@ -74,7 +77,7 @@ CBOMGrid::CLineMarks CBOMGrid::LineMarks(int row) const {
 }
 
 CBOMGrid::CLineMarks CBOMGrid::LineMarks(const CBOMLine& line, CBOMGroup group) {
-  return {group.flag >= 'a' && group.flag <= 'z', IsAccessoryLine(line.reference)};
+  return {IsSubItem(group), IsAccessoryLine(line.reference)};
 }
 
 std::string_view CBOMGrid::MarkedText(CLineMarks marks, int kind, std::string_view text,
@@ -303,10 +306,10 @@ void CBOMGrid::RefreshRows(int first, int last, bool numberItems) {
     const CBOMLine& line = LineAt(row);
     std::string_view bare;
     const CBOMGroup group = ParseBOMGroup(line.reference, bare);
-    // As LineMarks(line, group) gives them.
-    const CLineMarks marks = setOff ? CLineMarks{group.flag >= 'a' && group.flag <= 'z',
-                                                 accessories.IsAccessoryLine(line.reference)}
-                                    : CLineMarks{};
+    // As LineMarks(line, group) gives them, the range's rules kept from line to line.
+    const CLineMarks marks =
+        setOff ? CLineMarks{IsSubItem(group), accessories.IsAccessoryLine(line.reference)}
+               : CLineMarks{};
     const bool markedOff = marks.subItem || marks.accessory;
     if (numberItems) PutItem(row, group, items);
     // The record's fields that the line shows are read together: the record is found
