@@ -11,6 +11,7 @@
 #include "shell/ui/application_shell.h"
 #include "shell/ui/costing_window_makers.h"
 #include "shell/ui/font_config_warm_up.h"
+#include "shell/ui/icon_sharing_style.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/ui_script.h"
 
@@ -79,6 +80,7 @@ int main(int argc, char* argv[]) {
   // not its file's ("tvr").
   QApplication::setApplicationName(QString::fromLatin1(CLanguageMapping::kDefaultApplicationName));
   CWholeTitles::Install();
+  InstallIconSharingStyle();
   RegisterCostingWindows();
   CApplicationShell shell;
   if (!shell.InitInstance(QApplication::arguments())) return shell.ExitCode();
