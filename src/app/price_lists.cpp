@@ -1,8 +1,13 @@
 #include "app/price_lists.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/article_table.h"
@@ -59,15 +64,100 @@ std::string GetPriceListName(const std::string& articleFolder, const CProfile& p
   return WithDefault(ReadName(table, n, second), n, second, lookupText);
 }
 
+namespace {
+
+// The names as the article table holds them, without defaults.
+struct CStoredNames {
+  std::array<std::string, kPriceListCount> first;
+  std::array<std::string, kPriceListCount> second;
+};
+
+// What tells one state of a file from another: any write changes its change time,
+// which no one can set back.
+struct CFileState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t changedNs = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const CFileState&) const = default;
+};
+
+std::optional<CFileState> StateOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  auto ns = [](const timespec& time) { return time.tv_sec * 1'000'000'000LL + time.tv_nsec; };
+  return CFileState{status.st_dev, status.st_ino, status.st_size, ns(status.st_ctim),
+                    ns(status.st_mtim)};
+}
+
+// The names are read when the start lists them and again when a layout opens, and each
+// reading of the article table sorts all its references first. A table that has not
+// changed gives the names it gave before. A file written within the last seconds is read
+// again every time: the system's clock for file times is coarse, and a second write in
+// the same tick would leave its times as they were.
+class CStoredNamesMemo {
+ public:
+  std::optional<CStoredNames> Find(const std::string& path, const CFileState& state) {
+    const std::lock_guard lock(m_mutex);
+    if (!m_names || path != m_path || state != m_state) return std::nullopt;
+    return m_names;
+  }
+  void Keep(const std::string& path, const CFileState& state, const CStoredNames& names) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::int64_t settled =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now - std::chrono::seconds(2)).count();
+    const std::lock_guard lock(m_mutex);
+    if (state.modifiedNs >= settled) {
+      m_names.reset();
+      return;
+    }
+    m_path = path;
+    m_state = state;
+    m_names = names;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::string m_path;
+  CFileState m_state;
+  std::optional<CStoredNames> m_names;
+};
+
+CStoredNamesMemo& StoredNamesMemo() {
+  static CStoredNamesMemo memo;
+  return memo;
+}
+
+// The stored names, from the memo when the table is as it was; error says why the table
+// could not be read.
+std::optional<CStoredNames> ReadStoredNames(const std::string& articleFolder, std::string& error) {
+  const std::string path = ArticleTablePath(articleFolder);
+  const std::optional<CFileState> before = StateOf(path);
+  if (before)
+    if (std::optional<CStoredNames> names = StoredNamesMemo().Find(path, *before)) return names;
+  CDbfTable table;
+  if (!OpenArticleTable(table, articleFolder, CDbfTable::Mode::ReadOnly, &error))
+    return std::nullopt;
+  CStoredNames names;
+  for (int n = 1; n <= kPriceListCount; ++n) {
+    names.first[n - 1] = ReadName(table, n, false);
+    names.second[n - 1] = ReadName(table, n, true);
+  }
+  // Kept only when the file read is the one whose state was taken.
+  if (before && StateOf(path) == before) StoredNamesMemo().Keep(path, *before, names);
+  return names;
+}
+
+}  // namespace
+
 CPriceListNames ReadPriceListNames(const std::string& articleFolder, const TextLookup& lookupText) {
   CPriceListNames names;
-  CDbfTable table;
-  if (!OpenArticleTable(table, articleFolder, CDbfTable::Mode::ReadOnly, &names.error)) {
-    return names;
-  }
+  std::optional<CStoredNames> stored = ReadStoredNames(articleFolder, names.error);
+  if (!stored) return names;
   for (int n = 1; n <= kPriceListCount; ++n) {
-    names.first[n - 1] = WithDefault(ReadName(table, n, false), n, false, lookupText);
-    names.second[n - 1] = ReadName(table, n, true);
+    names.first[n - 1] = WithDefault(std::move(stored->first[n - 1]), n, false, lookupText);
+    names.second[n - 1] = std::move(stored->second[n - 1]);
   }
   return names;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/article_table.h"
@@ -90,6 +91,44 @@ TEST_F(PriceListsTest, ReadAllNamesAtOnce) {
   for (int n = 1; n <= kPriceListCount; ++n) {
     EXPECT_EQ(names.first[n - 1], Name(n)) << n;
     EXPECT_EQ(names.second[n - 1], Name(n, true)) << n;
+  }
+}
+
+// Names read again follow the table as it is then, even one written with its time set
+// back as a copied catalogue keeps it, and the defaults follow the texts of each reading.
+TEST(PriceListsReadAgainTest, NamesFollowTheTableAndTheTexts) {
+  CTempFolder one{"catalogue"}, other{"catalogue"};
+  const auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const TextLookup tarif = [](int) { return std::string("Tarif %1"); };
+  const struct {
+    CTempFolder* folder;
+    std::vector<std::string> names;  // written first when not empty, one record each
+    const TextLookup* texts;
+    std::string first, secondDefault;
+  } steps[] = {
+      {&one, {"Public"}, nullptr, "Public", "Price list 2"},
+      {&one, {}, nullptr, "Public", "Price list 2"},
+      {&one, {}, &tarif, "Public", "Tarif 2"},
+      {&other, {"Négoce"}, nullptr, "Négoce", "Price list 2"},
+      {&one, {}, nullptr, "Public", "Price list 2"},
+      {&one, {"Revendeur", "x"}, nullptr, "Revendeur", "Price list 2"},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const auto& step = steps[i];
+    if (!step.names.empty()) {
+      const std::string path = step.folder->File("ARTICLE.DBU");
+      std::vector<CTestRecord> records;
+      for (std::size_t n = 0; n < step.names.size(); ++n)
+        records.push_back({{"PRICE_LIST_" + std::to_string(n + 1), step.names[n], ""}});
+      ASSERT_TRUE(WriteTestTable(path, kArticleFields, records));
+      std::filesystem::last_write_time(path, settled);
+    }
+    const CPriceListNames names =
+        ReadPriceListNames(step.folder->Folder(), step.texts ? *step.texts : Texts);
+    EXPECT_EQ(names.first[0], step.first) << "step " << i;
+    if (step.names.size() < 2) {
+      EXPECT_EQ(names.first[1], step.secondDefault) << "step " << i;
+    }
   }
 }
 
