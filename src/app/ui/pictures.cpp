@@ -8,6 +8,7 @@
 #include <QPolygonF>
 
 #include "app/frame_rules.h"
+#include "app/ui/font_gate.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void DrawRun(QPainter& p, QPointF origin, qreal scale) {
 }
 
 void DrawTitle(QPainter& p, const QRect& area, const QString& text, int pixelSize) {
+  PassFontGate();
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(pixelSize);
   font.setBold(true);

@@ -25,6 +25,7 @@
 #include "shell/ui/application_shell.h"
 #include "app/ui/interface_locale.h"
 #include "app/ui/element_pictures.h"
+#include "app/ui/font_gate.h"
 
 #include "model/run/run_environment.h"
 #include "model/run/run_factory.h"
@@ -110,6 +111,7 @@ bool CApplicationShell::InitInstance(const QStringList& arguments) {
   }
   StartReadingLanguageFiles();
   if (!m_commandLine.noSplash) ShowSplash();
+  PassFontGate();  // before the language's font, when there is no splash
   m_app.ReadSettings();
   LoadLanguage();
   LoadStartLists();
@@ -174,6 +176,7 @@ bool CApplicationShell::ProbeArticleTable() {
                      ? QString::fromStdString(error)
                      : Formatted(kMsgArticleMissing, path, TableFault(m_app.ArticleFolder(), path));
   m_app.ClearArticleFolder();
+  PassFontGate();
   m_dialogs->Message(nullptr, text, kMbOk | kMbIconError);
   m_exitCode = 1;
   return false;
@@ -196,7 +199,9 @@ void CApplicationShell::StartReadingLanguageFiles() {
 
 void CApplicationShell::ShowSplash() {
   QString picture = QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
+  // Its picture, drawn or read, was made before any font was asked for.
   m_splash = new CSplashDlg(picture, QString::fromStdString(m_app.AppName()));
+  PassFontGate();
   m_app.SetScale(m_splash->ScaleX(), m_splash->ScaleY());
   m_splash->ShowForStart();
   QApplication::processEvents();

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/language_mapping.h"
+#include "app/ui/font_gate.h"
 #include "app/ui/whole_titles.h"
 #include "shell/ui/application_shell.h"
 #include "shell/ui/costing_window_makers.h"
@@ -70,7 +71,8 @@ void ScheduleWindowDump(CApplicationShell& shell) {
 int main(int argc, char* argv[]) {
   CFontConfigWarmUp fontConfig;
   QApplication application(argc, argv);
-  fontConfig.Wait();
+  // Waited for where the start first draws text: what comes before needs no font.
+  SetFontGate([&fontConfig] { fontConfig.Wait(); });
   // QApplication takes the user's locale for the C library too; the program's own texts
   // (stored properties, files, exchange formats) always write and read numbers with a
   // point, and a "%.4g" written as "0,88" would read back as 0. The interface formats
