@@ -29,7 +29,8 @@ std::string CRecentFileList::Entry(std::size_t index) const {
   return index < m_entries.size() ? m_entries[index] : std::string();
 }
 
-void CRecentFileList::ReadFrom(const CProfile& profile) {
+void CRecentFileList::ReadFrom(const CProfile& settingsFile) {
+  const CProfile profile = settingsFile.ReadOnce();
   m_entries.clear();
   for (std::size_t index = 0; index < kCapacity; ++index) {
     std::string path = profile.ReadProfileText(kSection, KeyOf(index), "");

@@ -24,7 +24,8 @@ CRect ToPlacement(const QRect& rect) {
 
 }  // namespace
 
-CWindowPlacement ReadWindowPlacement(const CProfile& profile) {
+CWindowPlacement ReadWindowPlacement(const CProfile& settingsFile) {
+  const CProfile profile = settingsFile.ReadOnce();  // five keys
   CWindowPlacement placement;
   placement.flags = ReadUnsigned(profile, "Flags", placement.flags);
   placement.showCmd = ReadUnsigned(profile, "ShowCmd", placement.showCmd);

@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "app/dorne_app.h"
+#include "app/profile.h"
 #include "app/settings_keys.h"
 #include "app/recent_file_list.h"
 #include "shell/ui/catalogue_menu.h"
@@ -43,7 +44,8 @@ constexpr int kMsgRecentFilePlaceholder = 307;
 constexpr int kCommandUpdateMs = 300;
 
 CModeAvailability ReadAvailability(const CDorneApp& app) {
-  auto read = [&app](const CSettingKey& key) { return ReadSetting(app.Profile(), key); };
+  const CProfile profile = app.Profile().ReadOnce();
+  auto read = [&profile](const CSettingKey& key) { return ReadSetting(profile, key); };
   return ModeAvailabilityFromSettings(read(settings_key::kNoLinear),
                                       read(settings_key::kNoReference),
                                       read(settings_key::kNoDesign), read(settings_key::kNoDorne));
