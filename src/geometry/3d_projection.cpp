@@ -183,6 +183,10 @@ void C3DProjection::ReprojectBox(CBox& box) {
 
 void C3DProjection::UpdateFaceVisibility(CBox& box) const { ::UpdateFaceVisibility(*this, box); }
 
+void C3DProjection::UpdateFaceVisibility(CBox& box, const CBoxOwner::CJointBoxes& joints) const {
+  ::UpdateFaceVisibility(*this, box, joints);
+}
+
 C3DPoint C3DProjection::GetFaceNormalFromCorners(const CBox& box, int face) {
   if (face < 0 || face >= CBox::kFaceCount) return {};
   return box.GetCornerNormal(face);

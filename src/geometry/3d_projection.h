@@ -80,6 +80,7 @@ class C3DProjection {
   // Recomputes which faces of the box look toward the viewer and which take part in
   // the depth order (joints between an element's boxes are closed).
   void UpdateFaceVisibility(CBox& box) const;
+  void UpdateFaceVisibility(CBox& box, const CBoxOwner::CJointBoxes& joints) const;
   // The unnormalised outward normal of face 0..5 from the box's world corners, the
   // axis normal when the corners give none.
   static C3DPoint GetFaceNormalFromCorners(const CBox& box, int face);

@@ -2,6 +2,13 @@
 
 #include "geometry/neighbour_walk.h"
 
+CBoxOwner::CJointBoxes CBoxOwner::GetJointBoxes() const {
+  CJointBoxes boxes{};
+  for (int slot = 0; slot <= kBodySlot; ++slot)
+    boxes[static_cast<std::size_t>(slot)] = GetBox(slot);
+  return boxes;
+}
+
 int CBoxOwner::GetBoxSlot(const CBox& box) const {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     if (GetBox(slot) == &box) return slot;

@@ -2,6 +2,7 @@
 
 #include "geometry/3d_point.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ class CBoxOwner {
   virtual C3DPoint GetPosition() const = 0;
   // The box in a slot 0..kSlotCount-1, or null (empty slot, or slot out of range).
   virtual CBox* GetBox(int slot) const = 0;
+  // The boxes of slots 0 to kBodySlot, as GetBox gives them. A re-sort prepares every box
+  // of the scene with its element's boxes there, and a call for each slot took longer than
+  // what was done with them.
+  using CJointBoxes = std::array<CBox*, kBodySlot + 1>;
+  virtual CJointBoxes GetJointBoxes() const;
   // The neighbour linked at a face 0..5, or null.
   virtual CBoxOwner* GetNeighbour(int face) const = 0;
   // The projection of the element's document, or null while the element has none.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "geometry/box_owner.h"
+
 class CBox;
 
 // The rules by which the display list orders its boxes.
@@ -31,6 +33,8 @@ class CDepthOrderRules {
     virtual ~CConcurrentComparer() = default;
     // PrepareInsert, touching nothing shared but the box and the boxes of its owner.
     virtual void PrepareInsert(CBox& box) = 0;
+    // The same for a box with an owner, whose boxes (GetJointBoxes) the caller read already.
+    virtual void PrepareInsert(CBox& box, const CBoxOwner::CJointBoxes&) { PrepareInsert(box); }
     virtual int CompareDepth(const CBox& a, std::uint32_t wordA, const CBox& b, std::uint32_t wordB,
                              std::uint32_t flagsA, std::uint32_t flagsB) = 0;
   };

@@ -553,15 +553,21 @@ void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Not
     CBox& box = *m_boxes[m_boxOfStep[i]];
     box.SetListed(true);
     std::size_t count = 0;
-    if (const CBoxOwner* owner = box.GetOwner()) {
-      for (int slot = 0; slot <= CBoxOwner::kBodySlot; ++slot) {
-        CBox* other = owner->GetBox(slot);
+    const CBoxOwner* owner = box.GetOwner();
+    CBoxOwner::CJointBoxes joints{};
+    if (owner != nullptr) {
+      joints = owner->GetJointBoxes();
+      for (CBox* other : joints) {
         if (other != nullptr && other != &box) kin[count++] = other;
       }
     }
     for (std::size_t c = 0; c < count; ++c) before[c] = kin[c]->GetAttributes();
     const std::uint32_t own = box.GetAttributes();
-    comparer->PrepareInsert(box);
+    if (owner != nullptr) {
+      comparer->PrepareInsert(box, joints);
+    } else {
+      comparer->PrepareInsert(box);
+    }
     const auto step = static_cast<std::uint32_t>(i + 1);
     if (box.GetAttributes() != own) notes.push_back({m_boxOfStep[i], step, box.GetAttributes()});
     for (std::size_t c = 0; c < count; ++c) {

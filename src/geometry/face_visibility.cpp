@@ -41,21 +41,22 @@ struct ElementTraits {
   bool keep = false;
 };
 
-ElementTraits TraitsOf(const CBoxOwner& element) {
+ElementTraits TraitsOf(const CBoxOwner& element, const CBoxOwner::CJointBoxes& joints) {
   const int kind = element.GetKind();
   const std::uint32_t style = element.GetStyle();
   const std::uint32_t variant = style & 0xFF;
   const std::uint32_t shape = (style >> 20) & 0xF;
   ElementTraits traits;
   traits.joinMain =
-      ((kind >= 1 && kind <= 6) || kind == 11) && element.GetBox(CBoxOwner::kBodySlot) != nullptr;
+      ((kind >= 1 && kind <= 6) || kind == 11) && joints[CBoxOwner::kBodySlot] != nullptr;
   traits.keep = kind == 0 && (variant == 7 || (variant == 6 && shape < 3));
   return traits;
 }
 
-void CloseBodyJoints(CBox& body, const CBoxOwner& element, const ElementTraits& traits) {
+void CloseBodyJoints(CBox& body, const CBoxOwner::CJointBoxes& joints,
+                     const ElementTraits& traits) {
   for (int j = 0; j < CBox::kFaceCount; ++j) {
-    CBox* slotBox = element.GetBox(j);
+    CBox* slotBox = joints[static_cast<std::size_t>(j)];
     if (slotBox == nullptr || !slotBox->IsListed()) continue;
     if (traits.joinMain) body.ClearFaceBits(j, CBox::kFaceOpen);
     if (!traits.keep && !HasPassBits(&body)) {
@@ -64,8 +65,9 @@ void CloseBodyJoints(CBox& body, const CBoxOwner& element, const ElementTraits& 
   }
 }
 
-void CloseDirectionJoints(CBox& box, int slot, const CBoxOwner& element, ElementTraits traits) {
-  CBox* main = element.GetBox(CBoxOwner::kBodySlot);
+void CloseDirectionJoints(CBox& box, int slot, const CBoxOwner& element,
+                          const CBoxOwner::CJointBoxes& joints, ElementTraits traits) {
+  CBox* main = joints[CBoxOwner::kBodySlot];
   if (element.GetKind() == 9 && main != nullptr && WiderAcross(box, *main, slot))
     traits.keep = true;
   box.ClearFaceBits(slot, CBox::kFaceOpen);
@@ -80,23 +82,42 @@ void CloseDirectionJoints(CBox& box, int slot, const CBoxOwner& element, Element
   }
 }
 
-}  // namespace
-
-void UpdateFaceVisibility(const C3DProjection& projection, CBox& box) {
+// The faces toward the viewer, before the joints close any.
+void OpenFacesToward(const C3DProjection& projection, CBox& box) {
   box.ClearFaceNibbles();
   const C3DPoint view = projection.GetViewDirection();
   const std::uint32_t toward = box.FacesToward(view, kFacingThreshold);
   for (int f = 0; f < CBox::kFaceCount; ++f) {
     if ((toward >> f) & 1u) box.SetFaceBits(f, CBox::kFaceOpen | CBox::kFaceVisible);
   }
+}
+
+bool ClosesJoints(int slot) { return slot >= 0 && slot <= CBoxOwner::kBodySlot; }
+
+void CloseJoints(CBox& box, int slot, const CBoxOwner& element,
+                 const CBoxOwner::CJointBoxes& joints) {
+  const ElementTraits traits = TraitsOf(element, joints);
+  if (slot == CBoxOwner::kBodySlot) {
+    CloseBodyJoints(box, joints, traits);
+  } else {
+    CloseDirectionJoints(box, slot, element, joints, traits);
+  }
+}
+
+}  // namespace
+
+void UpdateFaceVisibility(const C3DProjection& projection, CBox& box) {
+  OpenFacesToward(projection, box);
   const CBoxOwner* element = box.GetOwner();
   if (element == nullptr) return;
   const int slot = element->GetBoxSlot(box);
-  if (slot < 0 || slot > CBoxOwner::kBodySlot) return;
-  const ElementTraits traits = TraitsOf(*element);
-  if (slot == CBoxOwner::kBodySlot) {
-    CloseBodyJoints(box, *element, traits);
-  } else {
-    CloseDirectionJoints(box, slot, *element, traits);
-  }
+  if (ClosesJoints(slot)) CloseJoints(box, slot, *element, element->GetJointBoxes());
+}
+
+void UpdateFaceVisibility(const C3DProjection& projection, CBox& box,
+                          const CBoxOwner::CJointBoxes& joints) {
+  OpenFacesToward(projection, box);
+  const CBoxOwner& element = *box.GetOwner();
+  const int slot = element.GetBoxSlot(box);
+  if (ClosesJoints(slot)) CloseJoints(box, slot, element, joints);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/box_owner.h"
+
 class C3DProjection;
 class CBox;
 
@@ -8,3 +10,7 @@ class CBox;
 // an element's boxes join (a direction box against the body, against its continuation)
 // lose value 1, and may change value 1 of the element's body box as well.
 void UpdateFaceVisibility(const C3DProjection& projection, CBox& box);
+// The same with the boxes of the box's owner read already (GetJointBoxes): the box must
+// have an owner.
+void UpdateFaceVisibility(const C3DProjection& projection, CBox& box,
+                          const CBoxOwner::CJointBoxes& joints);

@@ -31,6 +31,9 @@ class CWordComparer : public CDepthOrderRules::CConcurrentComparer {
   explicit CWordComparer(const C3DProjection& projection)
       : m_projection(projection), m_comparer(projection) {}
   void PrepareInsert(CBox& box) override { m_projection.UpdateFaceVisibility(box); }
+  void PrepareInsert(CBox& box, const CBoxOwner::CJointBoxes& joints) override {
+    m_projection.UpdateFaceVisibility(box, joints);
+  }
   int CompareDepth(const CBox& a, std::uint32_t wordA, const CBox& b, std::uint32_t wordB,
                    std::uint32_t flagsA, std::uint32_t flagsB) override {
     return m_comparer.Compare(a, wordA, b, wordB, flagsA, flagsB);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -27,6 +28,38 @@ std::int32_t CellOf(double value, double origin, double cellSize, std::int32_t c
   }
   return static_cast<std::int32_t>(cell);
 }
+
+// Whether a coordinate's cell (CellOf) is at least a given one. Every band of a filing
+// asks it of every node's top and bottom, and the division made each time took most of a
+// band's time: two coordinates found once tell it for all but those near the cell's edge.
+// CellOf never decreases as the coordinate grows, so a coordinate at most one whose cell is
+// below falls below too, and one at least one whose cell is reached reaches it.
+class CCellReached {
+ public:
+  CCellReached(double origin, double cellSize, std::int32_t count, std::int32_t cell)
+      : m_origin(origin), m_cellSize(cellSize), m_count(count), m_cell(cell) {
+    m_below = origin + (cell - 0.5) * cellSize;
+    if (Exact(m_below)) m_below = -std::numeric_limits<double>::infinity();
+    m_reached = origin + (cell + 0.5) * cellSize;
+    if (!Exact(m_reached)) m_reached = std::numeric_limits<double>::infinity();
+  }
+
+  bool operator()(double value) const {
+    if (value <= m_below) return false;
+    if (value >= m_reached) return true;
+    return Exact(value);
+  }
+
+ private:
+  bool Exact(double value) const {
+    bool clamped = false;
+    return CellOf(value, m_origin, m_cellSize, m_count, clamped) >= m_cell;
+  }
+
+  double m_origin, m_cellSize;
+  std::int32_t m_count, m_cell;
+  double m_below = 0.0, m_reached = 0.0;
+};
 
 // Visits the boxes in order, asking for the memory of the next ones meanwhile: a scene's
 // boxes stand far apart in memory.
@@ -304,10 +337,10 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   auto ours = [&](std::int32_t row) { return row >= rowFrom && row < rowTo; };
   // Whether bounds lie over this band's rows as they are filed (a node of a finer grid by
   // its home cell, in its top row).
+  const CCellReached pastOurRows(grid.m_top, grid.m_cellSize, grid.m_rows, rowTo);
+  const CCellReached reachingOurRows(grid.m_top, grid.m_cellSize, grid.m_rows, rowFrom);
   auto overOurRows = [&](const Bounds& box) {
-    bool clamped = false;
-    return CellOf(box.top, grid.m_top, grid.m_cellSize, grid.m_rows, clamped) < rowTo &&
-           CellOf(box.bottom, grid.m_top, grid.m_cellSize, grid.m_rows, clamped) >= rowFrom;
+    return !pastOurRows(box.top) && reachingOurRows(box.bottom);
   };
   std::size_t clamped = 0;
   for (std::size_t k = 0; k < m_nodes.size() && !stopped(k); ++k) {

@@ -478,6 +478,8 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, ScreenGridBandsTest,
     ::testing::Values(
         BandCase{"spread", GridCase{900, 0, 0.0, 0}, 0, 0, 0, false},
+        // Many boxes' edges near the rows' edges, on either side of every band's border.
+        BandCase{"crowded edges", GridCase{1800, 0, 0.0, 0}, 0, 0, 0, false},
         BandCase{"packed", GridCase{600, 1000, 2.0, 7}, 0, 0, 0, false},
         BandCase{"points, huge and tall", GridCase{600, 200, 6.0, 0}, 300, 40, 60, false},
         BandCase{"bounds in reverse", GridCase{600, 500, 3.0, 5}, 100, 20, 60, true}));

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 // The boxes of an element by slot number. An element fills few of its slots (most often
 // the body box alone) and a document holds tens of thousands of elements, so only the
@@ -41,6 +42,17 @@ class CBoxSlots {
 
   // The slot holding the box; kSlotCount when none does.
   int SlotOf(const CBox& box) const;
+  // The boxes of slots 0 to boxes.size() - 1 (null where empty), from one walk over the
+  // filled slots rather than a count of bits for each.
+  void FirstSlots(std::span<CBox*> boxes) const {
+    std::fill(boxes.begin(), boxes.end(), nullptr);
+    const std::unique_ptr<CBox>* held = Data();
+    for (std::uint32_t rest = m_filled; rest != 0; rest &= rest - 1u, ++held) {
+      const auto slot = static_cast<std::size_t>(std::countr_zero(rest));
+      if (slot >= boxes.size()) return;
+      boxes[slot] = held->get();
+    }
+  }
 
   // Stores the box in the slot (a null box empties it) and gives back the one that was
   // there; a slot out of range takes nothing and gives the box back.

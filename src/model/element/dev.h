@@ -140,6 +140,11 @@ class CDev final : public CObjWithProp, public CBoxOwner {
 
   // Boxes: slots 0-5 faces, 6 main box, 7-24 further boxes.
   CBox* GetBox(int slot) const override { return m_boxes.Get(slot); }
+  CJointBoxes GetJointBoxes() const override {
+    CJointBoxes boxes;
+    m_boxes.FirstSlots(boxes);
+    return boxes;
+  }
   // Asked for every box that enters the scene or is drawn: the slots are searched directly.
   int GetBoxSlot(const CBox& box) const override { return m_boxes.SlotOf(box); }
   // The box of the slot, made (owner this element) when missing; null out of range.

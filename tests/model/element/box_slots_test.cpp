@@ -76,6 +76,15 @@ void ExpectHolds(const CBoxSlots& slots, const std::array<CBox*, CBoxSlots::kSlo
     inOrder.push_back(box);
     EXPECT_EQ(slots.SlotOf(*box), slot);
   }
+  // The first slots read at once, as many as asked for (some filled beyond them or not),
+  // over what a reader held before.
+  CBox stale;
+  for (const std::size_t first :
+       {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{CBoxSlots::kSlotCount}}) {
+    std::vector<CBox*> read(first, &stale);
+    slots.FirstSlots(read);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), expected.begin())) << first << " slots";
+  }
   std::vector<CBox*> iterated;
   for (const std::unique_ptr<CBox>& box : slots) iterated.push_back(box.get());
   EXPECT_EQ(iterated, inOrder);
