@@ -15,66 +15,47 @@
 
 namespace {
 
-// Copies `count` bytes (at most sixteen, as a point and the digits of an item number
-// mostly are, else through the C library) as two moves of a fixed size that overlap.
-void PutFewBytes(char* to, const char* from, std::size_t count) {
-  const auto move = [&](auto word) {
-    std::memcpy(&word, from, sizeof word);
-    decltype(word) last = 0;
-    std::memcpy(&last, from + count - sizeof last, sizeof last);
-    std::memcpy(to, &word, sizeof word);
-    std::memcpy(to + count - sizeof last, &last, sizeof last);
-  };
-  if (count > 2 * sizeof(std::uint64_t)) std::memcpy(to, from, count);
-  else if (count >= sizeof(std::uint64_t)) move(std::uint64_t{0});
-  else if (count >= sizeof(std::uint32_t)) move(std::uint32_t{0});
-  else if (count >= sizeof(std::uint16_t)) move(std::uint16_t{0});
-  else if (count == 1) *to = *from;
+// How many characters a number takes written out: its decimal digits, and a sign before
+// them when it is below 0.
+std::size_t DecimalLength(std::int64_t number) {
+  std::uint64_t magnitude =
+      number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+  std::size_t length = number < 0 ? 2 : 1;
+  for (; magnitude >= 10; magnitude /= 10) ++length;
+  return length;
 }
 
-// Writes the decimal digits of a number of 0 or more just before `end`; returns where they
-// begin. Item numbers have a digit or two, which this writes in fewer steps than the
-// library's general conversion takes to measure them.
-char* PutDigitsBefore(char* end, std::uint64_t number) {
+// Writes a number out (as DecimalLength counts it) just before `end`; returns where it
+// begins.
+char* PutDecimalBefore(char* end, std::int64_t number) {
+  std::uint64_t magnitude =
+      number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
   do {
-    *--end = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) *--end = '-';
   return end;
 }
 
 // Item texts are written into one text that a numbering reuses: every line of every bill
-// refreshed takes one. A sub-number below 0 is left out.
+// refreshed takes one. A sub-number below 0 is left out. Most items are as long as the
+// one before, whose prefix they keep: their point and digits are then written over where
+// they stand, from the end, with nothing made elsewhere first.
 void PutItemText(std::string& item, const std::string& prefix, std::int64_t number,
                  std::int64_t sub = -1) {
-  constexpr std::size_t kPartRoom = 24;  // a point and any 64-bit number
-  char digits[2 * kPartRoom];
-  char* const end = digits + sizeof digits;
-  char* begin = end;
-  // Laid out from the end: the sub-number and its point, then the number and its point.
+  const std::size_t length = 1 + DecimalLength(number) + (sub >= 0 ? 1 + DecimalLength(sub) : 0);
+  if (item.size() != prefix.size() + length || !item.starts_with(prefix)) {
+    item.assign(prefix);
+    item.resize(prefix.size() + length);
+  }
+  char* end = item.data() + item.size();
   if (sub >= 0) {
-    begin = PutDigitsBefore(begin, static_cast<std::uint64_t>(sub));
-    *--begin = '.';
+    end = PutDecimalBefore(end, sub);
+    *--end = '.';
   }
-  if (number >= 0) {
-    begin = PutDigitsBefore(begin, static_cast<std::uint64_t>(number));
-  } else {
-    char sign[kPartRoom];
-    const std::size_t size =
-        static_cast<std::size_t>(std::to_chars(sign, sign + sizeof sign, number).ptr - sign);
-    begin -= size;
-    std::memcpy(begin, sign, size);
-  }
-  *--begin = '.';
-  const std::size_t length = static_cast<std::size_t>(end - begin);
-  // Most items are as long as the one before, whose prefix they keep: their few digits
-  // are written over with moves of a fixed size, not a call to the C library.
-  if (item.size() == prefix.size() + length && item.starts_with(prefix)) {
-    PutFewBytes(item.data() + prefix.size(), begin, length);
-    return;
-  }
-  item.assign(prefix);
-  item.append(begin, length);
+  end = PutDecimalBefore(end, number);
+  *--end = '.';
 }
 
 }  // namespace
