@@ -56,10 +56,25 @@ bool HoldsByteBelow(std::uint64_t word, unsigned bound) {
   return ((word - kEveryByteOne * bound) & ~word & kEveryByteHigh) != 0;
 }
 
+// Copies a text of four to seven bytes (the options of a reference, a quantity) to out
+// when `clean` finds none of its bytes to change; false, with nothing written, otherwise.
+// Its bytes are read as two halves of a word that overlap, tested together.
+template <typename Clean>
+bool PutShortCleanText(char* out, std::string_view text, const Clean& clean) {
+  std::uint32_t head = 0;
+  std::uint32_t tail = 0;
+  std::memcpy(&head, text.data(), sizeof head);
+  std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
+  if (!clean(head | std::uint64_t{tail} << 32)) return false;
+  std::memcpy(out, &head, sizeof head);
+  std::memcpy(out + text.size() - sizeof tail, &tail, sizeof tail);
+  return true;
+}
+
 // Writes the text cleaned (see CleanCellText) at out, which has room for the whole text;
 // returns the end. Most cells hold no CR, LF nor separator, so the text is searched and
 // copied eight bytes at a time while it holds none.
-char* PutCleanText(char* out, std::string_view text, char separator) {
+[[gnu::always_inline]] inline char* PutCleanText(char* out, std::string_view text, char separator) {
   constexpr std::size_t kWord = sizeof(std::uint64_t);
   // CR and LF are both below 14: a word without such a byte (as text is) holds neither,
   // one test for the two. A word with another control byte takes the byte loop.
@@ -70,6 +85,9 @@ char* PutCleanText(char* out, std::string_view text, char separator) {
   };
   const char* in = text.data();
   const char* const end = in + text.size();
+  if (text.size() >= sizeof(std::uint32_t) && text.size() < kWord &&
+      PutShortCleanText(out, text, clean))
+    return out + text.size();
   std::uint64_t word = 0;
   for (; static_cast<std::size_t>(end - in) >= kWord; in += kWord, out += kWord) {
     std::memcpy(&word, in, kWord);
@@ -104,12 +122,17 @@ bool MayBeNumber(char c) {
   return (c >= '0' && c <= '9') || c == '.' || c == ' ' || c == '-' || c == '+';
 }
 
-// The decimal mark in [from, end) when that is a whole number. Most fields begin with a
-// letter, which settles it.
-void LocalizeDecimalIn(char* from, char* end, char decimalMark) {
-  if (from == end || !MayBeNumber(*from)) return;
+// The decimal mark in [from, end), which begins as a number may, when that is a whole
+// number.
+void LocalizeNumberIn(char* from, char* end, char decimalMark) {
   if (!IsWholeNumber(Trim(std::string_view(from, static_cast<std::size_t>(end - from))))) return;
   std::replace(from, end, '.', decimalMark);
+}
+
+// The decimal mark in [from, end) when that is a whole number. Most fields begin with a
+// letter, which settles it where the field is written.
+inline void LocalizeDecimalIn(char* from, char* end, char decimalMark) {
+  if (from != end && MayBeNumber(*from)) LocalizeNumberIn(from, end, decimalMark);
 }
 
 // The decimal mark in out[from..] when that is a whole number.
@@ -118,12 +141,12 @@ void LocalizeDecimalFrom(std::string& out, std::size_t from, char decimalMark) {
 }
 
 // The text of a cell where it stands; empty for a cell without text.
-std::string_view CellText(const CBOMGrid& grid, int row, int column) {
+[[gnu::always_inline]] inline std::string_view CellText(const CBOMGrid& grid, int row, int column) {
   const CGridCellFormat* cell = grid.GetTextCell(row, column);
   return cell != nullptr ? std::string_view(cell->GetText()) : std::string_view();
 }
 
-std::pair<std::string_view, std::string_view> SplitOptionView(std::string_view text) {
+inline std::pair<std::string_view, std::string_view> SplitOptionView(std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return {text, {}};
   const std::size_t blank = text.rfind(' ', equals);
@@ -138,10 +161,12 @@ class CLineRoom {
  public:
   // Where `count` more bytes may be written; Take then says where they end.
   char* Room(std::size_t count) {
-    if (m_used + count > m_room.size()) m_room.resize(std::max(2 * m_room.size(), m_used + count));
+    if (m_used + count > m_room.size())
+      m_room.resize(std::max({2 * m_room.size(), m_used + count, kFirstRoom}));
     return m_room.data() + m_used;
   }
   void Take(const char* end) { m_used = static_cast<std::size_t>(end - m_room.data()); }
+  CLineRoom() { m_ends.reserve(kFirstEnds); }
   // Ends the line with a line feed.
   void EndLine() {
     *Room(1) = '\n';
@@ -170,6 +195,10 @@ class CLineRoom {
   }
 
  private:
+  // A few bills' lines: the room does not grow from a handful of bytes by doubling.
+  static constexpr std::size_t kFirstRoom = 1024;
+  static constexpr std::size_t kFirstEnds = 64;
+
   std::string m_room;
   std::size_t m_used = 0;
   std::vector<std::size_t> m_ends;
@@ -323,6 +352,7 @@ CXlExportFile WriteCsvList(CDorneDoc& document, bool allRuns, char decimalMark) 
     }
   }
   std::vector<CBOMGrid*> grids;
+  grids.reserve(document.GetRuns().size());
   for (CRun* run : document.GetRuns()) {
     if (allRuns || run == current) grids.push_back(&run->GetBOM());
   }

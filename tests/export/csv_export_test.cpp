@@ -65,6 +65,26 @@ TEST(CsvCellTest, EveryMarkIsCleanedWhereverItStandsInALongText) {
   EXPECT_EQ(CleanCellText("tabs\tand\ttabs\tand\ttabs\r\n", '\t'), "tabs.and.tabs.and.tabs ");
 }
 
+// Texts shorter than a word are tested in overlapping halves or by three of their bytes:
+// a mark anywhere in a text of any such length is still found.
+TEST(CsvCellTest, EveryMarkIsCleanedInAShortText) {
+  const std::pair<char, char> marks[] = {{';', '.'}, {'\n', ' '}, {'\r', '\0'}, {'\x80', '\x80'}};
+  for (std::size_t size = 0; size <= 9; ++size) {
+    const std::string letters = std::string("Q.1l=25 Z").substr(0, size);
+    EXPECT_EQ(CleanCellText(letters, ';'), letters);
+    for (std::size_t at = 0; at < size; ++at) {
+      for (const auto& [mark, becomes] : marks) {
+        std::string text = letters;
+        text[at] = mark;
+        std::string clean = letters;
+        if (becomes == '\0') clean.erase(at, 1);
+        else clean[at] = becomes;
+        EXPECT_EQ(CleanCellText(text, ';'), clean) << "mark " << int(mark) << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(CsvCellTest, OnlyWholeNumbersTakeTheDecimalMark) {
   const std::pair<const char*, const char*> cases[] = {
       {"133.20", "133,20"},   {"0.0", "0,0"}, {"-2.5", "-2,5"}, {"3.2A-X", "3.2A-X"},

@@ -22,7 +22,7 @@ int LeadingNumber(std::string_view text) {
 // Where the group suffix begins, as a search for the whole suffix finds it: from its line
 // feed, which a reference hardly ever holds otherwise, while blanks abound. Every cell of
 // every bill refreshed looks.
-std::size_t FindGroupSuffix(std::string_view reference) {
+[[gnu::always_inline]] inline std::size_t FindGroupSuffix(std::string_view reference) {
   // Most cells are shorter than the suffix alone (an item number, a quantity, a price).
   if (reference.size() < kBOMGroupSuffix.size()) return std::string_view::npos;
   for (std::size_t feed = reference.find('\n', 1); feed != std::string_view::npos;

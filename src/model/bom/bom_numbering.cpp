@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "model/bom/bom_grid.h"
@@ -13,27 +15,47 @@
 
 namespace {
 
+// How many characters a number takes written out: its decimal digits, and a sign before
+// them when it is below 0.
+std::size_t DecimalLength(std::int64_t number) {
+  std::uint64_t magnitude =
+      number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+  std::size_t length = number < 0 ? 2 : 1;
+  for (; magnitude >= 10; magnitude /= 10) ++length;
+  return length;
+}
+
+// Writes a number out (as DecimalLength counts it) just before `end`; returns where it
+// begins.
+char* PutDecimalBefore(char* end, std::int64_t number) {
+  std::uint64_t magnitude =
+      number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+  do {
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) *--end = '-';
+  return end;
+}
+
 // Item texts are written into one text that a numbering reuses: every line of every bill
-// refreshed takes one. A sub-number below 0 is left out.
+// refreshed takes one. A sub-number below 0 is left out. Most items are as long as the
+// one before, whose prefix they keep: their point and digits are then written over where
+// they stand, from the end, with nothing made elsewhere first.
 void PutItemText(std::string& item, const std::string& prefix, std::int64_t number,
                  std::int64_t sub = -1) {
-  constexpr std::size_t kPartRoom = 24;  // a point and any 64-bit number
-  char digits[2 * kPartRoom];
-  char* end = digits;
-  *end++ = '.';
-  end = std::to_chars(end, digits + kPartRoom, number).ptr;
+  const std::size_t length = 1 + DecimalLength(number) + (sub >= 0 ? 1 + DecimalLength(sub) : 0);
+  if (item.size() != prefix.size() + length || !item.starts_with(prefix)) {
+    item.assign(prefix);
+    item.resize(prefix.size() + length);
+  }
+  char* end = item.data() + item.size();
   if (sub >= 0) {
-    *end++ = '.';
-    end = std::to_chars(end, digits + sizeof digits, sub).ptr;
+    end = PutDecimalBefore(end, sub);
+    *--end = '.';
   }
-  const std::size_t length = static_cast<std::size_t>(end - digits);
-  // Most items are as long as the one before, whose prefix they keep.
-  if (item.size() == prefix.size() + length && item.starts_with(prefix)) {
-    std::copy(digits, end, item.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
-    return;
-  }
-  item.assign(prefix);
-  item.append(digits, length);
+  end = PutDecimalBefore(end, number);
+  *--end = '.';
 }
 
 }  // namespace

@@ -154,6 +154,26 @@ TEST(BOMItemCounterTest, ARestartedCounterAndALookAheadNumberAsCountingFromNew) 
   }
 }
 
+// Items written over the one before keep their digits right as they grow a digit longer,
+// with or without a prefix, alone or with a group's sub-number.
+TEST(BOMItemCounterTest, ItemsReadAsTheirNumbersWrittenOut) {
+  for (const std::string prefix : {"", "A", "Hall 12-"}) {
+    CBOMItemCounter counter;
+    std::string item = "left from before";
+    for (int number = 1; number <= 1100; ++number) {
+      counter.Next(prefix, CBOMGroup{}, item);
+      ASSERT_EQ(item, prefix + "." + std::to_string(number)) << number;
+    }
+    counter.Restart();
+    for (int line = 0; line < 150; ++line) {
+      counter.Next(prefix, CBOMGroup{3, ' '}, item);
+      const int slot = 101 + line;
+      ASSERT_EQ(item, prefix + "." + std::to_string(slot / 100) + "." + std::to_string(slot % 100))
+          << line;
+    }
+  }
+}
+
 // The group suffix is cut where the first blank, line feed and "Group=" stand together,
 // whatever other blanks and line feeds the reference holds.
 TEST(BOMGroupSuffixTest, TheSuffixIsFoundAmongOtherBlanksAndLineFeeds) {
