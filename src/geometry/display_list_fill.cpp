@@ -46,6 +46,9 @@ bool CDisplayList::FillByPlan(std::span<CBox* const> boxes, std::span<const std:
 bool CDisplayList::EnterBoxesOnce(std::span<CBox* const> boxes) {
   // Far enough ahead for the memory to arrive, near enough for it to stay.
   constexpr std::size_t kAhead = 32;
+  // Grown step by step, the table would leave each smaller copy behind as a hole in the
+  // heap that the rest of the scene keeps from going back to the system.
+  m_boxes.Reserve(boxes.size());
   for (std::size_t k = 0; k < boxes.size(); ++k) {
     if (k + kAhead < boxes.size() && boxes[k + kAhead] != nullptr) boxes[k + kAhead]->Prefetch();
     CBox* const box = boxes[k];

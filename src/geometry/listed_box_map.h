@@ -57,6 +57,9 @@ class CListedBoxMap {
     for (Entry& entry : m_entries) set(entry.value);
   }
 
+  // Room for that many boxes in all, made at once.
+  void Reserve(std::size_t count) { m_entries.reserve(count); }
+
   void Clear() {
     m_entries.clear();
     m_free.clear();

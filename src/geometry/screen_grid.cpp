@@ -217,8 +217,7 @@ std::uint8_t CScreenGrid::Flatness(const Bounds& bounds) {
                                    (bounds.top < bounds.bottom ? 0 : kFlatY));
 }
 
-std::vector<CScreenGrid::Entry>& CScreenGrid::Cell(std::uint8_t flatness, std::int32_t cx,
-                                                   std::int32_t cy) {
+CScreenGrid::EntryList& CScreenGrid::Cell(std::uint8_t flatness, std::int32_t cx, std::int32_t cy) {
   auto& cells = m_cells[flatness];
   if (cells.size() < CellCount()) cells.resize(CellCount());
   return cells[CellIndex(cx, cy)];
@@ -284,7 +283,7 @@ void CScreenGrid::File(CDisplayNode* node, const Bounds& bounds, std::uint32_t s
   }
   for (std::int32_t cy = filing.y0; cy <= filing.y1; ++cy) {
     for (std::int32_t cx = filing.x0; cx <= filing.x1; ++cx) {
-      std::vector<Entry>& list = Cell(filing.flatness, cx, cy);
+      EntryList& list = Cell(filing.flatness, cx, cy);
       filing.slot = static_cast<std::uint32_t>(list.size());  // read only for a single cell
       list.push_back({node, step});
     }
@@ -379,7 +378,7 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
       for (std::int32_t cy = std::max(filing.y0, rowFrom); cy <= std::min(filing.y1, rowTo - 1);
            ++cy) {
         for (std::int32_t cx = filing.x0; cx <= filing.x1; ++cx) {
-          std::vector<Entry>& list = table[grid.CellIndex(cx, cy)];
+          EntryList& list = table[grid.CellIndex(cx, cy)];
           filing.slot = static_cast<std::uint32_t>(list.size());  // read only for a single cell
           list.push_back({node, static_cast<std::uint32_t>(k)});
         }
@@ -423,7 +422,7 @@ std::size_t CScreenGrid::RemovalSearches() const {
   return searches;
 }
 
-void CScreenGrid::Drop(std::vector<Entry>& list, CDisplayNode* node) {
+void CScreenGrid::Drop(EntryList& list, CDisplayNode* node) {
   // The slot is trusted only when it holds the node: any other filing is searched for.
   std::size_t place = node->filing.slot;
   if (!InOneList(node->filing) || place >= list.size() || list[place].node != node) {

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "geometry/small_list.h"
+
 class CBox;
 struct CDisplayNode;
 
@@ -43,6 +45,7 @@ class CScreenGrid {
     CDisplayNode* node = nullptr;
     std::uint32_t step = 0;
   };
+  using EntryList = CSmallList<Entry>;
 
   // Where a node is filed; kept by the node.
   struct Filing {
@@ -181,7 +184,7 @@ class CScreenGrid {
   bool QueryEntries(const Bounds& bounds, std::uint32_t before, bool stepOrdered,
                     Visit& visit) const;
   template <class Visit>
-  static void VisitEarlier(const std::vector<Entry>& list, std::uint32_t before, bool stepOrdered,
+  static void VisitEarlier(const EntryList& list, std::uint32_t before, bool stepOrdered,
                            Visit& visit);
   template <class Visit>
   void QueryCells(const Filing& range, std::uint32_t before, bool stepOrdered, Visit& visit) const;
@@ -200,19 +203,19 @@ class CScreenGrid {
     return static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_columns) +
            static_cast<std::size_t>(cx);
   }
-  std::vector<Entry>& Cell(std::uint8_t flatness, std::int32_t cx, std::int32_t cy);
+  EntryList& Cell(std::uint8_t flatness, std::int32_t cx, std::int32_t cy);
   static bool InOneList(const Filing& filing) {
     return filing.oversize || (filing.x0 == filing.x1 && filing.y0 == filing.y1);
   }
-  void Drop(std::vector<Entry>& list, CDisplayNode* node);
+  void Drop(EntryList& list, CDisplayNode* node);
   double m_cellSize = 0.0;  // 0: no layout yet
   double m_left = 0.0;
   double m_top = 0.0;
   std::int32_t m_columns = 0;
   std::int32_t m_rows = 0;
   // The cells of each flatness; those of flat bounds are made when first needed.
-  std::array<std::vector<std::vector<Entry>>, kFlatnessKinds> m_cells;
-  std::vector<Entry> m_oversize;
+  std::array<std::vector<EntryList>, kFlatnessKinds> m_cells;
+  EntryList m_oversize;
   // Laid out (or reset) and nothing filed since; and whether every list holds its entries
   // in step order, as when bands filed a fresh grid and nothing was added or removed since.
   bool m_fresh = true;
@@ -253,8 +256,8 @@ bool CScreenGrid::QueryEntries(const Bounds& bounds, std::uint32_t before, bool 
 }
 
 template <class Visit>
-void CScreenGrid::VisitEarlier(const std::vector<Entry>& list, std::uint32_t before,
-                               bool stepOrdered, Visit& visit) {
+void CScreenGrid::VisitEarlier(const EntryList& list, std::uint32_t before, bool stepOrdered,
+                               Visit& visit) {
   for (const Entry& entry : list) {
     if (entry.step < before) {
       visit(entry);
