@@ -37,13 +37,9 @@ TEST(CsvCellTest, CellTextsCannotSplitARecordOrAField) {
   EXPECT_EQ(CleanCellText("1,5", ','), "1.5");
 }
 
-// Texts are searched several bytes at a time: a CR, LF or separator is found at either
-// end of such a stretch, across the boundary between two, after a clean start of any
-// length, and among bytes that are not plain letters (UTF-8, bytes just above and below
-// the ones searched for).
-TEST(CsvCellTest, EveryMarkIsCleanedWhereverItStandsInALongText) {
-  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij";  // 36 bytes
-  const std::pair<char, char> marks[] = {{';', '.'}, {'\n', ' '}, {'\r', '\0'}};
+// Each mark put at each place of the letters is cleaned to what it becomes ('\0': dropped).
+template <std::size_t N>
+void ExpectEveryMarkCleaned(const std::string& letters, const std::pair<char, char> (&marks)[N]) {
   for (std::size_t at = 0; at < letters.size(); ++at) {
     for (const auto& [mark, becomes] : marks) {
       std::string text = letters;
@@ -54,6 +50,16 @@ TEST(CsvCellTest, EveryMarkIsCleanedWhereverItStandsInALongText) {
       EXPECT_EQ(CleanCellText(text, ';'), clean) << "mark " << int(mark) << " at " << at;
     }
   }
+}
+
+// Texts are searched several bytes at a time: a CR, LF or separator is found at either
+// end of such a stretch, across the boundary between two, after a clean start of any
+// length, and among bytes that are not plain letters (UTF-8, bytes just above and below
+// the ones searched for).
+TEST(CsvCellTest, EveryMarkIsCleanedWhereverItStandsInALongText) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij";  // 36 bytes
+  const std::pair<char, char> marks[] = {{';', '.'}, {'\n', ' '}, {'\r', '\0'}};
+  ExpectEveryMarkCleaned(letters, marks);
   const std::pair<const char*, const char*> cases[] = {
       {"\xC3\xA9l\xC3\xA9ment droit 2 m;;", "\xC3\xA9l\xC3\xA9ment droit 2 m.."},
       {"\x0B\x0C\x0E:<=\x09\x3A\x3C ab cd ef\r\n", "\x0B\x0C\x0E:<=\x09\x3A\x3C ab cd ef "},
@@ -72,16 +78,7 @@ TEST(CsvCellTest, EveryMarkIsCleanedInAShortText) {
   for (std::size_t size = 0; size <= 9; ++size) {
     const std::string letters = std::string("Q.1l=25 Z").substr(0, size);
     EXPECT_EQ(CleanCellText(letters, ';'), letters);
-    for (std::size_t at = 0; at < size; ++at) {
-      for (const auto& [mark, becomes] : marks) {
-        std::string text = letters;
-        text[at] = mark;
-        std::string clean = letters;
-        if (becomes == '\0') clean.erase(at, 1);
-        else clean[at] = becomes;
-        EXPECT_EQ(CleanCellText(text, ';'), clean) << "mark " << int(mark) << " at " << at;
-      }
-    }
+    ExpectEveryMarkCleaned(letters, marks);
   }
 }
 
