@@ -160,6 +160,24 @@ void RotateRow(const CViewRotation& rotation, int r, const CornerValues& v,
     out[n] = px[(n >> 1) & 1] + py[n & 1] + pz[(n >> 2) & 1];
 }
 
+// The window corners from the rotation's first two rows, to the bits of RotateRow and
+// TruncateCoordinate: two products per coordinate and row, then each corner's sums written
+// out. Every box drawn asks for them at every frame, and the loops over rows and corners
+// took twice the arithmetic in bookkeeping.
+template <std::size_t... N>
+std::array<CPoint, CBox::kCornerCount> WindowCornersOf(const CViewRotation& rotation,
+                                                       const CornerValues& v,
+                                                       std::index_sequence<N...>) {
+  const double ax[2] = {rotation.At(0, 0) * v.x[0], rotation.At(0, 0) * v.x[1]};
+  const double ay[2] = {rotation.At(0, 1) * v.y[0], rotation.At(0, 1) * v.y[1]};
+  const double az[2] = {rotation.At(0, 2) * v.z[0], rotation.At(0, 2) * v.z[1]};
+  const double bx[2] = {rotation.At(1, 0) * v.x[0], rotation.At(1, 0) * v.x[1]};
+  const double by[2] = {rotation.At(1, 1) * v.y[0], rotation.At(1, 1) * v.y[1]};
+  const double bz[2] = {rotation.At(1, 2) * v.z[0], rotation.At(1, 2) * v.z[1]};
+  return {CPoint{TruncateCoordinate(ax[(N >> 1) & 1] + ay[N & 1] + az[(N >> 2) & 1]),
+                 TruncateCoordinate(bx[(N >> 1) & 1] + by[N & 1] + bz[(N >> 2) & 1])}...};
+}
+
 // Row r's least and greatest value over the corners RotateRow gives. A rounded sum never
 // falls as a term grows, so the least of the sums is the sum of the least terms, and the
 // same for the greatest: the same values as the corners' bounds, but for a zero's sign
@@ -331,15 +349,13 @@ C3DPoint CBox::GetWorldMax() const {
 }
 
 std::array<CPoint, CBox::kCornerCount> CBox::GetWindowCorners() const {
-  std::array<CPoint, kCornerCount> window;
-  std::array<std::array<double, kCornerCount>, 3> rows;
-  if (ProjectRows(2, rows)) {
-    for (int n = 0; n < kCornerCount; ++n) {
-      window[n] = {TruncateCoordinate(rows[0][n]), TruncateCoordinate(rows[1][n])};
-    }
-  } else {
-    for (int n = 0; n < kCornerCount; ++n) window[n] = WindowCornerAt(n);
+  if (m_rotation != nullptr && m_cornerForm != CornerForm::kListed) {
+    return WindowCornersOf(
+        *m_rotation, RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated),
+        std::make_index_sequence<kCornerCount>());
   }
+  std::array<CPoint, kCornerCount> window;
+  for (int n = 0; n < kCornerCount; ++n) window[n] = WindowCornerAt(n);
   return window;
 }
 
