@@ -65,6 +65,42 @@ class CDrawContext {
   // The state is pushed and popped whole; Restore without a Save does nothing.
   void Save();
   void Restore();
+  // The drawing tools alone (current position, pen, brush, text and background colours,
+  // background mode), kept while it lives and put back when it goes: for drawing that
+  // changes nothing else of the state but within a Save and Restore of its own, as each box
+  // of a scene is drawn. The whole state carries the font's name and the clip, which a
+  // Save copies and a Restore compares, once for every box.
+  class CToolsKept {
+   public:
+    explicit CToolsKept(CDrawContext& dc)
+        : m_dc(dc),
+          m_position(dc.m_state.position),
+          m_pen(dc.m_state.pen),
+          m_brush(dc.m_state.brush),
+          m_textColor(dc.m_state.textColor),
+          m_backgroundColor(dc.m_state.backgroundColor),
+          m_backgroundMode(dc.m_state.backgroundMode) {}
+    ~CToolsKept() {
+      CDrawState& state = m_dc.m_state;
+      state.position = m_position;
+      state.pen = m_pen;
+      state.brush = m_brush;
+      state.textColor = m_textColor;
+      state.backgroundColor = m_backgroundColor;
+      state.backgroundMode = m_backgroundMode;
+    }
+    CToolsKept(const CToolsKept&) = delete;
+    CToolsKept& operator=(const CToolsKept&) = delete;
+
+   private:
+    CDrawContext& m_dc;
+    CPoint m_position;
+    CPen m_pen;
+    CBrush m_brush;
+    CColor m_textColor;
+    CColor m_backgroundColor;
+    BackgroundMode m_backgroundMode;
+  };
 
   CPoint ToDevice(CPoint logical) const { return m_state.mapping.ToDevice(logical); }
   CPoint ToLogical(CPoint device) const { return m_state.mapping.ToLogical(device); }

@@ -358,17 +358,20 @@ void DrawElementBox(CDrawContext& dc, const CBox& box, int toolMode, CElementDra
     return;
   }
   PrepareFullDraw(dc, d, toolMode, cache, options);
-  dc.Save();
-  CLabelFaces labels;
-  DrawLabels(dc, box, true, d.neutralSide, labels, cache, options);
-  const CSupportData& supports = cache.Supports(box, d.slot);
-  if (!noFaces) {
-    const std::array<CPoint, CBox::kCornerCount> corners = box.GetWindowCorners();
-    d.windowCorners = &corners;
-    for (int face = 0; face < CBox::kFaceCount; ++face) DrawFace(dc, d, face, supports, options);
+  {
+    // The faces, bands and outlines change only the tools; the labels and bars that change
+    // more save the whole state themselves.
+    const CDrawContext::CToolsKept kept(dc);
+    CLabelFaces labels;
+    DrawLabels(dc, box, true, d.neutralSide, labels, cache, options);
+    const CSupportData& supports = cache.Supports(box, d.slot);
+    if (!noFaces) {
+      const std::array<CPoint, CBox::kCornerCount> corners = box.GetWindowCorners();
+      d.windowCorners = &corners;
+      for (int face = 0; face < CBox::kFaceCount; ++face) DrawFace(dc, d, face, supports, options);
+    }
+    DrawLabels(dc, box, false, d.neutralSide, labels, cache, options);
   }
-  DrawLabels(dc, box, false, d.neutralSide, labels, cache, options);
-  dc.Restore();
   dc.SetLayer(d.layer, 7);
 }
 
