@@ -175,8 +175,11 @@ void CQtDrawDevice::FillAndOutline(const CDrawContext& dc, Draw draw) {
     m_out.SetPen(pen);
     m_brush.reset();
   }
-  const CBrushInUse wanted{brush, dc.State().textColor, dc.State().backgroundColor};
-  if (m_brush != wanted) {
+  // Compared in place: nearly every figure keeps the brush in use, and a copy of the
+  // context's brush and colours made only to be compared cost more than the comparison.
+  const CDrawState& state = dc.State();
+  if (!m_brush || m_brush->brush != brush || m_brush->textColor != state.textColor ||
+      m_brush->backgroundColor != state.backgroundColor) {
     // Faces take turns between a few shades: each is made and kept once, known by its colour.
     if (brush.style == BrushStyle::Solid) {
       const std::uint32_t name = ColourKey(brush.color);
@@ -184,7 +187,7 @@ void CQtDrawDevice::FillAndOutline(const CDrawContext& dc, Draw draw) {
     } else {
       m_out.SetBrush(ToQBrush(dc));
     }
-    m_brush = wanted;
+    m_brush = CBrushInUse{brush, state.textColor, state.backgroundColor};
   }
   draw();
 }
