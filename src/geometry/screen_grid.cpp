@@ -234,6 +234,12 @@ void CScreenGrid::Reset() {
   m_fine.clear();
 }
 
+bool CScreenGrid::MayBeOversize(const Bounds& box, double cellSize) {
+  const double columns = (box.right - box.left) / cellSize + 3.0;
+  const double rows = (box.bottom - box.top) / cellSize + 3.0;
+  return !(columns * rows <= static_cast<double>(kMaxCellsPerNode));
+}
+
 bool CScreenGrid::CellRange(const Bounds& bounds, Filing& range) const {
   if (!bounds.finite) return false;
   bool clamped = false;
@@ -349,9 +355,10 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
       if (first) node->filing = Filing();
       continue;
     }
-    // The other bands file only the nodes over their rows (the first files the oversize
-    // ones as well): a node's rows are known before the rest of its filing.
-    if (!first && !overOurRows(box)) continue;
+    // The bands file only the nodes over their rows, and the first the oversize ones as
+    // well: a node's rows, and whether it can be oversize, are known before the rest of its
+    // filing.
+    if (!overOurRows(box) && !(first && MayBeOversize(box, grid.m_cellSize))) continue;
     std::size_t home = 0;
     if (!grid.m_fine.empty() && grid.HomeCell(StartOf(box), home) && grid.m_fineOf[home] != 0) {
       // A finer grid lies within one cell, so one band has it all.

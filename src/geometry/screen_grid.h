@@ -164,6 +164,10 @@ class CScreenGrid {
   // small boxes start gets a finer grid for them.
   static constexpr double kSmallRatio = 8.0;
   static constexpr std::size_t kCrowdedCell = 64;
+  // Whether the cells the bounds reach (CellRange) can be more than a node is filed in.
+  // They reach at most one column more than the box's width in cells, and one row more than
+  // its height: a margin of two more keeps the test on the safe side of any rounding.
+  static bool MayBeOversize(const Bounds& box, double cellSize);
 
   void LayoutArea(double left, double top, double right, double bottom, double cellSize,
                   double leastCells);

@@ -305,6 +305,7 @@ struct BandCase {
   int huge;
   int tall;  // boxes over many rows, across band borders
   bool boundsReversed;
+  int growing = 0;  // boxes each a little larger, from a few cells to far more than a node takes
 };
 
 void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
@@ -317,6 +318,9 @@ void AddBandBoxes(CGridScene& scene, const BandCase& c) {
     scene.Add(C3DPoint(-7000.0 + i, -7000.0, 0), 14000, 14000, 14000);
   for (int i = 0; i < c.tall; ++i)
     scene.Add(C3DPoint(-6000.0 + 97.0 * i, -7500.0 + 13.0 * i, 0), 300, 300, 9000);
+  for (int i = 0; i < c.growing; ++i)
+    scene.Add(C3DPoint(-5000.0 + 53.0 * i, -5000.0 + 31.0 * i, 0), 200 + 61 * i, 200 + 79 * i,
+              200 + 47 * i);
 }
 
 // For a query of every box of the scene, the nodes it visits (by their place in the scene)
@@ -482,6 +486,9 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"crowded edges", GridCase{1800, 0, 0.0, 0}, 0, 0, 0, false},
         BandCase{"packed", GridCase{600, 1000, 2.0, 7}, 0, 0, 0, false},
         BandCase{"points, huge and tall", GridCase{600, 200, 6.0, 0}, 300, 40, 60, false},
-        BandCase{"bounds in reverse", GridCase{600, 500, 3.0, 5}, 100, 20, 60, true}));
+        BandCase{"bounds in reverse", GridCase{600, 500, 3.0, 5}, 100, 20, 60, true},
+        // Some just below the most cells a node is filed in, some just above, off any band.
+        BandCase{"sizes across the oversize limit", GridCase{600, 0, 0.0, 0}, 0, 0, 0, false,
+                 200}));
 
 }  // namespace
