@@ -56,8 +56,8 @@ class CPointMapping {
     // draw_mapping::Map's result.
     std::int32_t Map(std::int64_t value) const {
       if (!m_inDouble) return draw_mapping::Map(value, m_from, m_numerator, m_denominator, m_to);
-      const double quotient = static_cast<double>((value - m_from) * m_numerator) /
-                              m_doubleDenominator;
+      const double quotient =
+          static_cast<double>((value - m_from) * m_numerator) / m_doubleDenominator;
       return draw_mapping::Held(static_cast<std::int64_t>(quotient) + m_to);
     }
 
