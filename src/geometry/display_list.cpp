@@ -3,6 +3,7 @@
 #include "geometry/box.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -13,12 +14,14 @@ constexpr std::int64_t kLabelLimit = std::int64_t{1} << 62;
 // The least spacing of keys after a renumbering.
 constexpr std::int64_t kMinStep = std::int64_t{1} << 20;
 
-void EraseStable(std::vector<CDisplayNode*>& list, const CDisplayNode* node) {
+void EraseStable(CDisplayNode::EdgeList& list, const CDisplayNode* node) {
   const auto it = std::find(list.begin(), list.end(), node);
-  if (it != list.end()) list.erase(it);
+  if (it == list.end()) return;
+  std::copy(it + 1, list.end(), it);
+  list.pop_back();
 }
 
-void EraseUnordered(std::vector<CDisplayNode*>& list, const CDisplayNode* node) {
+void EraseUnordered(CDisplayNode::EdgeList& list, const CDisplayNode* node) {
   const auto it = std::find(list.begin(), list.end(), node);
   if (it == list.end()) return;
   *it = list.back();
@@ -148,8 +151,20 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
   CheckGrid();
 }
 
+std::uint32_t CDisplayList::NextGeneration() {
+  if (++m_generation != 0) return m_generation;
+  for (std::size_t block = 0; block < m_pool.size(); ++block) {
+    const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : BlockSize(block);
+    for (std::size_t i = 0; i < used; ++i) {
+      CDisplayNode& node = m_pool[block][i];
+      node.queryMark = node.frontMark = node.reachMark = node.placeMark = 0;
+    }
+  }
+  return m_generation = 1;
+}
+
 void CDisplayList::FindCandidates(const CDisplayNode& node, const BoxNodes& entry) {
-  ++m_generation;
+  NextGeneration();
   std::vector<CDisplayNode*>& candidates = m_candidates;
   candidates.clear();
   const CBox& box = *node.box;
@@ -547,5 +562,6 @@ int CDisplayList::NodeCount(const CBox& box) const {
 }
 
 std::vector<const CDisplayNode*> CDisplayList::EdgeTargets(const CDisplayNode& node) {
-  return {node.edges.rbegin(), node.edges.rend()};
+  return {std::make_reverse_iterator(node.edges.end()),
+          std::make_reverse_iterator(node.edges.begin())};
 }
