@@ -207,16 +207,17 @@ void CDisplayList::LinkAnswers(CDisplayNode* node, std::span<const Answer> answe
 bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode) {
   if (m_firstFront == nullptr) return false;
   const std::int64_t floor = m_firstFront->label;
-  // Known answers: a node in front of the new one (or the new node itself) reaches it;
-  // a node before the first such node cannot; a node seen in this insertion keeps its
-  // answer, since nodes found in front later stand after it in the list.
+  // Known answers: a node in front of the new one (or the new node itself, or a node
+  // found to reach it, which takes the same mark) reaches it; a node before the first
+  // such node cannot; a node seen in this insertion keeps its answer, since nodes found
+  // in front later stand after it in the list: one seen and not marked in front does not.
   auto known = [&](const CDisplayNode* x, bool& answer) {
     if (x == newNode || x->frontMark == m_generation) {
       answer = true;
     } else if (x->label < floor) {
       answer = false;
     } else if (x->reachMark == m_generation) {
-      answer = x->reaches;
+      answer = false;
     } else {
       return false;
     }
@@ -227,7 +228,6 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
   std::vector<std::pair<CDisplayNode*, std::size_t>>& stack = m_stack;
   stack.assign(1, {start, 0});
   start->reachMark = m_generation;
-  start->reaches = false;
   while (!stack.empty()) {
     auto& [x, index] = stack.back();
     if (index == x->edges.size()) {
@@ -237,11 +237,10 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
     CDisplayNode* target = x->edges[index++];
     if (known(target, answer)) {
       if (!answer) continue;
-      for (auto& entry : stack) entry.first->reaches = true;
+      for (auto& entry : stack) entry.first->frontMark = m_generation;
       return true;
     }
     target->reachMark = m_generation;
-    target->reaches = false;
     stack.emplace_back(target, 0);
   }
   return false;

@@ -54,7 +54,6 @@ struct CDisplayNode {
   std::uint32_t placeMark = 0;
   std::uint32_t step = 0;  // place in the insertion order of a re-sort
   CScreenGrid::Filing filing;
-  bool reaches = false;
 };
 
 // The scene's boxes in painting order, back to front, with the depth edges that fix it.
