@@ -3,6 +3,7 @@
 #include "geometry/box.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -13,12 +14,14 @@ constexpr std::int64_t kLabelLimit = std::int64_t{1} << 62;
 // The least spacing of keys after a renumbering.
 constexpr std::int64_t kMinStep = std::int64_t{1} << 20;
 
-void EraseStable(std::vector<CDisplayNode*>& list, const CDisplayNode* node) {
+void EraseStable(CDisplayNode::EdgeList& list, const CDisplayNode* node) {
   const auto it = std::find(list.begin(), list.end(), node);
-  if (it != list.end()) list.erase(it);
+  if (it == list.end()) return;
+  std::copy(it + 1, list.end(), it);
+  list.pop_back();
 }
 
-void EraseUnordered(std::vector<CDisplayNode*>& list, const CDisplayNode* node) {
+void EraseUnordered(CDisplayNode::EdgeList& list, const CDisplayNode* node) {
   const auto it = std::find(list.begin(), list.end(), node);
   if (it == list.end()) return;
   *it = list.back();
@@ -148,8 +151,20 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
   CheckGrid();
 }
 
+std::uint32_t CDisplayList::NextGeneration() {
+  if (++m_generation != 0) return m_generation;
+  for (std::size_t block = 0; block < m_pool.size(); ++block) {
+    const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : BlockSize(block);
+    for (std::size_t i = 0; i < used; ++i) {
+      CDisplayNode& node = m_pool[block][i];
+      node.queryMark = node.frontMark = node.reachMark = node.placeMark = 0;
+    }
+  }
+  return m_generation = 1;
+}
+
 void CDisplayList::FindCandidates(const CDisplayNode& node, const BoxNodes& entry) {
-  ++m_generation;
+  NextGeneration();
   std::vector<CDisplayNode*>& candidates = m_candidates;
   candidates.clear();
   const CBox& box = *node.box;
@@ -192,16 +207,17 @@ void CDisplayList::LinkAnswers(CDisplayNode* node, std::span<const Answer> answe
 bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode) {
   if (m_firstFront == nullptr) return false;
   const std::int64_t floor = m_firstFront->label;
-  // Known answers: a node in front of the new one (or the new node itself) reaches it;
-  // a node before the first such node cannot; a node seen in this insertion keeps its
-  // answer, since nodes found in front later stand after it in the list.
+  // Known answers: a node in front of the new one (or the new node itself, or a node
+  // found to reach it, which takes the same mark) reaches it; a node before the first
+  // such node cannot; a node seen in this insertion keeps its answer, since nodes found
+  // in front later stand after it in the list: one seen and not marked in front does not.
   auto known = [&](const CDisplayNode* x, bool& answer) {
     if (x == newNode || x->frontMark == m_generation) {
       answer = true;
     } else if (x->label < floor) {
       answer = false;
     } else if (x->reachMark == m_generation) {
-      answer = x->reaches;
+      answer = false;
     } else {
       return false;
     }
@@ -212,7 +228,6 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
   std::vector<std::pair<CDisplayNode*, std::size_t>>& stack = m_stack;
   stack.assign(1, {start, 0});
   start->reachMark = m_generation;
-  start->reaches = false;
   while (!stack.empty()) {
     auto& [x, index] = stack.back();
     if (index == x->edges.size()) {
@@ -222,11 +237,10 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
     CDisplayNode* target = x->edges[index++];
     if (known(target, answer)) {
       if (!answer) continue;
-      for (auto& entry : stack) entry.first->reaches = true;
+      for (auto& entry : stack) entry.first->frontMark = m_generation;
       return true;
     }
     target->reachMark = m_generation;
-    target->reaches = false;
     stack.emplace_back(target, 0);
   }
   return false;
@@ -547,5 +561,6 @@ int CDisplayList::NodeCount(const CBox& box) const {
 }
 
 std::vector<const CDisplayNode*> CDisplayList::EdgeTargets(const CDisplayNode& node) {
-  return {node.edges.rbegin(), node.edges.rend()};
+  return {std::make_reverse_iterator(node.edges.end()),
+          std::make_reverse_iterator(node.edges.begin())};
 }

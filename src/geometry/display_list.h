@@ -18,28 +18,23 @@
 class CBox;
 
 // One listed box. A box has at most two nodes; its second one carries kSecondNode.
+// A scene holds a node for each of its tens of thousands of boxes, so the members are
+// ordered for no padding, and most nodes have no depth edge or one, held in place.
 struct CDisplayNode {
+  using EdgeList = CSmallList<CDisplayNode*>;
+
   CBox* box = nullptr;
-  std::uint32_t flags = 0;
-  std::uint32_t riders = 0;  // see head below
   CDisplayNode* prev = nullptr;
   CDisplayNode* next = nullptr;
   // Depth edges leaving this node (it lies in front of their targets), in the order in
   // which they were made. The edge-list order, newest first, is the reverse.
-  std::vector<CDisplayNode*> edges;
+  EdgeList edges;
   // Nodes with an edge to this one, in no particular order.
-  std::vector<CDisplayNode*> inEdges;
+  EdgeList inEdges;
 
   // Bookkeeping of the list: an order key that grows from head to tail, and marks of
-  // the current insertion.
+  // the current insertion (see CDisplayList::NextGeneration).
   std::int64_t label = 0;
-  std::uint64_t queryMark = 0;
-  std::uint64_t frontMark = 0;
-  std::uint64_t reachMark = 0;
-  std::uint64_t placeMark = 0;
-  std::uint32_t step = 0;  // place in the insertion order of a re-sort
-  bool reaches = false;
-  CScreenGrid::Filing filing;
   // A box that coincides with a listed one rides with that one's node (its head) instead
   // of taking part in the depth order itself: it has no edges and no screen cells, and
   // stands next to its head and the head's other riders. A head counts its riders.
@@ -51,6 +46,14 @@ struct CDisplayNode {
   // went (its own when none: see display_list_keyed.cpp).
   std::uint64_t key = 0;
   std::uint64_t stamp = 0;
+  std::uint32_t flags = 0;
+  std::uint32_t riders = 0;  // see head above
+  std::uint32_t queryMark = 0;
+  std::uint32_t frontMark = 0;
+  std::uint32_t reachMark = 0;
+  std::uint32_t placeMark = 0;
+  std::uint32_t step = 0;  // place in the insertion order of a re-sort
+  CScreenGrid::Filing filing;
 };
 
 // The scene's boxes in painting order, back to front, with the depth edges that fix it.
@@ -228,6 +231,8 @@ class CDisplayList {
   CBox* Iterate(int mode);
 
   int NodeCount(const CBox& box) const;
+  // Brings the insertion marks near their start over (NextGeneration), for a test.
+  void SetGenerationForTests(std::uint32_t generation) { m_generation = generation; }
   // A number that changes with every change of the list or of a listed box's projection
   // (Insert, Remove, Clear, Refile, Resort), so that a picture drawn from the list can
   // tell that it is still the list's.
@@ -288,6 +293,9 @@ class CDisplayList {
   void FreeNode(CDisplayNode* node);
   static void ResetNode(CDisplayNode& node);
   std::size_t BlockSize(std::size_t block) const;
+  // The mark of a new insertion. Once in four billion insertions the marks start over:
+  // every node's marks are cleared, so that no mark left from before passes for the new one.
+  std::uint32_t NextGeneration();
   void FindCandidates(const CDisplayNode& node, const BoxNodes& entry);
   void LinkAnswers(CDisplayNode* node, std::span<const Answer> answers);
   // Insert with the box's key (meaningful when the list is keyed).
@@ -372,7 +380,7 @@ class CDisplayList {
   std::vector<CDisplayNode*> m_lastNodes;
   CScreenGrid m_grid;
   std::size_t m_misfitsAfterLayout = 0;
-  std::uint64_t m_generation = 0;
+  std::uint32_t m_generation = 0;
   std::uint64_t m_changes = 0;
   // The walk kept for readers, made when the list had seen m_walkKeptAt changes.
   mutable std::mutex m_walkMutex;

@@ -783,7 +783,7 @@ void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::vector<CDisplayNode
     return;
   }
   const std::vector<Answer>& answers = m_answers[spot.chunk];
-  ++list.m_generation;
+  list.NextGeneration();
   list.m_answers.clear();
   // Riders are met by none: they are not in the grid Insert looks in.
   for (std::size_t k = spot.from; k < spot.to; ++k) {

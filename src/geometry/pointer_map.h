@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,20 @@
 // its value is a scratch one that the map does not keep.
 template <class Key, class Value>
 class CPointerMap {
+  // A key beside a value of four bytes or less takes twelve bytes rather than sixteen: a
+  // document keeps a table of every element's place in its run.
+  struct WideSlot {
+    const Key* first = nullptr;
+    Value second{};
+  };
+#pragma pack(push, 4)
+  struct NarrowSlot {
+    const Key* first = nullptr;
+    Value second{};
+  };
+#pragma pack(pop)
+  using Slot = std::conditional_t<sizeof(Value) <= 4 && alignof(Value) <= 4, NarrowSlot, WideSlot>;
+
  public:
   Value* Find(const Key* key) {
     if (key == nullptr || m_slots.empty()) return nullptr;
@@ -82,8 +97,8 @@ class CPointerMap {
   }
 
   void Grow() {
-    std::vector<std::pair<const Key*, Value>> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? 64 : old.size() * 2, {nullptr, Value()});
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
     m_mask = m_slots.size() - 1;
     // The keys are distinct and the new table has room for all: each goes to the first
     // empty slot from its home, with no look for itself and no check for room.
@@ -95,7 +110,7 @@ class CPointerMap {
     }
   }
 
-  std::vector<std::pair<const Key*, Value>> m_slots;
+  std::vector<Slot> m_slots;
   std::size_t m_mask = 0;
   std::size_t m_size = 0;
   Value m_scratch{};

@@ -40,11 +40,16 @@ struct CDisplayNode;
 // order, and such a query stops in each cell at the first later step.
 class CScreenGrid {
  public:
-  // A node as a cell lists it, with its step as filed (see Add and CBandFiling).
+  // A node as a cell lists it, with its step as filed (see Add and CBandFiling). Packed
+  // to 12 bytes: a scene's cells list hundreds of thousands of entries, most in lists of
+  // two, which then fit the heap's 32-byte blocks instead of taking 48.
+#pragma pack(push, 4)
   struct Entry {
     CDisplayNode* node = nullptr;
     std::uint32_t step = 0;
   };
+#pragma pack(pop)
+  static_assert(sizeof(Entry) == 12);
   using EntryList = CSmallList<Entry>;
 
   // Where a node is filed; kept by the node.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -119,6 +120,27 @@ TEST_F(DisplayListTest, ClearingUnlistsEveryBox) {
   EXPECT_EQ(list.Head(), nullptr);
   for (const CBox& box : boxes) EXPECT_FALSE(box.IsListed());
   EXPECT_EQ(list.Iterate(10), nullptr);
+}
+
+// A node keeps the marks of the insertions that met it. When the marks start over, one
+// left from before (a taken in front of a box gone since) must not count for the new
+// insertion of that number: d goes in front of a, which reaches nothing any more.
+TEST_F(DisplayListTest, MarksLeftFromBeforeTheyStartOverCountForNothing) {
+  CBox &a = boxes[0], &b = boxes[1], &c = boxes[2], &d = boxes[3], &e = boxes[4];
+  rules.InFront(a, b);
+  rules.InFront(e, d);
+  rules.InFront(d, a);
+  for (const bool startOver : {false, true}) {
+    SCOPED_TRACE(startOver ? "starting over" : "going on");
+    list.Clear();
+    list.SetGenerationForTests(0);
+    // The first box meets none and takes no mark; b's marks a in front.
+    for (CBox* box : {&e, &a, &b}) list.Insert(*box);
+    list.Remove(b);
+    if (startOver) list.SetGenerationForTests(std::numeric_limits<std::uint32_t>::max());
+    for (CBox* box : {&c, &d}) list.Insert(*box);  // d's mark is the one b's was
+    EXPECT_EQ(Graph(), "A[] D[A] E[D] C[]");
+  }
 }
 
 TEST(DisplayListBoundsTest, TouchingBoxesGetNoRelation) {

@@ -49,6 +49,7 @@ class CIndexedDevices {
   std::size_t size() const { return m_count; }
 
   void Reserve(std::size_t count) { m_entries.reserve(count); }
+  void ShrinkToFit() { m_entries.shrink_to_fit(); }
   // The stamp must not be filed already.
   void Add(std::uint64_t stamp, CDev& element);
   void Remove(std::uint64_t stamp);

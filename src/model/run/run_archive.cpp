@@ -102,6 +102,7 @@ void CRun::ReadElementList(CArchiveReader& archive, CElementRecordReader& reader
   ReadElementRecords(archive, reader);
   // Filed before anyone else may ask: the questions of a filed run change nothing.
   FileOwned();
+  m_refIndex.ShrinkToFit();
 }
 
 void CRun::ReadElementRecords(CArchiveReader& archive, CElementRecordReader& reader) {

@@ -57,6 +57,12 @@ void CRunRefIndex::Clear(int list) {
   if (list == kDeviceList) m_tapOffUnits.clear();
 }
 
+void CRunRefIndex::ShrinkToFit() {
+  for (CIndex& index : m_lists) {
+    for (auto& [reference, devices] : index) devices.ShrinkToFit();
+  }
+}
+
 void CRunRefIndex::Unfile(CDev& element) {
   auto& index = m_lists[static_cast<std::size_t>(element.m_listed - 1)];
   if (element.m_indexKey == nullptr) return;

@@ -35,6 +35,10 @@ class CRunRefIndex {
   // here must not be erased from it afterwards.
   void Clear(int list);
 
+  // Gives back the room kept for elements to come under each reference, once a run has
+  // been read: most references of a document keep the elements they were read with.
+  void ShrinkToFit();
+
   const CIndexedDevices* Find(std::string_view reference, int list) const;
   // The first element in list order whose whole reference is the text (blanks count).
   CDev* First(std::string_view reference, int list) const;

@@ -83,6 +83,8 @@ TEST_P(IndexedDevicesTest, ElementsComeInStampOrderWhateverTheOrderTheyCameIn) {
     if (step % 2 == 0) Unfile(stamp);
     else File(stamp);
     if (step % 37 == 0) ExpectAsFiled("after move " + std::to_string(step));
+    // The room given back wherever the gap stands, as after reading a run.
+    if (step % 53 == 0) m_devices.ShrinkToFit();
   }
   ExpectAsFiled("after the moves");
   // Taken out twice, or never filed: nothing changes.
