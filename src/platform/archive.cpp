@@ -297,9 +297,9 @@ void CArchiveWriter::FollowBytes() {
   m_room = m_bytes.size();
 }
 
-void CArchiveWriter::Reserve(std::size_t size) {
+void CArchiveWriter::Reserve(std::size_t size, std::size_t roomy) {
   if (m_window || size <= m_bytes.capacity()) return;
-  m_bytes.reserve(size);
+  m_bytes.reserve(std::max(size, roomy));
   FollowBytes();
 }
 

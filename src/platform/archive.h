@@ -228,8 +228,10 @@ class CArchiveWriter {
   void Append(const CArchiveWriter& other);
 
   // Room for that many bytes in all, so that a long stream grows without copies. A writer
-  // into a window ignores it.
-  void Reserve(std::size_t size);
+  // into a window ignores it. When it has to be made, it is made for `roomy` bytes if
+  // more: a buffer written again for a stream a little longer than the last is then
+  // not made anew whole (and faulted in again) for a few bytes more.
+  void Reserve(std::size_t size, std::size_t roomy = 0);
   // Makes room for `size` more bytes past those written and leaves it room (Size() stays):
   // other writers write stretches of the stream into windows of it (IntoWindow) while this
   // one writes nothing. Its first byte, valid until this writer grows.

@@ -166,6 +166,37 @@ TEST(ArchiveWriterRoom, AStreamWrittenIntoAGivenBufferKeepsItsMemory) {
   }
 }
 
+// A buffer given again for a stream a little longer than the last one (an edit's next
+// snapshot) keeps its memory while it holds what is asked; once made anew, it gets the
+// room asked for beside.
+TEST(ArchiveWriterRoom, ReservingKeepsABufferThatHoldsWhatIsAsked) {
+  const struct {
+    const char* guards;
+    std::size_t given;
+    std::size_t size;
+    std::size_t roomy;
+    bool sameMemory;
+    std::size_t leastRoom;
+  } rows[] = {
+      {"a stream a few bytes longer made the whole buffer anew", 1125, 1040, 1127, true, 1125},
+      {"a buffer too small is made with the room asked for", 1000, 1040, 1130, false, 1130},
+      {"no room asked beside: the size alone", 16, 1040, 0, false, 1040},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::uint8_t> buffer;
+    buffer.reserve(row.given);
+    const std::uint8_t* memory = buffer.data();
+    CArchiveWriter writer(std::move(buffer));
+    writer.Reserve(row.size, row.roomy);
+    const std::vector<std::uint8_t> block(row.size, 0x5C);
+    writer.WriteBytes(block.data(), block.size());
+    const std::vector<std::uint8_t> bytes = writer.TakeBytes();
+    EXPECT_EQ(bytes, block) << row.guards;
+    EXPECT_EQ(bytes.data() == memory, row.sameMemory) << row.guards;
+    EXPECT_GE(bytes.capacity(), row.leastRoom) << row.guards;
+  }
+}
+
 TEST(ArchiveWriterRoom, AStretchWrittenIntoAWindowNeverWritesPastIt) {
   const struct {
     const char* guards;

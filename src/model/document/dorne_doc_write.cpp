@@ -13,8 +13,9 @@ void CDorneDoc::Serialize(CArchiveWriter& archive) {
   CArchiveSession session(m_annotationArchive);
   m_annotationArchive =
       std::make_unique<CAnnotationArchive>(m_annotations, m_runList, m_fileVersion);
-  // The last stream's size is a good guess of this one's.
-  archive.Reserve(archive.Size() + m_lastStoredSize + m_lastStoredSize / 8);
+  // The last stream's size is a good guess of this one's, give or take a little.
+  const std::size_t last = m_lastStoredSize;
+  archive.Reserve(archive.Size() + last + last / 16, archive.Size() + last + last / 8);
   const std::size_t start = archive.Size();
   archive.WriteWord(kFileVersion);
   m_subVersion = kFileSubVersion;

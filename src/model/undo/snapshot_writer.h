@@ -17,12 +17,14 @@
 // The writer finishes every file it was given before it goes. It holds the bytes of only
 // a few files at once: a file given beyond them waits for the oldest to be written, so
 // that edits faster than the disk do not pile up snapshots as large as the document's
-// file. Two by default: an edit right after another does not wait for the disk, while
-// the file of the one before is still being written.
+// file. One by default: the next snapshot is made while the file of the one before is
+// written, and given once that file is whole. A second file waiting would let only a burst
+// of two edits go by without the disk, and edits faster than the disk wait for it as long
+// either way, while its bytes stay beside the others for as long as the disk lags.
 class CSnapshotWriter {
  public:
   // mostPending: how many files the writer holds unwritten at most (at least one).
-  explicit CSnapshotWriter(std::size_t mostPending = 2);
+  explicit CSnapshotWriter(std::size_t mostPending = 1);
   virtual ~CSnapshotWriter();
   CSnapshotWriter(const CSnapshotWriter&) = delete;
   CSnapshotWriter& operator=(const CSnapshotWriter&) = delete;

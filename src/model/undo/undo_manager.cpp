@@ -108,10 +108,10 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
   CSnapshotBuffers::CShared shared;
   std::shared_ptr<CDorneDoc> design;
   if (!TakeSnapshotMadeAhead(shared, design)) {
-    // The last step's bytes serve no undo once this step is taken. With no buffer kept,
-    // they go first: their buffer, once written, takes this snapshot instead of a second
-    // one made beside it and kept after.
-    if (m_buffers.Kept() == 0) m_stepBytes.reset();
+    // The last step's bytes serve no undo once this step is taken, and go first: their
+    // buffer, once written, takes this snapshot. Kept until after, it would wait beside
+    // this one until the next snapshot, a buffer as large as the file more for each edit.
+    m_stepBytes.reset();
     shared = SerializeSnapshot();
   }
   if (!m_writer->Start(path, shared)) return false;
@@ -143,8 +143,10 @@ void CUndoManager::LetGoStepsReadAhead() {
 CSnapshotBuffers::CShared CUndoManager::SerializeSnapshot() {
   CArchiveWriter archive(m_buffers.Take());
   // Room for a little more than the last snapshot: megabytes grown by doubling would
-  // be copied over and over.
-  archive.Reserve(m_lastSnapshotSize + m_lastSnapshotSize / 8);
+  // be copied over and over. A buffer taken again keeps the room it has while that holds
+  // a little more.
+  const std::size_t last = m_lastSnapshotSize;
+  archive.Reserve(last + last / 16, last + last / 8);
   m_document.SetSnapshotMarker(CDorneDoc::kSnapshotMarker);
   m_document.Serialize(archive);
   m_document.SetSnapshotMarker(0);
