@@ -1,0 +1,66 @@
+#include "shell/ui/start_warm_up.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QImage>
+#include <QImageReader>
+
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// Telling the format of a picture without its name opens every image reader Qt has, as
+// the icon of a file does; the readers stay open for the process.
+void OpenImageReaders() {
+  QBuffer picture;
+  picture.open(QIODevice::ReadWrite);
+  QImage(1, 1, QImage::Format_ARGB32).save(&picture, "PNG");
+  picture.seek(0);
+  QImageReader(&picture).format();
+}
+
+}  // namespace
+
+CStartWarmUp::CStartWarmUp() {
+  try {
+    m_fontConfig = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    // Without a thread Qt starts fontconfig itself, as it always could.
+  }
+}
+
+CStartWarmUp::~CStartWarmUp() { Finish(); }
+
+void CStartWarmUp::ContinueWithApplication() {
+  if (m_qtLists.joinable()) return;
+  std::promise<void> fontList;
+  std::future<void> ready = fontList.get_future();
+  try {
+    m_qtLists = std::thread([this, fontList = std::move(fontList)]() mutable {
+      // The fontconfig thread is joined here only: the window thread waits on this one.
+      if (m_fontConfig.joinable()) m_fontConfig.join();
+      QFontDatabase::families();
+      fontList.set_value();
+      OpenImageReaders();
+    });
+  } catch (const std::system_error&) {
+    return;  // Qt lists the fonts and opens the readers itself, as it always could
+  }
+  m_fontListReady = std::move(ready);
+}
+
+void CStartWarmUp::WaitForFonts() {
+  if (m_fontListReady.valid()) {
+    m_fontListReady.wait();
+  } else if (m_fontConfig.joinable()) {
+    m_fontConfig.join();
+  }
+}
+
+void CStartWarmUp::Finish() {
+  if (m_qtLists.joinable()) m_qtLists.join();
+  if (m_fontConfig.joinable()) m_fontConfig.join();
+}
