@@ -11,3 +11,7 @@
 void SetFontGate(std::function<void()> wait);
 // Waits for what SetFontGate was given, the first time only; nothing without a gate.
 void PassFontGate();
+// What the gate not yet passed waits for (empty without one), for a thread that draws text
+// before the window thread passes the gate: the wait given to SetFontGate may be waited
+// for on any thread.
+std::function<void()> FontGateWait();

@@ -37,7 +37,7 @@ CStartWarmUp::~CStartWarmUp() { Finish(); }
 void CStartWarmUp::ContinueWithApplication() {
   if (m_qtLists.joinable()) return;
   std::promise<void> fontList;
-  std::future<void> ready = fontList.get_future();
+  std::shared_future<void> ready = fontList.get_future().share();
   try {
     m_qtLists = std::thread([this, fontList = std::move(fontList)]() mutable {
       // The fontconfig thread is joined here only: the window thread waits on this one.
@@ -47,16 +47,19 @@ void CStartWarmUp::ContinueWithApplication() {
       OpenImageReaders();
     });
   } catch (const std::system_error&) {
-    return;  // Qt lists the fonts and opens the readers itself, as it always could
+    // Qt lists the fonts and opens the readers itself, as it always could.
+    if (m_fontConfig.joinable()) m_fontConfig.join();
+    return;
   }
   m_fontListReady = std::move(ready);
 }
 
 void CStartWarmUp::WaitForFonts() {
   if (m_fontListReady.valid()) {
-    m_fontListReady.wait();
+    const std::shared_future<void> ready = m_fontListReady;  // a copy for each thread
+    ready.wait();
   } else if (m_fontConfig.joinable()) {
-    m_fontConfig.join();
+    m_fontConfig.join();  // before ContinueWithApplication: the window thread's only
   }
 }
 

@@ -26,7 +26,8 @@ class CStartWarmUp {
   // after fontconfig. Once only.
   void ContinueWithApplication();
   // Waits for fontconfig and Qt's list of fonts; to be called before the first font is
-  // asked for, so that they are not read a second time beside the threads.
+  // asked for, so that they are not read a second time beside the threads. Once
+  // ContinueWithApplication has run, on any thread.
   void WaitForFonts();
   // Waits for everything started; to be called before the application object goes.
   void Finish();
@@ -34,5 +35,5 @@ class CStartWarmUp {
  private:
   std::thread m_fontConfig;
   std::thread m_qtLists;
-  std::future<void> m_fontListReady;
+  std::shared_future<void> m_fontListReady;
 };
