@@ -1,8 +1,14 @@
+#include <array>
+#include <string>
+#include <utility>
+
 #include "app/article_table.h"
 #include "model/bom/bom_grid.h"
 #include "model/document/dorne_doc.h"
+#include "model/run/range_rules.h"
 #include "platform/text_conversions.h"
 #include "qd_test_support.h"
+#include "ranges/range_context.h"
 #include "support/golden_file.h"
 
 namespace {
@@ -29,6 +35,44 @@ TEST_F(QDRunTest, RatingCodesBecomeAmperes) {
     MakeRun("T", rating);
     EXPECT_EQ(Trimmed(m_run->GetElementRef(CDev::kJoint2)),
               rating[0] == '0' ? "QDT63ZJ4" : "QDT100ZJ4");
+  }
+}
+
+// Every row of a set's tables, one text.
+std::string TablesListing(const CRangeTables& tables) {
+  std::string listing;
+  const auto add = [&listing](const auto& texts) {
+    for (const std::string& text : texts) listing += text + "|";
+    listing += "\n";
+  };
+  for (const CPatternRow& row : tables.patterns) add(row.texts);
+  for (const auto* list : {&tables.ratings, &tables.neutrals})
+    for (const CCodeLabelRow& row : *list) add(std::array{row.code, row.label});
+  for (const CReferenceRow& row : tables.references)
+    listing +=
+        row.code + std::to_string(row.values[0]) + "x" + std::to_string(row.values[1]) + "\n";
+  for (const CHousingRow& row : tables.housings) listing += row.reference + "\n";
+  for (const CCodeRow& row : tables.codes) add(row.texts);
+  for (const CPriceFormulaRow& row : tables.priceFormulas) add(row.texts);
+  return listing;
+}
+
+// A variant's run made while one of the other variant lives reads only its own ratings
+// and sizes, and has the tables it has alone.
+TEST_F(QDRunTest, AVariantBesideTheOtherHasTheTablesItHasAlone) {
+  for (const auto& [beside, variant] : {std::pair{"A", "T"}, std::pair{"T", "A"}}) {
+    const std::string set = std::string("QD") + variant;
+    std::string alone;
+    {
+      const CRunQD run(variant, nullptr);
+      alone = TablesListing(*CRangeTableCache::Instance().Find(set));
+    }
+    const CRunQD other(beside, nullptr);
+    const int opens = CRangeContext::Instance().TableOpens();
+    const CRunQD run(variant, nullptr);
+    EXPECT_EQ(CRangeContext::Instance().TableOpens() - opens, 2) << variant;
+    EXPECT_EQ(TablesListing(*CRangeTableCache::Instance().Find(set)), alone) << variant;
+    EXPECT_GT(alone.size(), 1000u) << "the sample catalogue's tables";
   }
 }
 

@@ -19,3 +19,5 @@ void PassFontGate() {
   const std::function<void()> wait = std::exchange(Gate(), nullptr);
   wait();
 }
+
+std::function<void()> FontGateWait() { return Gate(); }

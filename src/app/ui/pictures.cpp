@@ -44,7 +44,6 @@ void DrawRun(QPainter& p, QPointF origin, qreal scale) {
 }
 
 void DrawTitle(QPainter& p, const QRect& area, const QString& text, int pixelSize) {
-  PassFontGate();
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(pixelSize);
   font.setBold(true);
@@ -53,33 +52,50 @@ void DrawTitle(QPainter& p, const QRect& area, const QString& text, int pixelSiz
   p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
-QPixmap Backdrop(QSize size) {
-  QPixmap pixmap(size);
-  QPainter p(&pixmap);
+void PaintBackdrop(QPaintDevice& picture) {
+  const QSize size(picture.width(), picture.height());
+  QPainter p(&picture);
   QLinearGradient gradient(0, 0, size.width(), size.height());
   gradient.setColorAt(0, kNavy);
   gradient.setColorAt(1, kNavy.lighter(180));
-  p.fillRect(pixmap.rect(), gradient);
+  p.fillRect(QRect(QPoint(0, 0), size), gradient);
   p.setPen(QPen(QColor(255, 255, 255, 30), 1));
   for (int x = -size.height(); x < size.width(); x += 18)
     p.drawLine(x, size.height(), x + size.height() / 2, 0);
-  return pixmap;
 }
 
 }  // namespace
 
-QPixmap SplashPicture(const QString& applicationName) {
-  QPixmap pixmap = Backdrop(QSize(kSplashWidth, kSplashHeight));
-  QPainter p(&pixmap);
+QImage SplashImage(const QString& applicationName) {
+  // The format of an opaque picture on the screens Qt draws on, so that the window's
+  // picture has the bytes it has when drawn there.
+  QImage image(kSplashWidth, kSplashHeight, QImage::Format_RGB32);
+  PaintBackdrop(image);
+  QPainter p(&image);
   DrawRun(p, QPointF(150, 300), 1.2);
   DrawTitle(p, QRect(24, 20, kSplashWidth - 48, 60), applicationName, 40);
   p.setPen(QPen(kCopper, 3));
   p.drawLine(24, 84, 210, 84);
-  return pixmap;
+  return image;
+}
+
+QPixmap SplashPicture(const QString& applicationName) {
+  PassFontGate();
+  return QPixmap::fromImage(SplashImage(applicationName));
+}
+
+QImage SplashImageFileOr(const QString& path, const QString& applicationName) {
+  if (QFileInfo::exists(path)) {
+    QImage image = QImageReader(path).read();
+    if (!image.isNull()) return image;
+  }
+  return SplashImage(applicationName);
 }
 
 QPixmap InfoPicture(const QString& applicationName) {
-  QPixmap pixmap = Backdrop(QSize(380, 120));
+  PassFontGate();
+  QPixmap pixmap(380, 120);
+  PaintBackdrop(pixmap);
   QPainter p(&pixmap);
   DrawRun(p, QPointF(250, 110), 0.45);
   DrawTitle(p, QRect(16, 10, 220, 60), applicationName, 30);

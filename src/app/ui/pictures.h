@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -15,6 +16,11 @@ constexpr int kSplashWidth = 446;
 constexpr int kSplashHeight = 345;
 
 QPixmap SplashPicture(const QString& applicationName);
+// The splash picture drawn as an image, which any thread may draw once the fonts are ready
+// (font_gate.h); the pixels of SplashPicture.
+QImage SplashImage(const QString& applicationName);
+// The picture file when it can be read, else SplashImage; on any thread, as SplashImage.
+QImage SplashImageFileOr(const QString& path, const QString& applicationName);
 QPixmap InfoPicture(const QString& applicationName);
 // 43 by 18 pixels.
 QPixmap StatusBarPicture();

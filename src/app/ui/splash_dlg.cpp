@@ -9,6 +9,10 @@
 #include "app/ui/pictures.h"
 
 CSplashDlg::CSplashDlg(const QString& picturePath, const QString& applicationName)
+    : CSplashDlg(PictureFileOr(picturePath,
+                               [&applicationName] { return SplashPicture(applicationName); })) {}
+
+CSplashDlg::CSplashDlg(const QPixmap& picture)
     : QWidget(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint) {
   setObjectName(QString::number(kDialogId));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -17,8 +21,6 @@ CSplashDlg::CSplashDlg(const QString& picturePath, const QString& applicationNam
   qreal dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
   m_scaleX = static_cast<float>(dpiX / 96.0);
   m_scaleY = static_cast<float>(dpiY / 96.0);
-  QPixmap picture =
-      PictureFileOr(picturePath, [&applicationName] { return SplashPicture(applicationName); });
   m_picture = new QLabel(this);
   m_picture->setObjectName(QString::number(kPicture));
   m_picture->setPixmap(picture);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,6 +21,8 @@ class CSplashDlg : public QWidget {
   // picturePath is "splash.jpg" of the program folder; the drawn picture stands in
   // when it cannot be read.
   CSplashDlg(const QString& picturePath, const QString& applicationName);
+  // The picture given, read or drawn beforehand.
+  explicit CSplashDlg(const QPixmap& picture);
   ~CSplashDlg() override;
 
   // Shows the window and starts the timer that closes it.

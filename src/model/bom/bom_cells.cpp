@@ -338,6 +338,12 @@ void CBOMGrid::RefreshRows(int first, int last, bool numberItems) {
   }
 }
 
+void CBOMGrid::FitRowsToCells() {
+  if (GetTextMeasurer() == nullptr) return;
+  const CLayoutBatch batch(*this);
+  for (int row = 0; row < GetRowCount(); ++row) AutoSizeRowIfWanted(row);
+}
+
 void CBOMGrid::FillColumnCells(int column) {
   const int kind = ColumnKind(column);
   const int alignment = ColumnAlignment(column);

@@ -393,6 +393,9 @@ class CBOMGrid : public CGridModel {
   // `numberItems` (every row, after RestartNumbering) each line is numbered on the way, so
   // that numbering and refreshing a bill walk its lines once.
   void RefreshRows(int first, int last, bool numberItems = false);
+  // What refreshing every row does to a bill whose cells are fresh: its rows fitted to
+  // their cells, when the grid measures its texts.
+  void FitRowsToCells();
   // Empty at 0.
   static std::string_view QuantityText(const CBOMLine& line, std::string& room);
   // Column fitting (bom_column_fit.cpp).

@@ -141,6 +141,13 @@ void CBOMGrid::NumberLines(int mode) {
     MarkEveryBillStale();
     return;
   }
+  // A page is refreshed when it is laid out and each time it is shown, mostly with nothing
+  // changed since it was numbered: its cells would be written as they are.
+  if (mode == 0 && AreCellsFresh()) {
+    FitRowsToCells();
+    NotifyInvalidated();
+    return;
+  }
   const std::uint64_t billsStale = g_everyBillStale.load(std::memory_order_relaxed);
   const bool numberItems = mode == 1 && CItemNumbering::Instance().IsOn();
   if (mode == 2 && CItemNumbering::Instance().IsOn()) NumberNewLines();

@@ -60,6 +60,16 @@ const CRangeTables* CRangeTableCache::Find(std::string_view setName) const {
   return it == m_sets.end() ? nullptr : &it->second->tables;
 }
 
+const CRangeTables* CRangeTableCache::FindLiveSibling(std::string_view prefix,
+                                                      std::string_view except) const {
+  const std::lock_guard lock(m_mutex);
+  for (auto it = m_sets.lower_bound(prefix); it != m_sets.end(); ++it) {
+    if (!it->first.starts_with(prefix)) break;
+    if (it->first != except && it->second->liveRuns > 0) return &it->second->tables;
+  }
+  return nullptr;
+}
+
 std::vector<CCodeRow>& CRangeTableCache::AddCatalogueUser(
     const std::vector<CCatalogueEntry>& catalogues) {
   const std::lock_guard lock(m_mutex);

@@ -148,6 +148,9 @@ class CRangeTableCache {
   int LiveRuns(std::string_view setName) const;
   // The set's tables; null for a set never taken.
   const CRangeTables* Find(std::string_view setName) const;
+  // The tables of a set other than `except`, named with the prefix, that a live run
+  // uses; null when there is none. Under Lock(), they stay as they are.
+  const CRangeTables* FindLiveSibling(std::string_view prefix, std::string_view except) const;
 
   // The generic runs' code table: one row per catalogue (code, "0", label, empty),
   // filled from the entries by the first user; counted per run.

@@ -18,13 +18,17 @@ void CRunQD::LoadCatalog(std::string_view variant) {
   m_qdt = code == "QDT" ? 1 : 0;
   AttachCacheSet(code, [&code](CRangeTables& tables, const CRangeTableReader& reader) {
     const std::string query = CRangeTableReader::RunQuery("QD", code);
-    tables.patterns = reader.ReadParts();
+    // The variants differ by their ratings and sizes only: the rest is taken from a
+    // variant in use (a design of both reads the tables once).
+    const CRangeTables* sibling = CRangeTableCache::Instance().FindLiveSibling("QD", code);
+    tables.patterns = sibling != nullptr ? sibling->patterns : reader.ReadParts();
     tables.ratings = reader.ReadRatings(query);
-    reader.ReadOptions("_L_OPTIONS", {{"OPTION = 'NEUTRAL'", "ID", &tables.neutrals}}, " ");
+    if (sibling != nullptr) tables.neutrals = sibling->neutrals;
+    else reader.ReadOptions("_L_OPTIONS", {{"OPTION = 'NEUTRAL'", "ID", &tables.neutrals}}, " ");
     tables.references = reader.ReadHousings(query, false);
-    tables.housings = reader.ReadDevHousings();
-    tables.codes = reader.ReadDevices();
-    tables.priceFormulas = reader.ReadLinear();
+    tables.housings = sibling != nullptr ? sibling->housings : reader.ReadDevHousings();
+    tables.codes = sibling != nullptr ? sibling->codes : reader.ReadDevices();
+    tables.priceFormulas = sibling != nullptr ? sibling->priceFormulas : reader.ReadLinear();
   });
   FinishLoad({{"Neutral", "4"}, {"IP", " "}, {"DroitParDefaut", "1"}, {"COTE_NEUTRE", "2"}});
 }

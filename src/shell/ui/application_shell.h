@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -100,6 +101,7 @@ class CApplicationShell : public QObject {
  private:
   bool ClaimSingleInstance();
   void StartReadingLanguageFiles();
+  void StartDrawingSplash();
   void ShowSplash();
   bool RestartInNewLanguage();
   void ShowStartProblems();
@@ -130,6 +132,7 @@ class CApplicationShell : public QObject {
   ProcessStarter m_startProcess;
   // The language files read aside while the splash and the settings are made.
   std::future<void> m_languageFilesRead;
+  std::future<QImage> m_splashPicture;
 };
 
 // The application of the running program.

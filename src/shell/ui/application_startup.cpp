@@ -39,6 +39,7 @@
 #include "shell/ui/run_documents.h"
 #include "app/ui/shell_dialogs.h"
 #include "shell/ui/single_instance.h"
+#include "app/ui/pictures.h"
 #include "app/ui/splash_dlg.h"
 #include "app/ui/window_translation.h"
 #include "platform/dbf_table.h"
@@ -105,7 +106,9 @@ bool CApplicationShell::InitInstance(const QStringList& arguments) {
   m_commandLine = ParseStartCommandLine(ToStrings(arguments.mid(1)));
   if (!ClaimSingleInstance()) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!SettleFolders() || !ProbeArticleTable()) {
+  const bool settled = SettleFolders();
+  if (settled) StartDrawingSplash();
+  if (!settled || !ProbeArticleTable()) {
     QApplication::restoreOverrideCursor();
     return false;
   }
@@ -197,10 +200,28 @@ void CApplicationShell::StartReadingLanguageFiles() {
   }
 }
 
+// The splash picture depends on the program folder only: a thread reads or draws it while
+// the start reads the article table and the language files, once the fonts are ready.
+void CApplicationShell::StartDrawingSplash() {
+  if (m_commandLine.noSplash) return;
+  const QString path = QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
+  const QString name = QString::fromStdString(m_app.AppName());
+  try {
+    m_splashPicture = std::async(std::launch::async, [path, name, fonts = FontGateWait()] {
+      if (fonts) fonts();
+      return SplashImageFileOr(path, name);
+    });
+  } catch (const std::system_error&) {
+    // Drawn by the start itself, as it always could be.
+  }
+}
+
 void CApplicationShell::ShowSplash() {
   QString picture = QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
   // Its picture, drawn or read, was made before any font was asked for.
-  m_splash = new CSplashDlg(picture, QString::fromStdString(m_app.AppName()));
+  m_splash = m_splashPicture.valid()
+                 ? new CSplashDlg(QPixmap::fromImage(m_splashPicture.get()))
+                 : new CSplashDlg(picture, QString::fromStdString(m_app.AppName()));
   PassFontGate();
   m_app.SetScale(m_splash->ScaleX(), m_splash->ScaleY());
   m_splash->ShowForStart();

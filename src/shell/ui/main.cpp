@@ -11,9 +11,9 @@
 #include "app/ui/whole_titles.h"
 #include "shell/ui/application_shell.h"
 #include "shell/ui/costing_window_makers.h"
-#include "shell/ui/font_config_warm_up.h"
 #include "shell/ui/icon_sharing_style.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/start_warm_up.h"
 #include "shell/ui/ui_script.h"
 
 namespace {
@@ -66,13 +66,8 @@ void ScheduleWindowDump(CApplicationShell& shell) {
   });
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  CFontConfigWarmUp fontConfig;
-  QApplication application(argc, argv);
-  // Waited for where the start first draws text: what comes before needs no font.
-  SetFontGate([&fontConfig] { fontConfig.Wait(); });
+// Everything of the program once its application object is made; its exit code.
+int RunProgram() {
   // QApplication takes the user's locale for the C library too; the program's own texts
   // (stored properties, files, exchange formats) always write and read numbers with a
   // point, and a "%.4g" written as "0,88" would read back as 0. The interface formats
@@ -88,4 +83,17 @@ int main(int argc, char* argv[]) {
   if (!shell.InitInstance(QApplication::arguments())) return shell.ExitCode();
   ScheduleWindowDump(shell);
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  CStartWarmUp warmUp;
+  QApplication application(argc, argv);
+  warmUp.ContinueWithApplication();
+  // Waited for where the start first draws text: what comes before needs no font.
+  SetFontGate([&warmUp] { warmUp.WaitForFonts(); });
+  const int exitCode = RunProgram();
+  warmUp.Finish();
+  return exitCode;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/grid_fakes.h"
 #include "model/bom/bom_test_support.h"
 #include "model/bom/bom_grid.h"
 #include "model/bom/bom_item_counter.h"
@@ -115,6 +116,64 @@ TEST_F(BOMNumberingTest, NumbersOnlyWhatChangedAsIfEveryLineWereNumbered) {
   }
   CItemNumbering::Instance().Reset();
 }
+
+// Lines twice as high as a grid's rows before they are fitted.
+class CTallMeasurer : public CFakeMeasurer {
+ public:
+  CSize MeasureLine(const CLogFont&, std::string_view line) const override {
+    return {static_cast<int>(line.size()) * 7, 40};
+  }
+  CGridFontMetrics MeasureFont(const CLogFont&) const override { return {40, 7}; }
+};
+
+// What happens to a numbered page before it is refreshed, its rows then fitted by a
+// measurer as a pane's are: the refresh leaves it as one that reads every line again.
+struct RefreshCase {
+  const char* name;
+  void (*between)(CBOMGrid& grid, CFakeBOMSource& source);
+};
+void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
+
+const RefreshCase kRefreshCases[] = {
+    {"NothingChanged", [](CBOMGrid&, CFakeBOMSource&) {}},
+    // Guards a refresh that skips a record the run told it about.
+    {"RecordChangedAndTold",
+     [](CBOMGrid& grid, CFakeBOMSource& source) {
+       source.Put("y", "Designation", "three\nlines\nnow");
+       grid.MarkCellsStale();
+     }},
+    // Guards a refresh that misses the switch every bill shares.
+    {"NumberingSwitchedOff", [](CBOMGrid& grid, CFakeBOMSource&) { grid.NumberLines(-1); }},
+    {"LineBooked", [](CBOMGrid& grid, CFakeBOMSource&) { grid.AddRefQuantity("z", 2); }},
+};
+
+class BOMRefreshCaseTest : public BOMNumberingTest,
+                           public ::testing::WithParamInterface<RefreshCase> {
+ protected:
+  std::vector<std::string> Refreshed(bool readEveryLine) {
+    CFakeBOMSource source;
+    source.Put("x", "Designation", "one line");
+    source.Put("y", "Designation", "two\nlines");
+    const auto grid = MakeBOMPage(source, {"x", "y"});
+    grid->NumberLines(1);
+    grid->SetTextMeasurer(&m_measurer);
+    GetParam().between(*grid, source);
+    if (readEveryLine) grid->MarkCellsStale();
+    grid->NumberLines(0);
+    return BOMGridState(*grid);
+  }
+
+  CTallMeasurer m_measurer;
+};
+
+TEST_P(BOMRefreshCaseTest, LeavesThePageAsReadingEveryLineAgain) {
+  const std::vector<std::string> refreshed = Refreshed(false);
+  CItemNumbering::Instance().Reset();
+  EXPECT_EQ(refreshed, Refreshed(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, BOMRefreshCaseTest, ::testing::ValuesIn(kRefreshCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 
+#include <future>
 #include <set>
 
 #include "app/info_dialog_rules.h"
@@ -111,6 +112,31 @@ TEST(PicturesTest, DrawnPicturesHaveTheirSizes) {
   const QPixmap read = PictureFileOr(QString::fromStdString(file), draw);
   EXPECT_EQ(read.size(), QSize(10, 8));
   EXPECT_EQ(draws, 1) << "a picture read from its file is not drawn as well";
+}
+
+// The start reads or draws its splash picture on a thread of its own: the picture of the
+// file when it reads, else the one the window thread draws.
+TEST(PicturesTest, TheSplashOfAThreadIsTheFileOrTheWindowThreadsDrawing) {
+  CTempFolder folder("splash");
+  QImage red(10, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(folder.File("red.png"))));
+  folder.WriteFile("damaged.jpg", "not a picture");
+  struct Case {
+    const char* file;
+    const char* name;
+    bool drawn;
+  };
+  for (const Case& c : {Case{"missing.jpg", "Tavrilon", true}, Case{"damaged.jpg", "Dépôt", true},
+                        Case{"red.png", "Tavrilon", false}}) {
+    const QString path = QString::fromStdString(folder.File(c.file));
+    const QString name = QString::fromUtf8(c.name);
+    const QImage picture =
+        std::async(std::launch::async, [&] { return SplashImageFileOr(path, name); }).get();
+    const QImage expected = c.drawn ? SplashPicture(name).toImage() : red;
+    EXPECT_EQ(picture.size(), expected.size()) << c.file;
+    EXPECT_TRUE(picture == expected) << c.file;
+  }
 }
 
 TEST(PicturesTest, LanguageItemsShowFlagAndName) {
