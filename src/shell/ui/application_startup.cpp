@@ -45,10 +45,12 @@
 #include "platform/dbf_table.h"
 #include "platform/folders.h"
 
-// The start-up of the program (InitInstance), in the order the program has always
-// followed: command line, running copy, folders, article table, splash, settings,
-// language, start-up tables, main frame, first document, information dialog, the file
-// of the command line or the start-mode choice.
+// The start-up of the program (InitInstance): command line, running copy, folders,
+// article table, settings, language, start-up tables, main frame (hidden), splash, first
+// document, information dialog, the file of the command line or the start-mode choice.
+// The splash's picture is read or drawn on a thread of its own from the article table
+// on, so that it comes up as it always did, once the fonts are ready, while the steps
+// that show nothing go on.
 
 namespace {
 
@@ -113,13 +115,15 @@ bool CApplicationShell::InitInstance(const QStringList& arguments) {
     return false;
   }
   StartReadingLanguageFiles();
-  if (!m_commandLine.noSplash) ShowSplash();
-  PassFontGate();  // before the language's font, when there is no splash
+  PassFontGate();  // before the language's font
   m_app.ReadSettings();
   LoadLanguage();
   LoadStartLists();
   m_recentFiles.ReadFrom(m_app.Profile());
   CreateFrame();
+  // Its picture is read or drawn beside the steps before, which show nothing: the splash
+  // comes up as soon as it is there, before the frame.
+  if (!m_commandLine.noSplash) ShowSplash();
   RegisterShellFileTypes(std::cerr);
   OpenFirstDocument();
   QApplication::restoreOverrideCursor();
@@ -200,8 +204,8 @@ void CApplicationShell::StartReadingLanguageFiles() {
   }
 }
 
-// The splash picture depends on the program folder only: a thread reads or draws it while
-// the start reads the article table and the language files, once the fonts are ready.
+// The splash picture depends on the program folder only: a thread reads or draws it, once
+// the fonts are ready, while the start reads its tables and makes the hidden frame.
 void CApplicationShell::StartDrawingSplash() {
   if (m_commandLine.noSplash) return;
   const QString path = QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
