@@ -48,9 +48,10 @@
 // The start-up of the program (InitInstance): command line, running copy, folders,
 // article table, settings, language, start-up tables, main frame (hidden), splash, first
 // document, information dialog, the file of the command line or the start-mode choice.
-// The splash's picture is read or drawn on a thread of its own from the article table
-// on, so that it comes up as it always did, once the fonts are ready, while the steps
-// that show nothing go on.
+// Fontconfig and Qt's list of fonts are made ready on threads (start_warm_up.h) while the
+// steps up to the start-up tables, which need no font, go on; the splash's picture is read
+// or drawn on a thread of its own from the article table on, so that it comes up as it
+// always did, once the fonts are ready, while the steps that show nothing go on.
 
 namespace {
 
@@ -115,10 +116,11 @@ bool CApplicationShell::InitInstance(const QStringList& arguments) {
     return false;
   }
   StartReadingLanguageFiles();
-  PassFontGate();  // before the language's font
   m_app.ReadSettings();
   LoadLanguage();
   LoadStartLists();
+  PassFontGate();  // before the language's font
+  ApplyLanguageFont(CCurrentLanguage::Instance().Mapping());
   m_recentFiles.ReadFrom(m_app.Profile());
   CreateFrame();
   // Its picture is read or drawn beside the steps before, which show nothing: the splash
@@ -250,7 +252,6 @@ void CApplicationShell::LoadLanguage() {
   // the kinds of files. Decimal characters stay the desktop's (QLocale::system()).
   m_qtTranslations.Load(InterfaceLocaleName());
   if (!InterfaceLocaleName().isEmpty()) QLocale::setDefault(InterfaceLocale());
-  ApplyLanguageFont(mapping);
   m_app.SetAppName(mapping.ApplicationName());
 }
 
