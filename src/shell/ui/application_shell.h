@@ -77,6 +77,8 @@ class CApplicationShell : public QObject {
   // folders given, those of this computer.
   bool SettleFolders(const std::optional<CAppFolders>& folders = std::nullopt);
   bool ProbeArticleTable();
+  // The language's texts and Qt's translations; its font is applied by InitInstance once
+  // the fonts are ready (font_gate.h), which they need not wait for.
   void LoadLanguage();
   void LoadStartLists();
   void ConnectProductRanges();

@@ -45,10 +45,13 @@
 #include "platform/dbf_table.h"
 #include "platform/folders.h"
 
-// The start-up of the program (InitInstance), in the order the program has always
-// followed: command line, running copy, folders, article table, splash, settings,
-// language, start-up tables, main frame, first document, information dialog, the file
-// of the command line or the start-mode choice.
+// The start-up of the program (InitInstance): command line, running copy, folders,
+// article table, settings, language, start-up tables, main frame (hidden), splash, first
+// document, information dialog, the file of the command line or the start-mode choice.
+// Fontconfig and Qt's list of fonts are made ready on threads (start_warm_up.h) while the
+// steps up to the start-up tables, which need no font, go on; the splash's picture is read
+// or drawn on a thread of its own from the article table on, so that it comes up as it
+// always did, once the fonts are ready, while the steps that show nothing go on.
 
 namespace {
 
@@ -113,13 +116,16 @@ bool CApplicationShell::InitInstance(const QStringList& arguments) {
     return false;
   }
   StartReadingLanguageFiles();
-  if (!m_commandLine.noSplash) ShowSplash();
-  PassFontGate();  // before the language's font, when there is no splash
   m_app.ReadSettings();
   LoadLanguage();
   LoadStartLists();
+  PassFontGate();  // before the language's font
+  ApplyLanguageFont(CCurrentLanguage::Instance().Mapping());
   m_recentFiles.ReadFrom(m_app.Profile());
   CreateFrame();
+  // Its picture is read or drawn beside the steps before, which show nothing: the splash
+  // comes up as soon as it is there, before the frame.
+  if (!m_commandLine.noSplash) ShowSplash();
   RegisterShellFileTypes(std::cerr);
   OpenFirstDocument();
   QApplication::restoreOverrideCursor();
@@ -200,8 +206,8 @@ void CApplicationShell::StartReadingLanguageFiles() {
   }
 }
 
-// The splash picture depends on the program folder only: a thread reads or draws it while
-// the start reads the article table and the language files, once the fonts are ready.
+// The splash picture depends on the program folder only: a thread reads or draws it, once
+// the fonts are ready, while the start reads its tables and makes the hidden frame.
 void CApplicationShell::StartDrawingSplash() {
   if (m_commandLine.noSplash) return;
   const QString path = QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
@@ -246,7 +252,6 @@ void CApplicationShell::LoadLanguage() {
   // the kinds of files. Decimal characters stay the desktop's (QLocale::system()).
   m_qtTranslations.Load(InterfaceLocaleName());
   if (!InterfaceLocaleName().isEmpty()) QLocale::setDefault(InterfaceLocale());
-  ApplyLanguageFont(mapping);
   m_app.SetAppName(mapping.ApplicationName());
 }
 
