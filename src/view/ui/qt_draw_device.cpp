@@ -29,19 +29,42 @@ QPoint ToQPoint(const CDrawContext& dc, CPoint logical) {
 class CPointMapping {
  public:
   explicit CPointMapping(const CDrawMapping& mapping)
-      : m_x{mapping.WindowOrigin().x, mapping.ViewportExtent().cx, mapping.WindowExtent().cx,
-            mapping.ViewportOrigin().x},
-        m_y{mapping.WindowOrigin().y, mapping.ViewportExtent().cy, mapping.WindowExtent().cy,
-            mapping.ViewportOrigin().y} {}
+      : m_x(mapping.WindowOrigin().x, mapping.ViewportExtent().cx, mapping.WindowExtent().cx,
+            mapping.ViewportOrigin().x),
+        m_y(mapping.WindowOrigin().y, mapping.ViewportExtent().cy, mapping.WindowExtent().cy,
+            mapping.ViewportOrigin().y) {}
 
   QPoint operator()(CPoint logical) const { return {m_x.Map(logical.x), m_y.Map(logical.y)}; }
 
  private:
-  struct CAxis {
-    std::int64_t from, numerator, denominator, to;
+  // A numerator below this keeps the product with any difference of two 32-bit coordinates
+  // (less than 2^33) within draw_mapping::kExactInDouble: the quotient is then taken in
+  // double precision for every point, with no check of each product.
+  static constexpr std::int64_t kSmallNumerator = std::int64_t{1} << 19;
+
+  class CAxis {
+   public:
+    CAxis(std::int64_t from, std::int64_t numerator, std::int64_t denominator, std::int64_t to)
+        : m_from(from),
+          m_numerator(numerator),
+          m_denominator(denominator),
+          m_to(to),
+          m_inDouble(denominator != 0 && numerator > -kSmallNumerator &&
+                     numerator < kSmallNumerator),
+          m_doubleDenominator(static_cast<double>(denominator)) {}
+
+    // draw_mapping::Map's result.
     std::int32_t Map(std::int64_t value) const {
-      return draw_mapping::Map(value, from, numerator, denominator, to);
+      if (!m_inDouble) return draw_mapping::Map(value, m_from, m_numerator, m_denominator, m_to);
+      const double quotient =
+          static_cast<double>((value - m_from) * m_numerator) / m_doubleDenominator;
+      return draw_mapping::Held(static_cast<std::int64_t>(quotient) + m_to);
     }
+
+   private:
+    std::int64_t m_from, m_numerator, m_denominator, m_to;
+    bool m_inDouble;
+    double m_doubleDenominator;
   };
   CAxis m_x, m_y;
 };
