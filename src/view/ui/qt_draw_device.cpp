@@ -163,14 +163,14 @@ CQtDrawDevice::~CQtDrawDevice() {
 void CQtDrawDevice::UsePen(const CDrawContext& dc) {
   const CPen& pen = dc.Pen();
   const int width = pen.width == 0 ? 0 : std::max(1, dc.Mapping().SizeToDevice({pen.width, 0}).cx);
-  const CPenInUse wanted{pen, width, dc.State().rasterOp};
-  if (m_pen == wanted) return;
+  const RasterOp op = dc.State().rasterOp;
+  // Compared in place, as the brush is: nearly every figure keeps the pen in use.
+  if (m_pen && m_pen->pen == pen && m_pen->width == width && m_pen->op == op) return;
   QPen qpen(ToQColor(pen.color), width, ToQtPenStyle(pen.style), Qt::FlatCap, Qt::MiterJoin);
   m_out.SetPen(qpen);
-  m_out.SetCompositionMode(dc.State().rasterOp == RasterOp::NotXorPen
-                               ? QPainter::RasterOp_NotSourceXorDestination
-                               : QPainter::CompositionMode_SourceOver);
-  m_pen = wanted;
+  m_out.SetCompositionMode(op == RasterOp::NotXorPen ? QPainter::RasterOp_NotSourceXorDestination
+                                                     : QPainter::CompositionMode_SourceOver);
+  m_pen = CPenInUse{pen, width, op};
 }
 
 const QBrush& CQtDrawDevice::SolidBrush(CColor colour) {
