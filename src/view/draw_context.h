@@ -127,12 +127,14 @@ class CDrawContext {
   void IntersectClipRect(std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom);
   // The layer of the figures that follow (only files with layers keep it); it is not part
-  // of the saved state, so drawing code that changes it sets it back itself. Defined here:
-  // each face of a box names its layer again, nearly always the one it is on, and the call
-  // took longer than the comparison.
+  // of the saved state, so drawing code that changes it sets it back itself. A target
+  // without layers leaves the name as it was too: nothing it shows depends on it, and each
+  // face of a box names its layer again. Defined here: the call took longer than the
+  // comparison.
   void SetLayer(std::string_view name, int colorNumber) {
+    if (!m_device.KeepsLayers()) return;
     if (!IsLayer(name)) m_layer.assign(name);
-    if (m_device.KeepsLayers()) m_device.SetLayer(name, colorNumber);
+    m_device.SetLayer(name, colorNumber);
   }
   const std::string& LayerName() const { return m_layer; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "app/element_colors.h"
 #include "geometry/3d_projection.h"
@@ -63,7 +64,7 @@ struct CBoxDraw {
                                               CBrush::Solid({}), CBrush::Solid({}),
                                               CBrush::Solid({}), CBrush::Solid({})};
   CPen pen;
-  std::string layer;
+  std::string_view layer;  // one of the names written below, which outlive every box
 };
 
 int FaceModeOf(const CDev& e, int role, int slot) {
@@ -299,8 +300,8 @@ void PrepareFullDraw(CDrawContext& dc, CBoxDraw& d, int toolMode, CElementDrawCa
                element->GetReference().starts_with("QJ");
   if (d.role == 3) d.coverCode = FieldInt(*element, "CAPOT");
   const bool jointLayer = element->GetKind() == CDev::kJoint && (d.slot == 6 || d.slot == 7);
-  dc.SetLayer(jointLayer ? "JOINTS" : "RUN", jointLayer ? 5 : 4);
-  d.layer = dc.LayerName();
+  d.layer = jointLayer ? "JOINTS" : "RUN";
+  dc.SetLayer(d.layer, jointLayer ? 5 : 4);
   d.colours = ColoursOf(*element, d, toolMode, options);
   d.pen.style = d.role == 7 ? PenStyle::Dot : PenStyle::Solid;
   d.pen.color = d.colours.pen;

@@ -52,6 +52,48 @@ TEST_F(DrawContextTest, RestoreBringsBackTheWholeStateAndTellsTheTargetOfAClipCh
   EXPECT_EQ(m_dc.State(), before);
 }
 
+// Each tool changed while kept comes back; what is not a tool (the raster operation here)
+// stays as it was set, since a keeper of the tools alone serves drawing that leaves the rest.
+TEST_F(DrawContextTest, KeptToolsComeBackAndTheRestOfTheStateIsLeft) {
+  const struct {
+    const char* tool;
+    void (*change)(CDrawContext&);
+  } rows[] = {
+      {"position", [](CDrawContext& dc) { dc.MoveTo(7, 8); }},
+      {"pen",
+       [](CDrawContext& dc) {
+         dc.SelectPen({PenStyle::Dot, 3, {1, 2, 3}});
+       }},
+      {"brush",
+       [](CDrawContext& dc) {
+         dc.SelectBrush(CBrush::Pattern({1, 2, 3, 4, 5, 6, 7, 8}));
+       }},
+      {"text colour",
+       [](CDrawContext& dc) {
+         dc.SetTextColor({9, 9, 9});
+       }},
+      {"background colour",
+       [](CDrawContext& dc) {
+         dc.SetBackgroundColor({8, 8, 8});
+       }},
+      {"background mode",
+       [](CDrawContext& dc) { dc.SetBackgroundMode(BackgroundMode::Transparent); }},
+  };
+  for (const auto& row : rows) {
+    const CDrawState before = m_dc.State();
+    {
+      const CDrawContext::CToolsKept kept(m_dc);
+      row.change(m_dc);
+      EXPECT_NE(m_dc.State(), before) << row.tool;
+      m_dc.SetRasterOp(RasterOp::NotXorPen);
+    }
+    CDrawState expected = before;
+    expected.rasterOp = RasterOp::NotXorPen;
+    EXPECT_EQ(m_dc.State(), expected) << row.tool;
+    m_dc.SetRasterOp(before.rasterOp);
+  }
+}
+
 TEST_F(DrawContextTest, FontsAreSizedAndMeasuredThroughTheMapping) {
   CLogFont font;
   for (const auto& [height, pixels] : {std::pair{-20, -10}, {-1, -1}, {30, 15}, {0, 0}}) {

@@ -4,12 +4,6 @@
 
 #include <algorithm>
 
-std::size_t CPolygonStamps::KeyHash::operator()(const Key& key) const {
-  std::uint64_t hash = key.corners * 0x9E3779B97F4A7C15ull;
-  hash ^= key.tools + 0x632BE59BD9B4E019ull + (hash << 6u) + (hash >> 2u);
-  return static_cast<std::size_t>(hash ^ (hash >> 31u));
-}
-
 CPolygonStamps::Tools CPolygonStamps::PenTools(const QPen& pen) {
   Tools tools;
   tools.hasPen = pen.style() != Qt::NoPen;
@@ -35,15 +29,29 @@ CPolygonStamps::Tools CPolygonStamps::BrushTools(const QBrush& brush) {
 std::optional<CPolygonStamps::Key> CPolygonStamps::KeyOf(std::span<const QPoint> points,
                                                          const Tools& tools, QPoint& origin) {
   if (!tools.usable || points.size() < 2 || points.size() > kMaxCorners) return std::nullopt;
-  const QRect bounds = BoundsOfPoints(points);
-  if (bounds.width() > kMaxSide || bounds.height() > kMaxSide) return std::nullopt;
-  origin = bounds.topLeft();
-  Key key;
+  // The corners are packed as they come, a byte each, and their least x and y taken off
+  // every byte at once afterwards: the carries between bytes cancel out in the words'
+  // wrapping arithmetic, since every offset left fits its byte. One pass over the corners.
+  int left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+  std::uint64_t packed = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const QPoint offset = points[i] - origin;
-    const auto byte = static_cast<std::uint64_t>(offset.x() | (offset.y() << 4));
-    key.corners |= byte << (8u * i);
+    const QPoint& p = points[i];
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::min(top, p.y());
+    bottom = std::max(bottom, p.y());
+    const std::uint64_t corner =
+        static_cast<std::uint64_t>(p.x()) + (static_cast<std::uint64_t>(p.y()) << 4u);
+    packed += corner << (8u * i);
   }
+  if (right - left >= kMaxSide || bottom - top >= kMaxSide) return std::nullopt;
+  origin = QPoint(left, top);
+  const std::uint64_t everyCornersByte =
+      0x0101010101010101ull >> (8u * (kMaxCorners - points.size()));
+  const std::uint64_t least =
+      static_cast<std::uint64_t>(left) + (static_cast<std::uint64_t>(top) << 4u);
+  Key key;
+  key.corners = packed - least * everyCornersByte;
   key.tools = (std::uint64_t{tools.pen} & 0xFFFFFFu) |
               ((std::uint64_t{tools.brush} & 0xFFFFFFu) << 24u) |
               (std::uint64_t{tools.hasPen} << 48u) | (std::uint64_t{tools.hasBrush} << 49u) |
@@ -81,22 +89,15 @@ CPolygonStamps::Pixels CPolygonStamps::Draw(const Key& key, const QPen& pen, con
   return made;
 }
 
-const CPolygonStamps::Pixels& CPolygonStamps::Find(const Key& key, const QPen& pen,
-                                                   const QBrush& brush) {
-  CRecent& recent = m_recent[KeyHash{}(key) & (kRecentShapes - 1)];
-  if (recent.pixels != nullptr && recent.key == key) return *recent.pixels;
-  const Pixels* pixels = nullptr;
+const CPolygonStamps::Pixels& CPolygonStamps::FindKept(const Key& key, const QPen& pen,
+                                                       const QBrush& brush) {
   if (m_library != nullptr) {
     const auto kept = m_library->m_shapes.find(key);
-    if (kept != m_library->m_shapes.end()) pixels = &kept->second;
+    if (kept != m_library->m_shapes.end()) return kept->second;
   }
-  if (pixels == nullptr) {
-    auto found = m_shapes.find(key);
-    if (found == m_shapes.end()) found = m_shapes.emplace(key, Draw(key, pen, brush)).first;
-    pixels = &found->second;
-  }
-  recent = {key, pixels};
-  return *pixels;
+  auto found = m_shapes.find(key);
+  if (found == m_shapes.end()) found = m_shapes.emplace(key, Draw(key, pen, brush)).first;
+  return found->second;
 }
 
 bool CPolygonStamps::Stamp(std::span<const QPoint> points, const Tools& tools, const QPen& pen,

@@ -75,8 +75,13 @@ class CPolygonStamps {
       return {byte & 0xF, byte >> 4};
     }
   };
+  // Asked for every figure stamped: defined here.
   struct KeyHash {
-    std::size_t operator()(const Key& key) const;
+    std::size_t operator()(const Key& key) const {
+      std::uint64_t hash = key.corners * 0x9E3779B97F4A7C15ull;
+      hash ^= key.tools + 0x632BE59BD9B4E019ull + (hash << 6u) + (hash >> 2u);
+      return static_cast<std::size_t>(hash ^ (hash >> 31u));
+    }
   };
   struct Pixel {
     int dx, dy;
@@ -126,7 +131,15 @@ class CPolygonStamps {
   static std::optional<Key> KeyOf(std::span<const QPoint> points, const Tools& tools,
                                   QPoint& origin);
   static Pixels Draw(const Key& key, const QPen& pen, const QBrush& brush);
-  const Pixels& Find(const Key& key, const QPen& pen, const QBrush& brush);
+  // The shape met last under a few bits of its key, in a call that costs a few moves; the
+  // maps (a division for the bucket) only when it was another.
+  const Pixels& Find(const Key& key, const QPen& pen, const QBrush& brush) {
+    CRecent& recent = m_recent[KeyHash{}(key) & (kRecentShapes - 1)];
+    if (recent.pixels == nullptr || !(recent.key == key))
+      recent = {key, &FindKept(key, pen, brush)};
+    return *recent.pixels;
+  }
+  const Pixels& FindKept(const Key& key, const QPen& pen, const QBrush& brush);
 
   uchar* m_bits;
   int m_width, m_height;

@@ -66,16 +66,6 @@ void CQtPaintRecording::Reuse(const QPaintDevice* fontDevice) {
 }
 
 void CQtPaintRecording::Keep(Op op, int index, int count, QRect reach) {
-  // A figure carries the pen and brush it is drawn with, and the playback sets them from
-  // there: pens and brushes need no operation of their own (a face sets its brush each).
-  if (op == Op::Pen) {
-    m_lastPen = index;
-    return;
-  }
-  if (op == Op::Brush) {
-    m_lastBrush = index;
-    return;
-  }
   const int at = static_cast<int>(m_ops.size());
   m_ops.push_back({op, index, count, reach, m_lastPen, m_lastBrush});
   if (!IsFigure(op)) return m_settings.push_back(at);
@@ -154,12 +144,12 @@ void CQtPaintRecording::SetPen(const QPen& pen) {
   if (m_painter != nullptr) return m_painter->setPen(pen);
   m_pens.push_back(pen);
   m_penTools.push_back(CPolygonStamps::PenTools(pen));
-  Keep(Op::Pen, static_cast<int>(m_pens.size()) - 1);
+  m_lastPen = static_cast<int>(m_pens.size()) - 1;
 }
 
 void CQtPaintRecording::SetBrush(const QBrush& brush) {
   if (m_painter != nullptr) return m_painter->setBrush(brush);
-  Keep(Op::Brush, KeptBrush(brush));
+  m_lastBrush = KeptBrush(brush);
 }
 
 int CQtPaintRecording::NamedBrushIndex(std::uint32_t name) {
@@ -176,7 +166,7 @@ bool CQtPaintRecording::SetNamedBrush(std::uint32_t name) {
   if (m_painter != nullptr) return false;
   const int index = NamedBrushIndex(name);
   if (index < 0) return false;
-  Keep(Op::Brush, index);
+  m_lastBrush = index;
   return true;
 }
 
@@ -187,7 +177,7 @@ void CQtPaintRecording::SetNamedBrush(const QBrush& brush, std::uint32_t name) {
   m_brushTools.push_back(CPolygonStamps::BrushTools(brush));
   const int index = static_cast<int>(m_brushes.size()) - 1;
   m_namedBrushes.emplace(name, index);
-  Keep(Op::Brush, index);
+  m_lastBrush = index;
 }
 
 int CQtPaintRecording::KeptBrush(const QBrush& brush) {

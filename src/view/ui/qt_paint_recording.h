@@ -175,6 +175,8 @@ class CQtPaintRecording {
   std::vector<QRectF> m_textBoxes;
   std::vector<QImage> m_images;
   int m_figures = 0;
+  // A figure carries the pen and brush it is drawn with, and the playback sets them from
+  // there: pens and brushes set are kept as these alone (a face sets its brush each).
   int m_lastPen = -1;
   int m_lastBrush = -1;
   std::vector<std::vector<int>> m_strips;  // figures by the strips their reach spans

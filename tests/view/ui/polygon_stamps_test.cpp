@@ -375,4 +375,31 @@ TEST(PolygonStampsTest, ShapesMetAgainAmongManyOthersStampTheirOwnPixels) {
   }
 }
 
+// A shape is one shape wherever it lies: its corners' coordinates cross a byte's bounds in
+// x, in y or in both, and the stamps leave the painter's pixels with one drawing of it.
+TEST(PolygonStampsTest, AShapeAnywhereInThePictureIsStampedFromOneDrawing) {
+  const std::vector<QPoint> shape = {{0, 3}, {7, 0}, {15, 9}, {4, 15}, {1, 12}};
+  const QPoint places[] = {{5, 5},     {250, 6},   {6, 250},    {255, 255},
+                           {256, 511}, {767, 300}, {1010, 1010}};
+  const QPen pen(QColor(10, 20, 30), 0);
+  const QBrush brush(QColor(200, 100, 50));
+  QImage expected = Blank(QSize(1040, 1040));
+  QImage stamped = expected;
+  CPolygonStamps stamps(stamped.bits(), stamped.width(), stamped.height(), stamped.bytesPerLine());
+  const CPolygonStamps::Tools tools = CPolygonStamps::ToolsOf(pen, brush);
+  QPainter painter(&expected);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(pen);
+  painter.setBrush(brush);
+  for (const QPoint& place : places) {
+    std::vector<QPoint> placed;
+    for (const QPoint& corner : shape) placed.push_back(corner + place);
+    painter.drawPolygon(placed.data(), static_cast<int>(placed.size()), Qt::OddEvenFill);
+    EXPECT_TRUE(stamps.Stamp(placed, tools, pen, brush, QRect())) << place.x() << "," << place.y();
+  }
+  painter.end();
+  EXPECT_EQ(stamps.Drawn(), 1u);
+  EXPECT_TRUE(stamped == expected);
+}
+
 }  // namespace

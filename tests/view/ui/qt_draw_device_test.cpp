@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <string>
+
 #include "../canvas_scene.h"
 #include "support/test_output.h"
 #include "view/ui/qt_draw_device.h"
@@ -26,6 +28,22 @@ QImage DrawSceneImage() {
   }
   painter.end();
   return image;
+}
+
+// A picture keeps no layers: the names its figures give leave the context's as it was, and
+// drawing code that puts a layer back puts back that one.
+TEST(QtDrawDeviceTest, LayersNamedOnAPictureLeaveTheContextsName) {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  CQtDrawDevice device(painter);
+  CQtFontMeasurer measurer;
+  CDrawContext dc(device, measurer, {8, 8});
+  const std::string before = dc.LayerName();
+  for (const char* name : {"RUN", "JOINTS", "", "A LAYER WITH A LONGER NAME"}) {
+    dc.SetLayer(name, 7);
+    EXPECT_EQ(dc.LayerName(), before) << name;
+  }
 }
 
 TEST(QtDrawDeviceTest, TheSceneReachesTheImageWithTheContextsModes) {
