@@ -442,7 +442,9 @@ TEST_P(ScreenGridBandsTest, EarlierStepsFoundFromTheEntriesAreTheEarlierBoxesMet
       const bool answered = grid.QueryEarlier(bounds[k], static_cast<std::uint32_t>(k),
                                               [&](const CScreenGrid::Entry& entry) {
                                                 ASSERT_LT(entry.step, k);
-                                                ASSERT_EQ(entry.node, nodes[entry.step]);
+                                                // Copied out: the entry is packed.
+                                                const CDisplayNode* node = entry.node;
+                                                ASSERT_EQ(node, nodes[entry.step]);
                                                 if (bounds[k].StrictlyOverlaps(bounds[entry.step]))
                                                   fromEntries.insert(entry.step);
                                               });
