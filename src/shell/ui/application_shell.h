@@ -104,6 +104,7 @@ class CApplicationShell : public QObject {
   bool ClaimSingleInstance();
   void StartReadingLanguageFiles();
   void StartDrawingSplash();
+  QString SplashPicturePath() const;
   void ShowSplash();
   bool RestartInNewLanguage();
   void ShowStartProblems();

@@ -206,11 +206,15 @@ void CApplicationShell::StartReadingLanguageFiles() {
   }
 }
 
+QString CApplicationShell::SplashPicturePath() const {
+  return QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
+}
+
 // The splash picture depends on the program folder only: a thread reads or draws it, once
 // the fonts are ready, while the start reads its tables and makes the hidden frame.
 void CApplicationShell::StartDrawingSplash() {
   if (m_commandLine.noSplash) return;
-  const QString path = QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
+  const QString path = SplashPicturePath();
   const QString name = QString::fromStdString(m_app.AppName());
   try {
     m_splashPicture = std::async(std::launch::async, [path, name, fonts = FontGateWait()] {
@@ -223,11 +227,10 @@ void CApplicationShell::StartDrawingSplash() {
 }
 
 void CApplicationShell::ShowSplash() {
-  QString picture = QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
   // Its picture, drawn or read, was made before any font was asked for.
   m_splash = m_splashPicture.valid()
                  ? new CSplashDlg(QPixmap::fromImage(m_splashPicture.get()))
-                 : new CSplashDlg(picture, QString::fromStdString(m_app.AppName()));
+                 : new CSplashDlg(SplashPicturePath(), QString::fromStdString(m_app.AppName()));
   PassFontGate();
   m_app.SetScale(m_splash->ScaleX(), m_splash->ScaleY());
   m_splash->ShowForStart();
