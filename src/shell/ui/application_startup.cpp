@@ -227,7 +227,8 @@ void CApplicationShell::StartDrawingSplash() {
 }
 
 void CApplicationShell::ShowSplash() {
-  // Its picture, drawn or read, was made before any font was asked for.
+  // Its picture was read or drawn on its thread once the fonts were ready (StartDrawingSplash),
+  // or is made here when that thread could not start.
   m_splash = m_splashPicture.valid()
                  ? new CSplashDlg(QPixmap::fromImage(m_splashPicture.get()))
                  : new CSplashDlg(SplashPicturePath(), QString::fromStdString(m_app.AppName()));
