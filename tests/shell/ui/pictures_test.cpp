@@ -139,6 +139,26 @@ TEST(PicturesTest, TheSplashOfAThreadIsTheFileOrTheWindowThreadsDrawing) {
   }
 }
 
+// The thread that draws the splash waits for the fonts before its title only, or before
+// reading its file: once, whichever picture it gives.
+TEST(PicturesTest, TheSplashWaitsForTheFontsOnceBeforeItsTitleOrItsFile) {
+  CTempFolder folder("splash-fonts");
+  QImage red(10, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(folder.File("red.png"))));
+  folder.WriteFile("damaged.jpg", "not a picture");
+  const QString name = QStringLiteral("Tavrilon");
+  for (const char* file : {"missing.jpg", "damaged.jpg", "red.png"}) {
+    const QString path = QString::fromStdString(folder.File(file));
+    int waits = 0;
+    const QImage picture = std::async(std::launch::async, [&] {
+                             return SplashImageFileOr(path, name, [&waits] { ++waits; });
+                           }).get();
+    EXPECT_EQ(waits, 1) << file;
+    EXPECT_TRUE(picture == SplashImageFileOr(path, name)) << file;
+  }
+}
+
 TEST(PicturesTest, LanguageItemsShowFlagAndName) {
   QStandardItemModel model;
   auto* item = new QStandardItem(QStringLiteral("Ελληνικά"));
