@@ -691,7 +691,7 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
 
 void CDisplayList::CResortPlan::CompareAndLink() {
   // The links of a chunk's steps need only the answers of those steps and the links made
-  // before: this thread links each chunk as soon as it is compared, while the others
+  // before: one thread links each chunk as soon as it is compared, while the others
   // compare the later ones, rather than all threads but one waiting for the links at the
   // end. Each chunk is claimed by a ticket: a thread that would wait for a chunk that no
   // other has claimed (no worker to be had) compares it itself.
@@ -720,10 +720,11 @@ void CDisplayList::CResortPlan::CompareAndLink() {
       for (std::size_t i = firstOf(chunk); i < firstOf(chunk + 1); ++i) LinkStep(i, &riders);
     }
   };
-  // The links are the first piece, on this thread; each other piece compares chunks while
-  // there are any.
+  // The links are the first piece, taken up by the first thread free: the whole re-sort
+  // waits for them, not for this thread. Each other piece compares chunks while there are
+  // any.
   const std::size_t pieces = 1 + CParallelChunks::ChunkCount(count, MinComparedStepsPerThread());
-  CParallelChunks::Run(pieces, pieces, [&](std::size_t piece, std::size_t, std::size_t) {
+  CParallelChunks::RunFirstFree(pieces, pieces, [&](std::size_t piece, std::size_t, std::size_t) {
     if (piece == 0) return linkAsCompared();
     while (compareNext()) {}
   });
