@@ -274,13 +274,13 @@ void CDisplayList::CResortPlan::TakeNodes() {
 
 void CDisplayList::CResortPlan::TakeNodesInOrder(std::vector<CDisplayNode*> nodes) {
   // Each box has one node, numbered by its step already: nothing to look up, and the
-  // nodes are cleared as their boxes are projected, on the same threads.
+  // nodes are cleared as their boxes are projected, on the same threads, with their flags.
+  // No node is a box's second one, so no box's first node is ever asked for.
   CDisplayList& list = m_list;
   list.m_cursor = nullptr;
   m_steps = std::move(nodes);
   const std::size_t steps = m_steps.size();
-  m_firstNodes = m_steps;
-  m_stepFlags.assign(steps, 0);
+  m_stepFlags.resize(steps);
   m_boxOfStep.resize(steps);
   m_boxes.resize(steps);
   m_stepsAreBoxes = true;
@@ -291,8 +291,7 @@ void CDisplayList::CResortPlan::TakeNewNodes(std::span<CBox* const> boxes,
                                              std::vector<CDisplayNode*> nodes) {
   m_list.m_cursor = nullptr;
   m_steps = std::move(nodes);
-  m_firstNodes = m_steps;
-  m_stepFlags.assign(m_steps.size(), 0);
+  m_stepFlags.resize(m_steps.size());
   m_boxOfStep.resize(m_steps.size());
   m_boxes.assign(boxes.begin(), boxes.end());
   m_keys = keys;
@@ -441,6 +440,7 @@ void CDisplayList::CResortPlan::TakeStepOfBox(std::size_t k) {
     m_boxes[k] = node.box;
   }
   ClearForStep(node, k);
+  m_stepFlags[k] = 0;
   m_boxOfStep[k] = static_cast<std::uint32_t>(k);
 }
 

@@ -116,10 +116,11 @@ class CDisplayList::CResortPlan {
 
   CDisplayList& m_list;
   const std::atomic<bool>* m_stop;
-  std::vector<CDisplayNode*> m_steps;       // from the former tail
-  std::vector<std::uint32_t> m_stepFlags;   // each step's node's flags in the new list
-  Filled<CBox*> m_boxes;                    // each box once, in the order of its first step
-  std::vector<CDisplayNode*> m_firstNodes;  // by box: its node of the earlier step
+  std::vector<CDisplayNode*> m_steps;  // from the former tail
+  Filled<std::uint32_t> m_stepFlags;   // each step's node's flags in the new list
+  Filled<CBox*> m_boxes;               // each box once, in the order of its first step
+  // By box: its node of the earlier step, for the boxes with two (none when steps are boxes).
+  std::vector<CDisplayNode*> m_firstNodes;
   Filled<std::uint32_t> m_boxOfStep;
   bool m_stepsAreBoxes = false;           // step k is box k, its node cleared by Project
   bool m_newNodes = false;                // and the node is new to the box (TakeNewNodes)
