@@ -170,10 +170,14 @@ bool CDisplayList::ResortInOrder(std::span<CBox* const> order,
   }
   CResortPlan plan(*this, stop);
   plan.TakeNodesInOrder(std::move(nodes));
-  if (plan.Run(project)) return true;
-  plan.Restore();
-  m_unordered = true;
-  return false;
+  const bool sorted = plan.Run(project);
+  if (!sorted) {
+    plan.Restore();
+    m_unordered = true;
+  }
+  // The nodes keep their boxes and numbers whether the re-sort ends or stops.
+  KeepLastNodes(plan.GiveBackNodes());
+  return sorted;
 }
 
 bool CDisplayList::FirstNodesInOrder(std::span<CBox* const> order,
@@ -182,7 +186,9 @@ bool CDisplayList::FirstNodesInOrder(std::span<CBox* const> order,
   if (m_size != m_boxes.Size()) return false;
   if (m_lastNodes.size() == m_size &&
       std::equal(order.begin(), order.end(), m_lastOrder.begin(), m_lastOrder.end())) {
-    nodes = m_lastNodes;
+    // Lent rather than copied: the window thread waited for the copy of a large scene's.
+    nodes = std::move(m_lastNodes);
+    m_lastNodes.clear();
     return true;
   }
   ForgetLastOrder();
@@ -231,7 +237,6 @@ bool CDisplayList::FirstNodesInOrder(std::span<CBox* const> order,
     }
   });
   m_lastOrder.assign(order.begin(), order.end());
-  m_lastNodes = nodes;
   return true;
 }
 
@@ -285,6 +290,8 @@ void CDisplayList::CResortPlan::TakeNodesInOrder(std::vector<CDisplayNode*> node
   m_boxes.resize(steps);
   m_stepsAreBoxes = true;
 }
+
+std::vector<CDisplayNode*> CDisplayList::CResortPlan::GiveBackNodes() { return std::move(m_steps); }
 
 void CDisplayList::CResortPlan::TakeNewNodes(std::span<CBox* const> boxes,
                                              std::span<const std::uint64_t> keys,

@@ -32,6 +32,8 @@ class CDisplayList::CResortPlan {
   // The same in the order given: the one node of every box of the list, each once, with
   // its box numbered by its place there (FirstNodesInOrder).
   void TakeNodesInOrder(std::vector<CDisplayNode*> nodes);
+  // The nodes taken in order, handed back once the plan is done with them (Run, Restore).
+  std::vector<CDisplayNode*> GiveBackNodes();
   // Of an empty list: the boxes given go in, each once in that order, with the key of the
   // same place (none when keys is empty), each to the node of the same place, not reset
   // yet. Each box is in the list's table already, numbered by its place, with one node.
