@@ -507,6 +507,11 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
       // The first piece runs on this thread before any other it might take, so a band
       // waiting for the layout waits on work under way.
       const CLayoutOver told{laidOut};
+      // Room for every piece's sizes at once: grown piece by piece, those gathered so far
+      // were copied again at every growth, while the bands waited for the layout.
+      std::size_t sizes = 0;
+      for (const CScreenGrid::Spread& spread : m_spreads) sizes += spread.sizes.size();
+      m_spreads[0].sizes.reserve(sizes);
       for (std::size_t chunk = 1; chunk < m_spreads.size(); ++chunk)
         m_spreads[0].Merge(m_spreads[chunk]);
       grid.Layout(m_boxes, m_bounds, std::move(m_spreads[0]));
