@@ -111,7 +111,7 @@ class CDev final : public CObjWithProp, public CBoxOwner {
 
   const std::string& GetComment() const { return m_extras.Comment(); }
   void SetComment(std::string comment) {
-    m_extras.SetComment(std::move(comment));
+    m_extras.SetComment(comment);
     NoteRecordChanged();
   }
   std::int32_t GetBookedLength() const { return m_bookedLength; }
@@ -123,7 +123,7 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   void SetOffset(std::int32_t offset) { m_offset = offset; }
   const std::string& GetCalibre() const { return m_extras.Calibre(); }
   void SetCalibre(std::string calibre) {
-    m_extras.SetCalibre(std::move(calibre));
+    m_extras.SetCalibre(calibre);
     NoteRecordChanged();
   }
   std::int32_t GetCalibreSuffix() const { return m_extras.CalibreSuffix(); }

@@ -193,8 +193,8 @@ bool CDev::SetFieldText(std::string_view name, std::string_view text) {
   }
   if (name == "Comment" || name == "Calibre") {
     if ((name == "Comment" ? GetComment() : GetCalibre()) == text) return false;
-    if (name == "Comment") m_extras.SetComment(std::string(text));
-    else m_extras.SetCalibre(std::string(text));
+    if (name == "Comment") m_extras.SetComment(text);
+    else m_extras.SetCalibre(text);
     m_edited = 1;
     return true;
   }

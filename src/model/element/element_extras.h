@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What few elements of a document carry: a comment, a calibre with its suffix, and the
@@ -29,8 +30,8 @@ class CElementExtras {
   const std::vector<int>* Pages() const { return m_fields ? m_fields->pages.get() : nullptr; }
 
   // Setting an empty text, a zero suffix or no pages makes no room for them.
-  void SetComment(std::string comment) { Store(&CFields::comment, std::move(comment)); }
-  void SetCalibre(std::string calibre) { Store(&CFields::calibre, std::move(calibre)); }
+  void SetComment(std::string_view comment) { Store(&CFields::comment, comment); }
+  void SetCalibre(std::string_view calibre) { Store(&CFields::calibre, calibre); }
   void SetCalibreSuffix(std::int32_t suffix) {
     if (suffix != 0 || m_fields) Fields().calibreSuffix = suffix;
   }
@@ -54,8 +55,8 @@ class CElementExtras {
     if (!m_fields) m_fields = std::make_unique<CFields>();
     return *m_fields;
   }
-  void Store(std::string CFields::*field, std::string text) {
-    if (!text.empty() || m_fields) Fields().*field = std::move(text);
+  void Store(std::string CFields::*field, std::string_view text) {
+    if (!text.empty() || m_fields) Fields().*field = text;
   }
 
   std::unique_ptr<CFields> m_fields;

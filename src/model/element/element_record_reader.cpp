@@ -122,7 +122,10 @@ void CElementRecordReader::ReadHead(CDev& element, int linkFace, Nesting nesting
     const auto index = static_cast<std::int32_t>(element.m_style2);
     if (index != -1) m_pendingUnits.push_back({&element, index, m_archive.Position()});
   }
-  const std::string& reference = ReadText();
+  // Read into room of its own, which keeps the size of the last reference: references
+  // mostly share one size, the other texts differ from it.
+  m_archive.ReadString(m_referenceText);
+  const std::string& reference = m_referenceText;
   const auto flags = ReadFields<1, 3>(m_archive);
   element.m_active = static_cast<std::int8_t>(flags[0]);
   element.m_edited = static_cast<std::uint8_t>(flags[1]);
@@ -133,7 +136,7 @@ void CElementRecordReader::ReadHead(CDev& element, int linkFace, Nesting nesting
   } else {
     element.m_reference = m_references.Share(reference);
   }
-  element.m_extras.SetComment(std::string(ReadText()));
+  element.m_extras.SetComment(ReadText());
   const auto lengths = ReadFields<4, 3>(m_archive);
   element.m_bookedLength = static_cast<std::int32_t>(lengths[0]);
   element.m_drawnLength = static_cast<std::int32_t>(lengths[1]);
@@ -198,7 +201,7 @@ void CElementRecordReader::ReadCalibre(CDev& element) {
     calibre = calibre.substr(0, z);
   }
   element.m_extras.SetCalibreSuffix(suffix);
-  element.m_extras.SetCalibre(std::string(calibre));
+  element.m_extras.SetCalibre(calibre);
 }
 
 void CElementRecordReader::ReadPosition(CDev& element) {

@@ -73,6 +73,7 @@ class CElementRecordReader {
   std::vector<Frame> m_stack;
   std::string m_text;
   // The references read, each text once for all the elements that carry it.
+  std::string m_referenceText;
   CSharedTextPool m_references;
   // The run's range rules and catalogue, found at the first element that needs them.
   const CRunRangeRules* m_rules = nullptr;

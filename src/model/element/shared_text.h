@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 // A text that never changes once made, held in one pointer and shared by its copies: the
@@ -67,19 +68,33 @@ class CSharedText {
 };
 
 // Hands out equal texts as copies of one shared text, for a reader of many records that
-// repeat a few texts. It keeps a bounded number of texts, so that a file of ever new texts
-// costs no more than one shared text for each.
+// repeat a few texts. It keeps a few hundred texts at most, each in a place found from its
+// bytes: a text whose places are all taken by others is shared no more, and takes the
+// first of them for the next records.
 class CSharedTextPool {
  public:
   CSharedText Share(std::string_view text) {
-    if (const auto found = m_texts.find(text); found != m_texts.end()) return found->second;
-    if (m_texts.size() >= kMostTexts) m_texts.clear();
-    CSharedText shared(std::string{text});
-    const std::string_view key = shared.str();  // the block stays where it is
-    return m_texts.emplace(key, std::move(shared)).first->second;
+    if (text.empty()) return CSharedText();
+    const std::size_t home = PlaceOf(text);
+    for (std::size_t probe = 0; probe < kProbes; ++probe) {
+      CSharedText& held = m_texts[(home + probe) % kPlaces];
+      if (held.str().empty()) held = CSharedText(std::string(text));
+      if (held == text) return held;
+    }
+    m_texts[home] = CSharedText(std::string(text));
+    return m_texts[home];
   }
 
  private:
-  static constexpr std::size_t kMostTexts = 4096;
-  std::unordered_map<std::string_view, CSharedText> m_texts;
+  static constexpr std::size_t kPlaces = 256;
+  static constexpr std::size_t kProbes = 4;
+  // FNV-1a: a few instructions for the short texts of references, where a hash map's
+  // look-up cost more than the rest of reading a record.
+  static std::size_t PlaceOf(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash % kPlaces;
+  }
+
+  std::array<CSharedText, kPlaces> m_texts;
 };
