@@ -48,10 +48,17 @@ bool IsValidRotation(int rotation) {
   return rotation == 16 || rotation == 32 || rotation == 64 || rotation == 128;
 }
 
+// The references read on this thread: a document's runs, each read by a reader of its own
+// on one of a few threads, mostly carry the same few dozen references.
+CSharedTextPool& ReferencesReadOnThisThread() {
+  thread_local CSharedTextPool references;
+  return references;
+}
+
 }  // namespace
 
 CElementRecordReader::CElementRecordReader(CArchiveReader& archive, CRun* run)
-    : m_archive(archive), m_run(run) {
+    : m_archive(archive), m_run(run), m_references(ReferencesReadOnThisThread()) {
   const CRunDocument* document = run != nullptr ? run->GetDocument() : nullptr;
   m_version = document != nullptr ? document->GetFileVersion() : kCurrentVersion;
 }

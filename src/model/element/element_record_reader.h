@@ -74,7 +74,7 @@ class CElementRecordReader {
   std::string m_text;
   // The references read, each text once for all the elements that carry it.
   std::string m_referenceText;
-  CSharedTextPool m_references;
+  CSharedTextPool& m_references;
   // The run's range rules and catalogue, found at the first element that needs them.
   const CRunRangeRules* m_rules = nullptr;
   std::string m_catalogue;

@@ -46,7 +46,7 @@ class CSharedText {
 
  private:
   struct CBlock {
-    std::atomic<std::size_t> holders;
+    std::atomic<std::uint32_t> holders;
     bool lasting;
     const std::string text;
   };
