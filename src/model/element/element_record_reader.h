@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/element/shared_text.h"
+#include "model/element/shared_text_pool.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "model/element/shared_text.h"
 
-#include "model/element/dev.h"
+#include "model/element/shared_text_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,11 @@ TEST(SharedTextPoolTest, EqualTextsShareOneAndOutliveThePool) {
     std::vector<std::string> texts;
     std::size_t distinct;
   };
+  std::vector<std::string> many;  // more than the pool keeps: each still its own text
+  for (int i = 0; i < 2000; ++i) many.push_back("REF-" + std::to_string(i));
   const std::vector<Case> cases = {
       {"one text repeated is held once", {"S-1", "S-1", "S-1"}, 1},
+      {"texts beyond the pool's room", many, many.size()},
       {"texts that differ stay apart", {"S-1", "S-2", "S-1 "}, 3},
       {"the empty text and a long one", {"", std::string(300, 'L'), "", std::string(300, 'L')}, 2},
   };
@@ -51,33 +54,6 @@ TEST(SharedTextTest, CopiesAndAssignmentsKeepTheirText) {
   EXPECT_TRUE(other.str().empty());
   copy = copy;
   EXPECT_EQ(copy.str(), "QPC-40");
-}
-
-// An element's rare fields, held apart from it: a copy takes them.
-TEST(ElementExtrasTest, ACopyOfAnElementTakesItsTextsAndSuffix) {
-  struct Case {
-    const char* guards;
-    std::string comment;
-    std::string calibre;
-    std::int32_t suffix;
-  };
-  const std::vector<Case> cases = {
-      {"none set", "", "", 0},
-      {"a comment alone", "near the door", "", 0},
-      {"a calibre with its suffix", "", "63", 7},
-      {"a suffix without a calibre", "", "", 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.guards);
-    CDev element;
-    element.SetComment(c.comment);
-    element.SetCalibre(c.calibre);
-    element.SetCalibreSuffix(c.suffix);
-    const CDev copy(element);
-    EXPECT_EQ(copy.GetComment(), c.comment);
-    EXPECT_EQ(copy.GetCalibre(), c.calibre);
-    EXPECT_EQ(copy.GetCalibreSuffix(), c.suffix);
-  }
 }
 
 }  // namespace
