@@ -115,7 +115,8 @@ TEST(PicturesTest, DrawnPicturesHaveTheirSizes) {
 }
 
 // The start reads or draws its splash picture on a thread of its own: the picture of the
-// file when it reads, else the one the window thread draws.
+// file when it reads, else the one the window thread draws. The thread waits for the fonts
+// once.
 TEST(PicturesTest, TheSplashOfAThreadIsTheFileOrTheWindowThreadsDrawing) {
   CTempFolder folder("splash");
   QImage red(10, 8, QImage::Format_RGB32);
@@ -131,31 +132,15 @@ TEST(PicturesTest, TheSplashOfAThreadIsTheFileOrTheWindowThreadsDrawing) {
                         Case{"red.png", "Tavrilon", false}}) {
     const QString path = QString::fromStdString(folder.File(c.file));
     const QString name = QString::fromUtf8(c.name);
-    const QImage picture =
-        std::async(std::launch::async, [&] { return SplashImageFileOr(path, name); }).get();
+    int fontWaits = 0;
+    const QImage picture = std::async(std::launch::async, [&] {
+                             return SplashImageFileOr(path, name, [&fontWaits] { ++fontWaits; });
+                           }).get();
+    // Before its title only, or before reading its file: once, whichever picture it gives.
+    EXPECT_EQ(fontWaits, 1) << c.file;
     const QImage expected = c.drawn ? SplashPicture(name).toImage() : red;
     EXPECT_EQ(picture.size(), expected.size()) << c.file;
     EXPECT_TRUE(picture == expected) << c.file;
-  }
-}
-
-// The thread that draws the splash waits for the fonts before its title only, or before
-// reading its file: once, whichever picture it gives.
-TEST(PicturesTest, TheSplashWaitsForTheFontsOnceBeforeItsTitleOrItsFile) {
-  CTempFolder folder("splash-fonts");
-  QImage red(10, 8, QImage::Format_RGB32);
-  red.fill(Qt::red);
-  ASSERT_TRUE(red.save(QString::fromStdString(folder.File("red.png"))));
-  folder.WriteFile("damaged.jpg", "not a picture");
-  const QString name = QStringLiteral("Tavrilon");
-  for (const char* file : {"missing.jpg", "damaged.jpg", "red.png"}) {
-    const QString path = QString::fromStdString(folder.File(file));
-    int waits = 0;
-    const QImage picture = std::async(std::launch::async, [&] {
-                             return SplashImageFileOr(path, name, [&waits] { ++waits; });
-                           }).get();
-    EXPECT_EQ(waits, 1) << file;
-    EXPECT_TRUE(picture == SplashImageFileOr(path, name)) << file;
   }
 }
 
