@@ -62,6 +62,9 @@ constexpr std::size_t kPiecesPerThread = 4;
 // Owners in the same stretch of memory of this many bytes (a power of two) are prepared in
 // the same group: small enough that the groups share the work about evenly.
 constexpr unsigned kOwnerStretchBits = 16;
+// The first chunk of steps that the links wait for is cut in pieces this many times
+// smaller (a power of two), each twice the one before.
+constexpr std::size_t kFirstChunkParts = 8;
 // How many items a thread works through between looks at the stop flag.
 constexpr std::size_t kStopCheckEvery = 256;
 
@@ -74,6 +77,20 @@ void PrefetchNode(const CDisplayNode& node) {
 }
 
 }  // namespace
+
+std::vector<std::size_t> LinkedChunkStarts(std::size_t count, std::size_t chunks) {
+  chunks = std::max<std::size_t>(chunks, 1);
+  const std::size_t even = count / chunks;
+  std::vector<std::size_t> starts{0};
+  for (std::size_t part = kFirstChunkParts; part > 1; part /= 2) {
+    if (even / part > starts.back()) starts.push_back(even / part);
+  }
+  for (std::size_t chunk = 1; chunk <= chunks; ++chunk) {
+    const std::size_t start = count * chunk / chunks;
+    if (start > starts.back() || chunk == chunks) starts.push_back(start);
+  }
+  return starts;
+}
 
 std::size_t CDisplayList::CResortPlan::BandCount() const {
   return CParallelChunks::ChunkCount(m_steps.size(), kMinStepsPerBand);
@@ -644,18 +661,21 @@ std::size_t CDisplayList::CResortPlan::MinComparedStepsPerThread() const {
   return m_newNodes ? kMinComparedNewStepsPerThread : kMinStepsPerThread;
 }
 
-std::size_t CDisplayList::CResortPlan::PrepareAnswers() {
+std::size_t CDisplayList::CResortPlan::AnswerChunks() const {
   // Later steps meet more earlier ones: pieces smaller than a thread's share even out.
-  const std::size_t chunks =
-      kPiecesPerThread * CParallelChunks::ChunkCount(m_steps.size(), MinComparedStepsPerThread());
+  return kPiecesPerThread *
+         CParallelChunks::ChunkCount(m_steps.size(), MinComparedStepsPerThread());
+}
+
+void CDisplayList::CResortPlan::PrepareAnswers(std::size_t chunks) {
   m_answers.assign(chunks, {});
   m_alike.assign(chunks, {});
   m_stepAnswers.resize(m_steps.size());
-  return chunks;
 }
 
 void CDisplayList::CResortPlan::CompareAhead() {
-  const std::size_t chunks = PrepareAnswers();
+  const std::size_t chunks = AnswerChunks();
+  PrepareAnswers(chunks);
   CParallelChunks::Run(
       m_steps.size(), chunks,
       [&](std::size_t chunk, std::size_t from, std::size_t to) { CompareSteps(chunk, from, to); });
@@ -705,11 +725,14 @@ void CDisplayList::CResortPlan::CompareAndLink() {
   // The links of a chunk's steps need only the answers of those steps and the links made
   // before: one thread links each chunk as soon as it is compared, while the others
   // compare the later ones, rather than all threads but one waiting for the links at the
-  // end. Each chunk is claimed by a ticket: a thread that would wait for a chunk that no
-  // other has claimed (no worker to be had) compares it itself.
-  const std::size_t chunks = PrepareAnswers();
+  // end. Each chunk is claimed by a ticket: the links wait for a chunk another thread
+  // claimed, the whole re-sort waiting for them, and compare one that none has claimed (no
+  // worker to be had) themselves.
   const std::size_t count = m_steps.size();
-  auto firstOf = [&](std::size_t chunk) { return count * chunk / chunks; };
+  const std::vector<std::size_t> starts = LinkedChunkStarts(count, AnswerChunks());
+  const std::size_t chunks = starts.size() - 1;
+  PrepareAnswers(chunks);
+  auto firstOf = [&](std::size_t chunk) { return starts[chunk]; };
   std::atomic<std::size_t> tickets = 0;
   const std::unique_ptr<std::atomic<bool>[]> compared(new std::atomic<bool>[chunks]);
   for (std::size_t chunk = 0; chunk < chunks; ++chunk) compared[chunk].store(false);
@@ -727,7 +750,8 @@ void CDisplayList::CResortPlan::CompareAndLink() {
     BeginLink();
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
       while (!compared[chunk].load(std::memory_order_acquire)) {
-        if (!compareNext()) compared[chunk].wait(false, std::memory_order_acquire);
+        if (tickets.load(std::memory_order_relaxed) > chunk || !compareNext())
+          compared[chunk].wait(false, std::memory_order_acquire);
       }
       for (std::size_t i = firstOf(chunk); i < firstOf(chunk + 1); ++i) LinkStep(i, &riders);
     }

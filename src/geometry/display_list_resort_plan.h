@@ -14,6 +14,11 @@
 #include <utility>
 #include <vector>
 
+// Where each chunk of the steps compared and linked as they are compared begins, and the end
+// last: about `chunks` even ones, the first cut in parts each twice the one before, so that
+// the links, which wait for the first part, begin soon.
+std::vector<std::size_t> LinkedChunkStarts(std::size_t count, std::size_t chunks);
+
 // A re-sort under way: the insertion order, the words every box goes through, and the
 // answers of the comparisons made ahead.
 class CDisplayList::CResortPlan {
@@ -92,8 +97,10 @@ class CDisplayList::CResortPlan {
   void FileWords(const std::vector<std::vector<Note>>& notes);
   std::uint32_t WordAt(std::uint32_t box, std::size_t step) const;
   void FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met) const;
+  // How many chunks the steps are compared in.
+  std::size_t AnswerChunks() const;
   // Of CompareAhead: the answer lists made ready for that many chunks of steps.
-  std::size_t PrepareAnswers();
+  void PrepareAnswers(std::size_t chunks);
   // The fewest steps whose comparisons are worth a thread of their own.
   std::size_t MinComparedStepsPerThread() const;
   // Of CompareAhead: the comparisons of steps from to to, as the chunk's.

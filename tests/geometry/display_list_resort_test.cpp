@@ -7,9 +7,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
+
+#include "geometry/display_list_resort_plan.h"
 
 namespace {
+
+TEST(DisplayListResortTest, TheStepsLinkedAsComparedBeginWithShortChunks) {
+  const struct {
+    std::size_t count, chunks;
+    std::vector<std::size_t> starts;
+  } cases[] = {
+      {8000, 4, {0, 250, 500, 1000, 2000, 4000, 6000, 8000}},
+      {8003, 4, {0, 250, 500, 1000, 2000, 4001, 6002, 8003}},
+      {12, 4, {0, 1, 3, 6, 9, 12}},
+      {3, 4, {0, 1, 2, 3}},
+      {5, 1, {0, 1, 2, 5}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LinkedChunkStarts(c.count, c.chunks), c.starts) << c.count << " in " << c.chunks;
+  }
+}
 
 TEST(DisplayListResortTest, ALongListReSortsAsIfItsBoxesWentInAgainFromTheTail) {
   for (unsigned seed = 1; seed <= 3; ++seed) {
