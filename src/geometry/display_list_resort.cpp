@@ -111,7 +111,8 @@ void CDisplayList::ProjectUnordered(const std::function<void(CBox&)>& project) {
   m_unordered = true;
   if (walked != nullptr) {
     const CWalk& nodes = *walked;
-    const std::size_t chunks = CParallelChunks::ChunkCount(nodes.size(), kMinStepsPerThread);
+    const std::size_t chunks =
+        CParallelChunks::PieceCount(nodes.size(), kMinStepsPerThread, kPiecesPerThread);
     CParallelChunks::Run(nodes.size(), chunks, [&](std::size_t, std::size_t from, std::size_t to) {
       for (std::size_t k = from; k < to; ++k) {
         // A node is asked for two boxes' worth of steps ahead, its box (read from the node
@@ -130,7 +131,8 @@ void CDisplayList::ProjectUnordered(const std::function<void(CBox&)>& project) {
   for (CDisplayNode* node = m_head; node != nullptr; node = node->next) {
     if (!(node->flags & CDepthOrderRules::kSecondNode)) boxes.push_back(node->box);
   }
-  const std::size_t chunks = CParallelChunks::ChunkCount(boxes.size(), kMinStepsPerThread);
+  const std::size_t chunks =
+      CParallelChunks::PieceCount(boxes.size(), kMinStepsPerThread, kPiecesPerThread);
   CParallelChunks::Run(boxes.size(), chunks, [&](std::size_t, std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k) {
       if (k + kFetchAhead < to) boxes[k + kFetchAhead]->Prefetch();
@@ -364,9 +366,9 @@ void CDisplayList::CResortPlan::Project(const std::function<void(CBox&)>& projec
   m_groupOfBox.resize(m_boxes.size());
   m_initialWord.resize(m_boxes.size());
   m_bounds.resize(m_boxes.size());
-  // The boxes in two pieces a thread, which the threads take as they come free. The grid's
-  // layout reads the spread of the bounds, gathered here as they are taken.
-  const std::size_t pieces = 2 * chunks;
+  // The boxes in several pieces a thread, which the threads take as they come free. The
+  // grid's layout reads the spread of the bounds, gathered here as they are taken.
+  const std::size_t pieces = kPiecesPerThread * chunks;
   m_spreads.assign(pieces, {});
   m_groupedSteps.assign(m_stepsAreBoxes ? pieces : 0, {});
   m_groupStarts.assign(m_stepsAreBoxes ? pieces : 0, {});

@@ -29,6 +29,14 @@ class CParallelChunks {
     RunFrom(kCallerFirst, count, chunks, std::forward<Work>(work));
   }
 
+  // Pieces for work that the threads take up as they come free: `perThread` pieces for each
+  // of ChunkCount's, so that a thread held up elsewhere leaves the others its share rather
+  // than a piece they wait for; one when one thread pays.
+  static std::size_t PieceCount(std::size_t count, std::size_t minPerChunk, std::size_t perThread) {
+    const std::size_t chunks = ChunkCount(count, minPerChunk);
+    return chunks == 1 ? 1 : chunks * std::max<std::size_t>(perThread, 1);
+  }
+
   // The same, but the first piece too goes to whichever thread comes first, the calling
   // thread among them: for pieces that any thread may run, where the first is long or
   // others wait for it. A busy machine may give the processor to the workers that the call

@@ -55,6 +55,23 @@ std::ptrdiff_t ProcessThreads() {
   return std::distance(tasks, std::filesystem::directory_iterator());
 }
 
+TEST(ParallelChunksTest, PiecesTakenAsThreadsComeFreeAreSeveralForEachChunkOrOne) {
+  const std::size_t threads = CParallelChunks::ChunkCount(1u << 30, 1);
+  const struct {
+    std::size_t count, minPerChunk, perThread, pieces;
+  } cases[] = {
+      {10, 100, 4, 1},                        // one thread pays: one piece
+      {100 * threads, 100, 4, 4 * threads},   // a chunk a thread, four pieces each
+      {1000 * threads, 100, 2, 2 * threads},  // no more chunks than threads
+      {100 * threads, 100, 0, threads},       // at least one piece a chunk
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CParallelChunks::PieceCount(c.count, c.minPerChunk, c.perThread),
+              threads == 1 ? 1 : c.pieces)
+        << c.count << " items, " << c.perThread << " a thread";
+  }
+}
+
 TEST(ParallelChunksTest, CutsTheItemsAsEverAndVisitsEachOnce) {
   const struct {
     std::size_t count;

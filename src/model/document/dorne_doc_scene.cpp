@@ -16,6 +16,8 @@ namespace {
 
 // Fewer runs than this a thread are projected on one: the threads would not pay.
 constexpr std::size_t kMinRunsPerThread = 8;
+// Runs projected in pieces of several a thread, which the threads take as they come free.
+constexpr std::size_t kRunPiecesPerThread = 4;
 // Counting a run's boxes costs less than projecting them.
 constexpr std::size_t kMinRunsCountedPerThread = 32;
 
@@ -445,7 +447,8 @@ void CDorneDoc::ProjectUnlistedBoxes(const std::atomic<bool>* stop,
     if ((box.GetAttributes() & CBox::kInListBit) == 0) m_projection.ProjectBox(box);
   };
   const CRun* only = SceneKey().onlyRun;
-  const std::size_t chunks = CParallelChunks::ChunkCount(m_runList.size(), kMinRunsPerThread);
+  const std::size_t chunks =
+      CParallelChunks::PieceCount(m_runList.size(), kMinRunsPerThread, kRunPiecesPerThread);
   CParallelChunks::Run(m_runList.size(), chunks,
                        [&](std::size_t, std::size_t from, std::size_t to) {
                          for (std::size_t k = from; k < to; ++k) {
