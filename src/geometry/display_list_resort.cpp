@@ -62,8 +62,8 @@ constexpr std::size_t kPiecesPerThread = 4;
 // Owners in the same stretch of memory of this many bytes (a power of two) are prepared in
 // the same group: small enough that the groups share the work about evenly.
 constexpr unsigned kOwnerStretchBits = 16;
-// The first chunk of steps that the links wait for is cut in pieces this many times
-// smaller (a power of two), each twice the one before.
+// The first chunk of steps, which the links wait for, is cut in parts: the first this many
+// times shorter (a power of two), each next as long as all before it.
 constexpr std::size_t kFirstChunkParts = 8;
 // How many items a thread works through between looks at the stop flag.
 constexpr std::size_t kStopCheckEvery = 256;

@@ -15,8 +15,8 @@
 #include <vector>
 
 // Where each chunk of the steps compared and linked as they are compared begins, and the end
-// last: about `chunks` even ones, the first cut in parts each twice the one before, so that
-// the links, which wait for the first part, begin soon.
+// last: about `chunks` even ones, the first cut in shorter parts, so that the links, which
+// wait for the first part, begin soon.
 std::vector<std::size_t> LinkedChunkStarts(std::size_t count, std::size_t chunks);
 
 // A re-sort under way: the insertion order, the words every box goes through, and the
