@@ -6,8 +6,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QThreadPool>
 
 #include <iostream>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -212,18 +214,18 @@ QString CApplicationShell::SplashPicturePath() const {
 
 // The splash picture depends on the program folder only: a thread draws it while the start
 // reads its tables and makes the hidden frame, its title once the fonts are ready (or reads
-// its file once they are).
+// its file once they are). The thread is one of Qt's pool: Qt's painter shares the fills of
+// a large picture out among that pool's threads unless it paints on one of them, which would
+// start them all at once beside the start's own threads.
 void CApplicationShell::StartDrawingSplash() {
   if (m_commandLine.noSplash) return;
   const QString path = SplashPicturePath();
   const QString name = QString::fromStdString(m_app.AppName());
-  try {
-    m_splashPicture = std::async(std::launch::async, [path, name, fonts = FontGateWait()] {
-      return SplashImageFileOr(path, name, fonts);
-    });
-  } catch (const std::system_error&) {
-    // Drawn by the start itself, as it always could be.
-  }
+  auto picture = std::make_shared<std::promise<QImage>>();
+  m_splashPicture = picture->get_future();
+  QThreadPool::globalInstance()->start([picture, path, name, fonts = FontGateWait()] {
+    picture->set_value(SplashImageFileOr(path, name, fonts));
+  });
 }
 
 void CApplicationShell::ShowSplash() {
