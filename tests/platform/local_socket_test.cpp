@@ -27,7 +27,7 @@ TEST(LocalSocketTest, ALineIsTheBytesBeforeItsFeedOrNoneWhenItCannotEnd) {
   const CLineCase cases[] = {
       {"the feed is kept", "a b.run\n", false, 64, "a b.run"},
       {"a second line is read with the first", "first\nsecond\n", false, 64, "first"},
-      {"an empty line is read as an empty text", "\n", false, 64, ""},
+      {"an empty line is taken for none", "\n", false, 64, ""},
       {"a line cut short by a close is a line", "cut", true, 64, std::nullopt},
       {"a line past the most bytes is read to its end", std::string(5000, 'x') + "\n", false, 16,
        std::nullopt},

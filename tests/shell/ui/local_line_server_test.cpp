@@ -45,8 +45,8 @@ std::optional<std::string> Exchange(const std::string& path, const CServeCase& r
 
 TEST(LocalLineServerTest, EachLineIsAnsweredAndToldOnceItsConnectionIsClosed) {
   const CServeCase cases[] = {
-      {"the answer is made of the line", "dump\n", false, "answer to dump", {"dump"}},
-      {"a line cut short by its client is not told", "du", true, std::nullopt, {}},
+      {"the line is answered with another text", "dump\n", false, "answer to dump", {"dump"}},
+      {"a line cut short by its client is told", "du", true, std::nullopt, {}},
       {"a line past the most bytes is answered",
        std::string(100, 'x') + "\n",
        false,
