@@ -60,7 +60,7 @@ function(tvr_ui_library name)
   add_library(${name} STATIC ${_sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Widgets Qt6::PrintSupport Qt6::Network)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Widgets Qt6::PrintSupport)
   tvr_use_pch(${name} qt_widgets.h)
 endfunction()
 

@@ -135,6 +135,10 @@ class CApplicationShell : public QObject {
   ProcessStarter m_startProcess;
   // The language files read aside while the splash and the settings are made.
   std::future<void> m_languageFilesRead;
+  // The splash picture, drawn on one of Qt's threads unless the start takes its drawing
+  // back (see StartDrawingSplash).
+  struct CSplashDrawing;
+  std::shared_ptr<CSplashDrawing> m_splashDrawing;
   std::future<QImage> m_splashPicture;
 };
 

@@ -6,8 +6,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QThreadPool>
 
+#include <atomic>
 #include <iostream>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -210,26 +213,37 @@ QString CApplicationShell::SplashPicturePath() const {
   return QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
 }
 
+// Whoever takes it first draws the splash picture: the thread of Qt's pool it was given
+// to, or the start itself when that thread has not begun by the time the splash is shown
+// (the pool may have no thread to give it).
+struct CApplicationShell::CSplashDrawing {
+  std::atomic<bool> taken = false;
+  std::promise<QImage> picture;
+};
+
 // The splash picture depends on the program folder only: a thread draws it while the start
 // reads its tables and makes the hidden frame, its title once the fonts are ready (or reads
-// its file once they are).
+// its file once they are). The thread is one of Qt's pool: Qt's painter shares the fills of
+// a large picture out among that pool's threads unless it paints on one of them, which would
+// start them all at once beside the start's own threads.
 void CApplicationShell::StartDrawingSplash() {
   if (m_commandLine.noSplash) return;
   const QString path = SplashPicturePath();
   const QString name = QString::fromStdString(m_app.AppName());
-  try {
-    m_splashPicture = std::async(std::launch::async, [path, name, fonts = FontGateWait()] {
-      return SplashImageFileOr(path, name, fonts);
-    });
-  } catch (const std::system_error&) {
-    // Drawn by the start itself, as it always could be.
-  }
+  auto drawing = std::make_shared<CSplashDrawing>();
+  m_splashPicture = drawing->picture.get_future();
+  m_splashDrawing = drawing;
+  QThreadPool::globalInstance()->start([drawing, path, name, fonts = FontGateWait()] {
+    if (!drawing->taken.exchange(true))
+      drawing->picture.set_value(SplashImageFileOr(path, name, fonts));
+  });
 }
 
 void CApplicationShell::ShowSplash() {
   // Its picture was read or drawn on its thread once the fonts were ready (StartDrawingSplash),
-  // or is made here when that thread could not start.
-  m_splash = m_splashPicture.valid()
+  // or is made here when that thread has not begun it.
+  const bool drawnAside = m_splashDrawing && m_splashDrawing->taken.exchange(true);
+  m_splash = drawnAside
                  ? new CSplashDlg(QPixmap::fromImage(m_splashPicture.get()))
                  : new CSplashDlg(SplashPicturePath(), QString::fromStdString(m_app.AppName()));
   PassFontGate();

@@ -1,16 +1,28 @@
 #include "shell/ui/single_instance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+
+#include <optional>
+#include <string>
 
 #include "app/startup.h"
+#include "platform/local_socket.h"
+#include "shell/ui/local_line_server.h"
 
 namespace {
 
-constexpr qint64 kMaxMessage = 64 * 1024;
+constexpr std::size_t kMaxMessage = 64 * 1024;
+constexpr int kAliveProbeMs = 500;
+
+// Where the socket of a server name lies: a bare name in the temporary folder.
+std::string SocketPath(const QString& serverName) {
+  const QString path = QDir::isAbsolutePath(serverName)
+                           ? serverName
+                           : QDir::tempPath() + QLatin1Char('/') + serverName;
+  return QFile::encodeName(path).toStdString();
+}
 
 }  // namespace
 
@@ -27,31 +39,26 @@ CSingleInstance::CSingleInstance(QString serverName, QObject* parent)
 CSingleInstance::~CSingleInstance() { StopListening(); }
 
 bool CSingleInstance::HandOver(const QString& file, int timeoutMs) {
-  QLocalSocket socket;
-  socket.connectToServer(m_serverName);
-  if (!socket.waitForConnected(timeoutMs)) return false;
-  socket.write(file.toUtf8() + '\n');
-  if (!socket.waitForBytesWritten(timeoutMs)) return false;
-  while (!socket.canReadLine()) {
-    if (!socket.waitForReadyRead(timeoutMs)) return false;
-  }
-  return socket.readLine().trimmed() == "OK";
+  const tvr::platform::CLocalConnection connection =
+      tvr::platform::CLocalConnection::Connect(SocketPath(m_serverName), timeoutMs);
+  if (!connection.IsOpen()) return false;
+  if (!connection.Send((file.toUtf8() + '\n').toStdString(), timeoutMs)) return false;
+  const std::optional<std::string> answer = connection.ReceiveLine(timeoutMs, kMaxMessage);
+  return answer && QByteArray::fromStdString(*answer).trimmed() == "OK";
 }
 
 bool CSingleInstance::Listen() {
   if (IsListening()) return true;
-  // A live copy keeps its name. The check comes first because a server with access
-  // options is put in place by renaming, which would take the name from a live copy.
-  QLocalSocket probe;
-  probe.connectToServer(m_serverName);
-  bool alive = probe.waitForConnected(500);
-  probe.abort();
-  if (alive) return false;
-  QLocalServer::removeServer(m_serverName);  // left behind by a copy that is gone
-  m_server = new QLocalServer(this);
-  m_server->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(m_server, &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
-  if (m_server->listen(m_serverName)) return true;
+  // A live copy keeps its name. The check comes first because a server for its user only
+  // is put in place by renaming, which would take the name from a live copy.
+  const std::string path = SocketPath(m_serverName);
+  if (tvr::platform::CLocalConnection::Connect(path, kAliveProbeMs).IsOpen()) return false;
+  QFile::remove(QFile::decodeName(path.c_str()));  // left behind by a copy that is gone
+  m_server = new CLocalLineServer([](const std::string&) { return std::string("OK\n"); },
+                                  kMaxMessage, this);
+  connect(m_server, &CLocalLineServer::Answered, this,
+          [this](const QString& file) { emit Activated(file.trimmed()); });
+  if (m_server->Listen(path, true)) return true;
   delete m_server;
   m_server = nullptr;
   return false;
@@ -59,27 +66,9 @@ bool CSingleInstance::Listen() {
 
 void CSingleInstance::StopListening() {
   if (!m_server) return;
-  m_server->close();
+  m_server->Close();
   delete m_server;
   m_server = nullptr;
 }
 
-bool CSingleInstance::IsListening() const { return m_server && m_server->isListening(); }
-
-void CSingleInstance::OnNewConnection() {
-  while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-      if (socket->bytesAvailable() > kMaxMessage) {  // not one of ours
-        socket->abort();
-        return;
-      }
-      if (!socket->canReadLine()) return;
-      QString file = QString::fromUtf8(socket->readLine()).trimmed();
-      socket->write("OK\n");
-      socket->flush();
-      socket->disconnectFromServer();
-      emit Activated(file);
-    });
-  }
-}
+bool CSingleInstance::IsListening() const { return m_server && m_server->IsListening(); }

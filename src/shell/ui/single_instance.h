@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class CLocalLineServer;
 
 // One running copy per user. The first copy listens on a local server named after
 // "TVR73Class" and the user; a later start hands its file (possibly none) over to it
@@ -33,8 +33,6 @@ class CSingleInstance : public QObject {
   void Activated(const QString& file);
 
  private:
-  void OnNewConnection();
-
   QString m_serverName;
-  QLocalServer* m_server = nullptr;
+  CLocalLineServer* m_server = nullptr;
 };

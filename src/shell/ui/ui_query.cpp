@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "grid/ui/grid_control.h"
 #include "linear/ui/linear_price_view.h"
@@ -31,6 +30,7 @@
 #include "model/tapoff/tap_off_outlets.h"
 #include "pages/ui/prop_dialog.h"
 #include "shell/ui/layout_doc_window.h"
+#include "shell/ui/local_line_server.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/menu_hint_filter.h"
 #include "shell/ui/ui_view_points.h"
@@ -42,6 +42,8 @@
 #include "view/view_tools.h"
 
 namespace {
+
+constexpr std::size_t kMaxQuery = 64 * 1024;
 
 QString RectText(const QRect& rect) {
   return QStringLiteral("%1 %2 %3 %4")
@@ -462,18 +464,12 @@ QString WindowDumpText(CMainFrame& frame) { return DumpText(frame); }
 void StartUiQueryServer(CMainFrame& frame) {
   const QString path = qEnvironmentVariable("TVR_QUERY_SOCKET");
   if (path.isEmpty()) return;
-  auto* server = new QLocalServer(&frame);
-  QLocalServer::removeServer(path);
-  if (!server->listen(path)) return;
-  QObject::connect(server, &QLocalServer::newConnection, server, [server, &frame] {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, &frame] {
-        if (!socket->canReadLine()) return;
-        const QString query = QString::fromUtf8(socket->readLine()).trimmed();
-        socket->write(Answer(frame, query).toUtf8() + "\n");
-        socket->disconnectFromServer();
-      });
-    }
-  });
+  auto* server = new CLocalLineServer(
+      [&frame](const std::string& query) {
+        return (Answer(frame, QString::fromStdString(query).trimmed()).toUtf8() + '\n')
+            .toStdString();
+      },
+      kMaxQuery, &frame);
+  QFile::remove(path);
+  if (!server->Listen(QFile::encodeName(path).toStdString(), false)) delete server;
 }
