@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -35,12 +36,30 @@ class CSnapshotWriter {
   bool Start(const std::string& path, std::vector<std::uint8_t> bytes);
   // The same with bytes that others keep too (they are not changed).
   bool Start(const std::string& path, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+  // A file written as its bytes are made, a stretch at a time, so that a snapshot is never
+  // held whole. Begin creates the file empty, as Start does and after the same waits; false
+  // (nothing begun) when it cannot be made or no thread can be had to write it. Append
+  // hands the next stretch over and gives back a buffer for the one after, a stretch
+  // written before when there is one (its bytes only room to write over), so that the same
+  // few buffers go round; it waits while a few stretches wait unwritten. End says the file
+  // has all its bytes (whole false: the writing failed, and the file is deleted). One file
+  // at a time is begun and not yet ended, by one thread.
+  bool Begin(const std::string& path);
+  // A buffer for the first stretch: one written before when there is one, else empty.
+  std::vector<std::uint8_t> Room();
+  std::vector<std::uint8_t> Append(std::vector<std::uint8_t> bytes);
+  void End(bool whole);
   // Returns once no file of that path is waiting or being written.
   void WaitFor(const std::string& path);
+  // Lets go the buffers kept for the stretches of the next file (the history is idle).
+  void ReleaseSpareBuffers();
 
  protected:
   // The whole of the bytes into the file; false when any of it could not be written.
   virtual bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+  // A stretch of a file begun with Begin appended to it; false when any of it could not be
+  // written.
+  virtual bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes);
   // Subclasses that override WriteFile stop the thread in their own destructor first.
   void Stop();
 
@@ -48,14 +67,27 @@ class CSnapshotWriter {
   struct CJob {
     std::string path;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    bool streamed = false;  // begun with Begin: its bytes come as stretches
+    bool ended = false;
+    bool whole = true;
   };
+  using CStretch = std::vector<std::uint8_t>;
+  enum class EQueued { kCannotMake, kNoThread, kQueued };
+  // Makes the file empty, then waits for room among the files pending and for the thread.
+  EQueued Queue(CJob job);
   void Work();
+  // With the lock held by `lock`: the stretches of the front job, until it ends.
+  bool WriteStretches(std::unique_lock<std::mutex>& lock, std::FILE* file);
   bool Pending(const std::string& path) const;
 
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::deque<CJob> m_jobs;  // the front one is being written
   std::size_t m_mostPending;
+  // The stretches of the file being streamed, not yet written, and the buffers of those
+  // written, for the next stretches.
+  std::deque<CStretch> m_stretches;
+  std::vector<CStretch> m_spare;
   bool m_stopping = false;
   std::thread m_thread;  // started with the first file
 };
