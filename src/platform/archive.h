@@ -291,5 +291,5 @@ class CArchiveWriter {
   bool m_window = false;
   CSink m_sink;
   std::size_t m_flushed = 0;  // bytes that went to the sink
-  std::u16string m_units;  // work space of the text conversion
+  std::u16string m_units;     // work space of the text conversion
 };

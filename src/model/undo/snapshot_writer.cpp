@@ -150,7 +150,8 @@ bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, std::FI
     lock.lock();
     CStretch written = std::move(stretch);
     m_stretches.pop_front();
-    const bool kept = m_spare.size() <= kMostStretchesWaiting && written.capacity() <= kMostSpareBytes;
+    const bool kept =
+        m_spare.size() <= kMostStretchesWaiting && written.capacity() <= kMostSpareBytes;
     if (kept) m_spare.push_back(std::move(written));
     m_changed.notify_all();
     if (kept) continue;
