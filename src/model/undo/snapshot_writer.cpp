@@ -67,7 +67,9 @@ CSnapshotWriter::EQueued CSnapshotWriter::Queue(CJob job) {
   bool queued = false;
   {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_jobs.size() < m_mostPending; });
+    // The stretches waiting are those of one file: a file streamed waits for the one before.
+    m_changed.wait(
+        lock, [&] { return m_jobs.size() < m_mostPending && !(job.streamed && IsStreaming()); });
     if (!m_thread.joinable()) {
       try {
         m_thread = std::thread([this] { Work(); });
@@ -131,6 +133,10 @@ bool CSnapshotWriter::Pending(const std::string& path) const {
     if (job.path == path) return true;
   }
   return false;
+}
+
+bool CSnapshotWriter::IsStreaming() const {
+  return std::any_of(m_jobs.begin(), m_jobs.end(), [](const CJob& job) { return job.streamed; });
 }
 
 void CSnapshotWriter::WaitFor(const std::string& path) {

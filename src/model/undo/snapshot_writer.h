@@ -79,6 +79,8 @@ class CSnapshotWriter {
   // With the lock held by `lock`: the stretches of the front job, until it ends.
   bool WriteStretches(std::unique_lock<std::mutex>& lock, std::FILE* file);
   bool Pending(const std::string& path) const;
+  // Whether a file begun with Begin is pending.
+  bool IsStreaming() const;
 
   std::mutex m_mutex;
   std::condition_variable m_changed;

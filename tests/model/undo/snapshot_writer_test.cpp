@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -36,6 +37,18 @@ class CCuttingWriter : public CSnapshotWriter {
   bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override {
     const std::vector<std::uint8_t> half(bytes.begin(), bytes.begin() + bytes.size() / 2);
     CSnapshotWriter::WriteFile(path, half);
+    return false;
+  }
+};
+
+// The same for files written a stretch at a time.
+class CCuttingStreamWriter : public CSnapshotWriter {
+ public:
+  ~CCuttingStreamWriter() override { Stop(); }
+
+ protected:
+  bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes) override {
+    CSnapshotWriter::AppendToFile(file, {bytes.begin(), bytes.begin() + bytes.size() / 2});
     return false;
   }
 };
@@ -147,6 +160,70 @@ TEST(SnapshotWriterTest, ACutWriteLeavesNoFile) {
     ASSERT_TRUE(writer.Start(path, Pattern(1 << 20, 4)));
   }  // nor when the writer ends with the cut file still being written
   EXPECT_FALSE(fs::exists(path));
+}
+
+// A file streamed a stretch at a time holds the stretches in order, once whole; a writing
+// told failed, or a disk that fails, leaves no file; the same few buffers go round.
+TEST(SnapshotWriterTest, AStreamedFileHoldsItsStretchesOnceWhole) {
+  const struct {
+    const char* guards;
+    std::vector<std::size_t> sizes;
+    bool toldWhole;
+    bool diskCuts;
+    bool fileKept;
+  } rows[] = {
+      {"stretches lost or out of order", {1 << 20, 17, 0, 3 << 18, 1, 1 << 19}, true, false, true},
+      {"a file with no stretch", {}, true, false, true},
+      {"a snapshot whose making failed restored half made",
+       {1 << 16, 1 << 16},
+       false,
+       false,
+       false},
+      {"a file the disk cut", {1 << 16, 1 << 16, 1 << 16}, true, true, false},
+  };
+  for (const auto& row : rows) {
+    const CTempFolder folder("writer");
+    const std::string path = folder.File("slot");
+    const std::unique_ptr<CSnapshotWriter> writer = row.diskCuts
+                                                        ? std::make_unique<CCuttingStreamWriter>()
+                                                        : std::make_unique<CSnapshotWriter>();
+    std::vector<std::uint8_t> whole;
+    ASSERT_TRUE(writer->Begin(path)) << row.guards;
+    for (std::size_t i = 0; i < row.sizes.size(); ++i) {
+      std::vector<std::uint8_t> stretch = Pattern(row.sizes[i], static_cast<std::uint8_t>(i));
+      whole.insert(whole.end(), stretch.begin(), stretch.end());
+      writer->Append(std::move(stretch));
+    }
+    writer->End(row.toldWhole);
+    writer->WaitFor(path);
+    EXPECT_EQ(fs::exists(path), row.fileKept) << row.guards;
+    if (row.fileKept) {
+      EXPECT_EQ(FileBytes(path), whole) << row.guards;
+    }
+  }
+}
+
+TEST(SnapshotWriterTest, StreamedFilesReuseTheBuffersOfTheStretchesWritten) {
+  const CTempFolder folder("writer");
+  CSnapshotWriter writer;
+  std::vector<std::uint8_t> room;
+  std::vector<const std::uint8_t*> seen;
+  for (int file = 0; file < 3; ++file) {
+    const std::string path = folder.File(std::to_string(file));
+    ASSERT_TRUE(writer.Begin(path));
+    room = writer.Room();
+    for (int stretch = 0; stretch < 8; ++stretch) {
+      if (room.empty()) room = Pattern(1 << 16, static_cast<std::uint8_t>(stretch));
+      if (std::find(seen.begin(), seen.end(), room.data()) == seen.end())
+        seen.push_back(room.data());
+      room = writer.Append(std::move(room));
+    }
+    writer.End(true);
+    writer.WaitFor(path);
+    EXPECT_EQ(fs::file_size(path), 8u << 16) << file;
+  }
+  // One being made and those waiting to be written, the one being written among them.
+  EXPECT_LE(seen.size(), 3u);
 }
 
 }  // namespace
