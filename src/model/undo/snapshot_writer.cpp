@@ -106,9 +106,12 @@ std::vector<std::uint8_t> CSnapshotWriter::Append(std::vector<std::uint8_t> byte
   return room;
 }
 
-void CSnapshotWriter::End(bool whole) {
+void CSnapshotWriter::End(bool whole, std::vector<std::uint8_t> room) {
   {
     const std::lock_guard lock(m_mutex);
+    if (room.capacity() != 0 && room.capacity() <= kMostSpareBytes &&
+        m_spare.size() <= kMostStretchesWaiting)
+      m_spare.push_back(std::move(room));
     for (CJob& job : m_jobs) {
       if (job.streamed && !job.ended) {
         job.ended = true;

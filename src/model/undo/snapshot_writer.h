@@ -42,13 +42,14 @@ class CSnapshotWriter {
   // hands the next stretch over and gives back a buffer for the one after, a stretch
   // written before when there is one (its bytes only room to write over), so that the same
   // few buffers go round; it waits while a few stretches wait unwritten. End says the file
-  // has all its bytes (whole false: the writing failed, and the file is deleted). One file
-  // at a time is begun and not yet ended, by one thread.
+  // has all its bytes (whole false: the writing failed, and the file is deleted), and
+  // takes back the buffer the making was left with, for the next file's stretches. One
+  // file at a time is begun and not yet ended, by one thread.
   bool Begin(const std::string& path);
   // A buffer for the first stretch: one written before when there is one, else empty.
   std::vector<std::uint8_t> Room();
   std::vector<std::uint8_t> Append(std::vector<std::uint8_t> bytes);
-  void End(bool whole);
+  void End(bool whole, std::vector<std::uint8_t> room = {});
   // Returns once no file of that path is waiting or being written.
   void WaitFor(const std::string& path);
   // Lets go the buffers kept for the stretches of the next file (the history is idle).

@@ -170,8 +170,8 @@ bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size) {
     throw;
   }
   m_document.SetSnapshotMarker(0);
-  writer.End(true);
   size = archive.Size();
+  writer.End(true, archive.TakeBytes());
   m_lastSnapshotSize = size;
   return true;
 }
