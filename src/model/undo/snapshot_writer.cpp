@@ -122,15 +122,6 @@ void CSnapshotWriter::End(bool whole, std::vector<std::uint8_t> room) {
   m_changed.notify_all();
 }
 
-void CSnapshotWriter::ReleaseSpareBuffers() {
-  std::vector<CStretch> spare;
-  {
-    const std::lock_guard lock(m_mutex);
-    spare.swap(m_spare);
-  }
-  // Freed here, outside the lock.
-}
-
 bool CSnapshotWriter::Pending(const std::string& path) const {
   for (const CJob& job : m_jobs) {
     if (job.path == path) return true;

@@ -52,8 +52,6 @@ class CSnapshotWriter {
   void End(bool whole, std::vector<std::uint8_t> room = {});
   // Returns once no file of that path is waiting or being written.
   void WaitFor(const std::string& path);
-  // Lets go the buffers kept for the stretches of the next file (the history is idle).
-  void ReleaseSpareBuffers();
 
  protected:
   // The whole of the bytes into the file; false when any of it could not be written.
@@ -61,7 +59,8 @@ class CSnapshotWriter {
   // A stretch of a file begun with Begin appended to it; false when any of it could not be
   // written.
   virtual bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes);
-  // Subclasses that override WriteFile stop the thread in their own destructor first.
+  // Subclasses that override WriteFile or AppendToFile stop the thread in their own
+  // destructor first.
   void Stop();
 
  private:

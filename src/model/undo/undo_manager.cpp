@@ -1,7 +1,6 @@
 #include "model/undo/undo_manager.h"
 
 #include "model/document/dorne_doc.h"
-#include "model/document/doc_file_bytes.h"
 #include "model/run/run.h"
 #include "model/undo/undo_actions.h"
 #include "model/undo/undo_files.h"
