@@ -212,7 +212,8 @@ void CRunRecordsWriter::WriteInBatches(CArchiveWriter& archive, std::size_t expe
                                    m_runs.begin() + static_cast<std::ptrdiff_t>(end));
     const CRunRecordsWriter writer(batch, pieces * kPiecesPerThread);
     writer.WriteWhole(archive, perWeight * writer.m_totalWeight);
-    archive.Flush();
+    // The last batch goes with what follows the runs: a design of one batch is one stretch.
+    if (end < m_runs.size()) archive.Flush();
     first = end;
   }
 }

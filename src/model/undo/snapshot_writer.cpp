@@ -106,12 +106,12 @@ std::vector<std::uint8_t> CSnapshotWriter::Append(std::vector<std::uint8_t> byte
   return room;
 }
 
-void CSnapshotWriter::End(bool whole, std::vector<std::uint8_t> room) {
+void CSnapshotWriter::End(bool whole, std::vector<std::uint8_t> last) {
   {
     const std::lock_guard lock(m_mutex);
-    if (room.capacity() != 0 && room.capacity() <= kMostSpareBytes &&
-        m_spare.size() <= kMostStretchesWaiting)
-      m_spare.push_back(std::move(room));
+    // The last stretch goes without waiting: the making is over, and its buffer comes
+    // back once written, as any stretch's does.
+    if (whole && !last.empty()) m_stretches.push_back(std::move(last));
     for (CJob& job : m_jobs) {
       if (job.streamed && !job.ended) {
         job.ended = true;

@@ -41,15 +41,15 @@ class CSnapshotWriter {
   // (nothing begun) when it cannot be made or no thread can be had to write it. Append
   // hands the next stretch over and gives back a buffer for the one after, a stretch
   // written before when there is one (its bytes only room to write over), so that the same
-  // few buffers go round; it waits while a few stretches wait unwritten. End says the file
-  // has all its bytes (whole false: the writing failed, and the file is deleted), and
-  // takes back the buffer the making was left with, for the next file's stretches. One
+  // few buffers go round; it waits while a few stretches wait unwritten. End hands the
+  // last stretch over, which may be empty, and says the file then has all its bytes (whole
+  // false: the writing failed, the last stretch is dropped and the file deleted). One
   // file at a time is begun and not yet ended, by one thread.
   bool Begin(const std::string& path);
   // A buffer for the first stretch: one written before when there is one, else empty.
   std::vector<std::uint8_t> Room();
   std::vector<std::uint8_t> Append(std::vector<std::uint8_t> bytes);
-  void End(bool whole, std::vector<std::uint8_t> room = {});
+  void End(bool whole, std::vector<std::uint8_t> last = {});
   // Returns once no file of that path is waiting or being written.
   void WaitFor(const std::string& path);
 

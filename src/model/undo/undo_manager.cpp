@@ -162,7 +162,6 @@ bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size) {
   m_document.SetSnapshotMarker(CDorneDoc::kSnapshotMarker);
   try {
     m_document.Serialize(archive);
-    archive.Flush();
   } catch (...) {
     m_document.SetSnapshotMarker(0);
     writer.End(false);
@@ -170,7 +169,7 @@ bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size) {
   }
   m_document.SetSnapshotMarker(0);
   size = archive.Size();
-  writer.End(true, archive.TakeBytes());
+  writer.End(true, archive.TakeBytes());  // what was not flushed yet
   m_lastSnapshotSize = size;
   return true;
 }
