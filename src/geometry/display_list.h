@@ -316,8 +316,12 @@ class CDisplayList {
   void ResortOneByOne(const std::function<void(CBox&)>& project);
   // The first node of every box given, each once in their order, each box numbered
   // (BoxNodes::index) by its place there; false unless the list holds exactly those
-  // boxes, each with one node.
+  // boxes, each with one node. The nodes are lent: given back by KeepLastNodes while the
+  // list still holds them so, the next call in the same order finds them at once.
   bool FirstNodesInOrder(std::span<CBox* const> order, std::vector<CDisplayNode*>& nodes);
+  void KeepLastNodes(std::vector<CDisplayNode*> nodes) {
+    if (!m_lastOrder.empty()) m_lastNodes = std::move(nodes);
+  }
   // After any change of which node a box has, or of the boxes' numbers.
   void ForgetLastOrder() {
     m_lastOrder.clear();

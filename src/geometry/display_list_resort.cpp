@@ -170,10 +170,14 @@ bool CDisplayList::ResortInOrder(std::span<CBox* const> order,
   }
   CResortPlan plan(*this, stop);
   plan.TakeNodesInOrder(std::move(nodes));
-  if (plan.Run(project)) return true;
-  plan.Restore();
-  m_unordered = true;
-  return false;
+  const bool sorted = plan.Run(project);
+  if (!sorted) {
+    plan.Restore();
+    m_unordered = true;
+  }
+  // The nodes keep their boxes and numbers whether the re-sort ends or stops.
+  KeepLastNodes(plan.GiveBackNodes());
+  return sorted;
 }
 
 bool CDisplayList::FirstNodesInOrder(std::span<CBox* const> order,
@@ -182,7 +186,9 @@ bool CDisplayList::FirstNodesInOrder(std::span<CBox* const> order,
   if (m_size != m_boxes.Size()) return false;
   if (m_lastNodes.size() == m_size &&
       std::equal(order.begin(), order.end(), m_lastOrder.begin(), m_lastOrder.end())) {
-    nodes = m_lastNodes;
+    // Lent rather than copied: the window thread waited for the copy of a large scene's.
+    nodes = std::move(m_lastNodes);
+    m_lastNodes.clear();
     return true;
   }
   ForgetLastOrder();
@@ -231,7 +237,6 @@ bool CDisplayList::FirstNodesInOrder(std::span<CBox* const> order,
     }
   });
   m_lastOrder.assign(order.begin(), order.end());
-  m_lastNodes = nodes;
   return true;
 }
 
@@ -274,25 +279,26 @@ void CDisplayList::CResortPlan::TakeNodes() {
 
 void CDisplayList::CResortPlan::TakeNodesInOrder(std::vector<CDisplayNode*> nodes) {
   // Each box has one node, numbered by its step already: nothing to look up, and the
-  // nodes are cleared as their boxes are projected, on the same threads.
+  // nodes are cleared as their boxes are projected, on the same threads, with their flags.
+  // No node is a box's second one, so no box's first node is ever asked for.
   CDisplayList& list = m_list;
   list.m_cursor = nullptr;
   m_steps = std::move(nodes);
   const std::size_t steps = m_steps.size();
-  m_firstNodes = m_steps;
-  m_stepFlags.assign(steps, 0);
+  m_stepFlags.resize(steps);
   m_boxOfStep.resize(steps);
   m_boxes.resize(steps);
   m_stepsAreBoxes = true;
 }
+
+std::vector<CDisplayNode*> CDisplayList::CResortPlan::GiveBackNodes() { return std::move(m_steps); }
 
 void CDisplayList::CResortPlan::TakeNewNodes(std::span<CBox* const> boxes,
                                              std::span<const std::uint64_t> keys,
                                              std::vector<CDisplayNode*> nodes) {
   m_list.m_cursor = nullptr;
   m_steps = std::move(nodes);
-  m_firstNodes = m_steps;
-  m_stepFlags.assign(m_steps.size(), 0);
+  m_stepFlags.resize(m_steps.size());
   m_boxOfStep.resize(m_steps.size());
   m_boxes.assign(boxes.begin(), boxes.end());
   m_keys = keys;
@@ -441,6 +447,7 @@ void CDisplayList::CResortPlan::TakeStepOfBox(std::size_t k) {
     m_boxes[k] = node.box;
   }
   ClearForStep(node, k);
+  m_stepFlags[k] = 0;
   m_boxOfStep[k] = static_cast<std::uint32_t>(k);
 }
 
@@ -500,6 +507,11 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
       // The first piece runs on this thread before any other it might take, so a band
       // waiting for the layout waits on work under way.
       const CLayoutOver told{laidOut};
+      // Room for every piece's sizes at once: grown piece by piece, those gathered so far
+      // were copied again at every growth, while the bands waited for the layout.
+      std::size_t sizes = 0;
+      for (const CScreenGrid::Spread& spread : m_spreads) sizes += spread.sizes.size();
+      m_spreads[0].sizes.reserve(sizes);
       for (std::size_t chunk = 1; chunk < m_spreads.size(); ++chunk)
         m_spreads[0].Merge(m_spreads[chunk]);
       grid.Layout(m_boxes, m_bounds, std::move(m_spreads[0]));
@@ -691,7 +703,7 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
 
 void CDisplayList::CResortPlan::CompareAndLink() {
   // The links of a chunk's steps need only the answers of those steps and the links made
-  // before: this thread links each chunk as soon as it is compared, while the others
+  // before: one thread links each chunk as soon as it is compared, while the others
   // compare the later ones, rather than all threads but one waiting for the links at the
   // end. Each chunk is claimed by a ticket: a thread that would wait for a chunk that no
   // other has claimed (no worker to be had) compares it itself.
@@ -720,10 +732,11 @@ void CDisplayList::CResortPlan::CompareAndLink() {
       for (std::size_t i = firstOf(chunk); i < firstOf(chunk + 1); ++i) LinkStep(i, &riders);
     }
   };
-  // The links are the first piece, on this thread; each other piece compares chunks while
-  // there are any.
+  // The links are the first piece, taken up by the first thread free: the whole re-sort
+  // waits for them, not for this thread. Each other piece compares chunks while there are
+  // any.
   const std::size_t pieces = 1 + CParallelChunks::ChunkCount(count, MinComparedStepsPerThread());
-  CParallelChunks::Run(pieces, pieces, [&](std::size_t piece, std::size_t, std::size_t) {
+  CParallelChunks::RunFirstFree(pieces, pieces, [&](std::size_t piece, std::size_t, std::size_t) {
     if (piece == 0) return linkAsCompared();
     while (compareNext()) {}
   });

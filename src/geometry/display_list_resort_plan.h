@@ -32,6 +32,8 @@ class CDisplayList::CResortPlan {
   // The same in the order given: the one node of every box of the list, each once, with
   // its box numbered by its place there (FirstNodesInOrder).
   void TakeNodesInOrder(std::vector<CDisplayNode*> nodes);
+  // The nodes taken in order, handed back once the plan is done with them (Run, Restore).
+  std::vector<CDisplayNode*> GiveBackNodes();
   // Of an empty list: the boxes given go in, each once in that order, with the key of the
   // same place (none when keys is empty), each to the node of the same place, not reset
   // yet. Each box is in the list's table already, numbered by its place, with one node.
@@ -116,10 +118,11 @@ class CDisplayList::CResortPlan {
 
   CDisplayList& m_list;
   const std::atomic<bool>* m_stop;
-  std::vector<CDisplayNode*> m_steps;       // from the former tail
-  std::vector<std::uint32_t> m_stepFlags;   // each step's node's flags in the new list
-  Filled<CBox*> m_boxes;                    // each box once, in the order of its first step
-  std::vector<CDisplayNode*> m_firstNodes;  // by box: its node of the earlier step
+  std::vector<CDisplayNode*> m_steps;  // from the former tail
+  Filled<std::uint32_t> m_stepFlags;   // each step's node's flags in the new list
+  Filled<CBox*> m_boxes;               // each box once, in the order of its first step
+  // By box: its node of the earlier step, for the boxes with two (none when steps are boxes).
+  std::vector<CDisplayNode*> m_firstNodes;
   Filled<std::uint32_t> m_boxOfStep;
   bool m_stepsAreBoxes = false;           // step k is box k, its node cleared by Project
   bool m_newNodes = false;                // and the node is new to the box (TakeNewNodes)

@@ -28,8 +28,8 @@ bool LookOn(Done done) {
 // One call's pieces, on its caller's stack while the call lasts. The pieces are claimed
 // in turn by whoever comes: the caller, which has the first, and the workers.
 struct CPieces {
-  CPieces(std::size_t chunks, void* context, void (*run)(void*, std::size_t))
-      : count(chunks), context(context), run(run) {}
+  CPieces(std::size_t chunks, void* context, void (*run)(void*, std::size_t), bool callerFirst)
+      : count(chunks), context(context), run(run), callerFirst(callerFirst) {}
 
   bool Unclaimed() const { return next.load(std::memory_order_relaxed) < count; }
 
@@ -44,9 +44,11 @@ struct CPieces {
   const std::size_t count;
   void* const context;
   void (*const run)(void*, std::size_t);
-  std::atomic<std::size_t> next = 1;
-  std::atomic<std::size_t> finished = 1;  // the first is finished when the caller claims
-  std::size_t helpers = 0;                // workers on these pieces, under the workers' lock
+  const bool callerFirst;  // the first piece kept for the caller, outside the claims
+  std::atomic<std::size_t> next = callerFirst ? 1 : 0;
+  // The caller's first is counted as finished when the caller claims others.
+  std::atomic<std::size_t> finished = callerFirst ? 1 : 0;
+  std::size_t helpers = 0;  // workers on these pieces, under the workers' lock
   std::condition_variable helpersDone;
 };
 
@@ -75,7 +77,7 @@ class CWorkers {
 
   void Run(CPieces& pieces) {
     if (m_threads.empty()) {
-      pieces.run(pieces.context, 0);
+      if (pieces.callerFirst) pieces.run(pieces.context, 0);
       return pieces.RunUnclaimed();
     }
     {
@@ -89,7 +91,7 @@ class CWorkers {
       for (std::size_t k = 1; k < pieces.count; ++k) m_wake.notify_one();
     }
     try {
-      pieces.run(pieces.context, 0);
+      if (pieces.callerFirst) pieces.run(pieces.context, 0);
       pieces.RunUnclaimed();
     } catch (...) {
       pieces.next.store(pieces.count, std::memory_order_relaxed);
@@ -163,7 +165,8 @@ class CWorkers {
 
 std::size_t CParallelChunks::WorkerCount() { return CWorkers::Instance().Count(); }
 
-void CParallelChunks::RunPieces(std::size_t chunks, void* context, PieceRunner run) {
-  CPieces pieces(chunks, context, run);
+void CParallelChunks::RunPieces(std::size_t chunks, void* context, PieceRunner run,
+                                bool callerFirst) {
+  CPieces pieces(chunks, context, run, callerFirst);
   CWorkers::Instance().Run(pieces);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <thread>
+#include <utility>
 
 // Work over many independent items spread over the processor's threads: [0, count) is cut
 // into `chunks` consecutive pieces, work(chunk, begin, end) runs for each, the first on
@@ -25,14 +26,18 @@ class CParallelChunks {
   // it ends the program, as an exception leaving any thread does.
   template <class Work>
   static void Run(std::size_t count, std::size_t chunks, Work&& work) {
-    chunks = std::clamp<std::size_t>(chunks, 1, std::max<std::size_t>(count, 1));
-    auto piece = [&](std::size_t chunk) {
-      work(chunk, count * chunk / chunks, count * (chunk + 1) / chunks);
-    };
-    if (chunks == 1) return piece(0);
-    RunPieces(chunks, &piece, [](void* context, std::size_t chunk) {
-      (*static_cast<decltype(piece)*>(context))(chunk);
-    });
+    RunFrom(kCallerFirst, count, chunks, std::forward<Work>(work));
+  }
+
+  // The same, but the first piece too goes to whichever thread comes first, the calling
+  // thread among them: for pieces that any thread may run, where the first is long or
+  // others wait for it. A busy machine may give the processor to the workers that the call
+  // wakes and hold the calling thread back for a while; what it would have begun waits
+  // then. The pieces are still taken up in their order, and an exception goes as above,
+  // but one of the first piece only when the calling thread runs it.
+  template <class Work>
+  static void RunFirstFree(std::size_t count, std::size_t chunks, Work&& work) {
+    RunFrom(kFirstFree, count, chunks, std::forward<Work>(work));
   }
 
   // The worker threads kept for the pieces: one fewer than the hardware threads, 7 at most.
@@ -40,5 +45,20 @@ class CParallelChunks {
 
  private:
   using PieceRunner = void (*)(void* context, std::size_t chunk);
-  static void RunPieces(std::size_t chunks, void* context, PieceRunner run);
+  static constexpr bool kCallerFirst = true;
+  static constexpr bool kFirstFree = false;
+
+  template <class Work>
+  static void RunFrom(bool callerFirst, std::size_t count, std::size_t chunks, Work&& work) {
+    chunks = std::clamp<std::size_t>(chunks, 1, std::max<std::size_t>(count, 1));
+    auto piece = [&](std::size_t chunk) {
+      work(chunk, count * chunk / chunks, count * (chunk + 1) / chunks);
+    };
+    if (chunks == 1) return piece(0);
+    RunPieces(
+        chunks, &piece,
+        [](void* context, std::size_t chunk) { (*static_cast<decltype(piece)*>(context))(chunk); },
+        callerFirst);
+  }
+  static void RunPieces(std::size_t chunks, void* context, PieceRunner run, bool callerFirst);
 };

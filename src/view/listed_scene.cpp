@@ -215,12 +215,13 @@ void CListedScene::DrawInStretches(std::span<const CSceneStretch> stretches,
   }
   m_walked = true;
   m_walkMeanwhile = false;
-  // The walks first, each on a thread of its own since nothing waits for them.
-  CParallelChunks::Run(stretches.size() + walks, stretches.size() + walks,
-                       [&](std::size_t piece, std::size_t, std::size_t) {
-                         if (piece < walks) return WalkEnd(piece, nullptr);
-                         draw(stretches[piece - walks]);
-                       });
+  // The walks first, each on a thread of its own since nothing waits for them. The first
+  // stretch is the longest: it goes to the first thread free rather than wait for this one.
+  CParallelChunks::RunFirstFree(stretches.size() + walks, stretches.size() + walks,
+                                [&](std::size_t piece, std::size_t, std::size_t) {
+                                  if (piece < walks) return WalkEnd(piece, nullptr);
+                                  draw(stretches[piece - walks]);
+                                });
   if (walks > 0) KeepWalk();
 }
 

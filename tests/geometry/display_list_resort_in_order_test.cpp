@@ -250,6 +250,10 @@ TEST(DisplayListResortInOrderTest, ASecondSortInTheSameOrderSortsAsBuiltAnewWhat
        }},
       {"sorted in its own order",
        [](CScene& scene, const std::vector<CBox*>&) { scene.projection.ResortDisplayList(); }},
+      {"sorted again in the same order, its nodes lent and given back",
+       [](CScene& scene, const std::vector<CBox*>& order) {
+         ASSERT_TRUE(scene.projection.ResortDisplayListInOrder(order, nullptr));
+       }},
       {"sorted in another order",
        [](CScene& scene, const std::vector<CBox*>& order) {
          const std::vector<CBox*> reversed(order.rbegin(), order.rend());

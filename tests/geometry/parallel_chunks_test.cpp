@@ -25,16 +25,19 @@ struct CVisits {
   std::unique_ptr<std::atomic<int>[]> times;
 };
 
-// Runs the pieces, each counting its items, and gives the pieces' ranges by chunk.
-Ranges RunCounting(std::size_t count, std::size_t chunks, CVisits& visits) {
+// Runs the pieces, each counting its items, and gives the pieces' ranges by chunk; the
+// first piece kept for the calling thread, or not when firstFree.
+Ranges RunCounting(std::size_t count, std::size_t chunks, CVisits& visits, bool firstFree = false) {
   std::mutex mutex;
   Ranges ranges;
-  CParallelChunks::Run(count, chunks, [&](std::size_t chunk, std::size_t from, std::size_t to) {
+  auto piece = [&](std::size_t chunk, std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k) ++visits.times[k];
     const std::lock_guard lock(mutex);
     if (ranges.size() <= chunk) ranges.resize(chunk + 1, {~std::size_t{0}, 0});
     ranges[chunk] = {from, to};
-  });
+  };
+  if (firstFree) CParallelChunks::RunFirstFree(count, chunks, piece);
+  else CParallelChunks::Run(count, chunks, piece);
   return ranges;
 }
 
@@ -79,10 +82,34 @@ TEST(ParallelChunksTest, CutsTheItemsAsEverAndVisitsEachOnce) {
         {85715, 100001}}},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.count << " items in " << row.chunks);
-    CVisits visits(row.count);
-    EXPECT_EQ(RunCounting(row.count, row.chunks, visits), row.expected);
-    ExpectEachOnce(visits, row.count);
+    for (const bool firstFree : {false, true}) {
+      SCOPED_TRACE(testing::Message() << row.count << " items in " << row.chunks
+                                      << (firstFree ? ", the first free" : ""));
+      CVisits visits(row.count);
+      EXPECT_EQ(RunCounting(row.count, row.chunks, visits, firstFree), row.expected);
+      ExpectEachOnce(visits, row.count);
+    }
+  }
+}
+
+TEST(ParallelChunksTest, TheFirstPieceFreeIsStillTakenUpFirst) {
+  // Every other piece waits for the first to begin, as the links' piece of a re-sort is
+  // waited for: a first piece left for last would keep them waiting until the timeout.
+  for (std::size_t round = 0; round < 200; ++round) {
+    const std::size_t chunks = 2 + round % 11;
+    std::atomic<bool> firstBegun = false;
+    std::atomic<std::size_t> waitedInVain = 0;
+    CVisits visits(chunks);
+    CParallelChunks::RunFirstFree(chunks, chunks, [&](std::size_t chunk, std::size_t, std::size_t) {
+      ++visits.times[chunk];
+      if (chunk == 0) return firstBegun.store(true);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (!firstBegun.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+      if (!firstBegun.load()) ++waitedInVain;
+    });
+    ASSERT_EQ(waitedInVain.load(), 0u) << "round " << round;
+    ExpectEachOnce(visits, chunks);
   }
 }
 

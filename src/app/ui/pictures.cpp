@@ -66,13 +66,14 @@ void PaintBackdrop(QPaintDevice& picture) {
 
 }  // namespace
 
-QImage SplashImage(const QString& applicationName) {
+QImage SplashImage(const QString& applicationName, const std::function<void()>& fontsReady) {
   // The format of an opaque picture on the screens Qt draws on, so that the window's
   // picture has the bytes it has when drawn there.
   QImage image(kSplashWidth, kSplashHeight, QImage::Format_RGB32);
   PaintBackdrop(image);
   QPainter p(&image);
   DrawRun(p, QPointF(150, 300), 1.2);
+  if (fontsReady) fontsReady();
   DrawTitle(p, QRect(24, 20, kSplashWidth - 48, 60), applicationName, 40);
   p.setPen(QPen(kCopper, 3));
   p.drawLine(24, 84, 210, 84);
@@ -84,12 +85,12 @@ QPixmap SplashPicture(const QString& applicationName) {
   return QPixmap::fromImage(SplashImage(applicationName));
 }
 
-QImage SplashImageFileOr(const QString& path, const QString& applicationName) {
-  if (QFileInfo::exists(path)) {
-    QImage image = QImageReader(path).read();
-    if (!image.isNull()) return image;
-  }
-  return SplashImage(applicationName);
+QImage SplashImageFileOr(const QString& path, const QString& applicationName,
+                         const std::function<void()>& fontsReady) {
+  if (!QFileInfo::exists(path)) return SplashImage(applicationName, fontsReady);
+  if (fontsReady) fontsReady();
+  QImage image = QImageReader(path).read();
+  return image.isNull() ? SplashImage(applicationName) : image;
 }
 
 QPixmap InfoPicture(const QString& applicationName) {

@@ -16,11 +16,14 @@ constexpr int kSplashWidth = 446;
 constexpr int kSplashHeight = 345;
 
 QPixmap SplashPicture(const QString& applicationName);
-// The splash picture drawn as an image, which any thread may draw once the fonts are ready
-// (font_gate.h); the pixels of SplashPicture.
-QImage SplashImage(const QString& applicationName);
-// The picture file when it can be read, else SplashImage; on any thread, as SplashImage.
-QImage SplashImageFileOr(const QString& path, const QString& applicationName);
+// The splash picture drawn as an image, the pixels of SplashPicture, which any thread may
+// draw: its backdrop and run need no font, and fontsReady, when given, is waited for before
+// its title, which must wait for the fonts (font_gate.h) on a thread of its own.
+QImage SplashImage(const QString& applicationName, const std::function<void()>& fontsReady = {});
+// The picture file when it can be read (once fontsReady has returned, as before the title),
+// else SplashImage; on any thread, as SplashImage.
+QImage SplashImageFileOr(const QString& path, const QString& applicationName,
+                         const std::function<void()>& fontsReady = {});
 QPixmap InfoPicture(const QString& applicationName);
 // 43 by 18 pixels.
 QPixmap StatusBarPicture();

@@ -86,19 +86,6 @@ std::optional<std::vector<CBox*>> UnlistedBoxesOfRuns(const std::vector<CRun*>& 
   return boxes;
 }
 
-// Every element that holds boxes of the runs, found without reading one.
-std::vector<const CDev*> ElementsHoldingBoxes(const std::vector<CRun*>& runs) {
-  std::vector<const CDev*> elements;
-  std::size_t count = 0;
-  for (const CRun* run : runs)
-    count += run->GetDevices().size() + run->GetLengthRecords().size() + 1;
-  elements.reserve(count);
-  for (const CRun* run : runs)
-    VisitElementsHoldingBoxes(*run,
-                              [&elements](const CDev& element) { elements.push_back(&element); });
-  return elements;
-}
-
 }  // namespace
 
 void CDorneDoc::Serialize(CArchiveReader& archive) {
@@ -223,10 +210,15 @@ void CDorneDoc::ReadTail(CArchiveReader& archive) {
 // projected, so with any such box everything goes the one-thread way.
 void CDorneDoc::ProjectBoxesOfReadFile() {
   if (m_projection.GetDisplayList().BoxCount() == 0) {
-    const std::vector<const CDev*> elements = ElementsHoldingBoxes(m_runList);
-    ProjectPieces(elements.size(), kElementsPerProjectionPiece, [&](std::size_t i) {
-      VisitBoxesOfElement(*elements[i], [this](CBox& box) { m_projection.ProjectBox(box); });
-    });
+    const CElementsHoldingBoxes elements(m_runList);
+    const std::size_t count = elements.Count();
+    CParallelChunks::Run(count, CParallelChunks::ChunkCount(count, kElementsPerProjectionPiece),
+                         [&](std::size_t, std::size_t from, std::size_t to) {
+                           elements.VisitRange(from, to, [this](const CDev& element) {
+                             VisitBoxesOfElement(
+                                 element, [this](CBox& box) { m_projection.ProjectBox(box); });
+                           });
+                         });
   } else if (const std::optional<std::vector<CBox*>> unlisted = UnlistedBoxesOfRuns(m_runList)) {
     const std::vector<CBox*>& boxes = *unlisted;
     ProjectPieces(boxes.size(), kBoxesPerProjectionPiece,

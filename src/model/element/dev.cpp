@@ -16,13 +16,11 @@ CDev::CDev(CRun* run) : m_run(run) {}
 CDev::CDev(const CDev& other)
     : CObjWithProp(other),
       CBoxOwner(other),
-      m_reference(other.m_reference),
       m_run(other.m_run),
-      m_comment(other.m_comment),
-      m_calibre(other.m_calibre),
+      m_reference(other.m_reference),
+      m_extras(other.m_extras),
       m_position(other.m_position),
       m_partRecord(other.m_partRecord),
-      m_kind(other.m_kind),
       m_style(other.m_style),
       m_style2(other.m_style2),
       m_bookedLength(other.m_bookedLength),
@@ -30,12 +28,12 @@ CDev::CDev(const CDev& other)
       m_offset(other.m_offset),
       m_direction(other.m_direction),
       m_rotation(other.m_rotation),
-      m_edited(other.m_edited),
       m_backOffsets(other.m_backOffsets),
       m_frontOffsets(other.m_frontOffsets),
-      m_booked(other.m_booked),
-      m_calibreSuffix(other.m_calibreSuffix),
-      m_active(other.m_active) {}
+      m_active(other.m_active),
+      m_kind(other.m_kind),
+      m_edited(other.m_edited),
+      m_booked(other.m_booked) {}
 
 CDev::~CDev() {
   C3DProjection* projection = GetProjection();
@@ -66,9 +64,14 @@ void CDev::NoteRecordChanged() {
   if (m_run != nullptr) m_run->MarkBillStale();
 }
 
+const CSharedText& CDev::NoReference() {
+  static const CSharedText kVoid = CSharedText::Lasting("Void");
+  return kVoid;
+}
+
 void CDev::SetReference(std::string reference) {
-  if (reference == m_reference) return;
-  m_reference = std::move(reference);
+  if (m_reference == reference) return;
+  m_reference = CSharedText(std::move(reference));
   if (m_run != nullptr) m_run->OnReferenceChanged(*this);
 }
 

@@ -5,7 +5,8 @@
 #include "geometry/box.h"
 #include "geometry/box_owner.h"
 #include "model/element/box_slots.h"
-#include "model/element/compact_text.h"
+#include "model/element/element_extras.h"
+#include "model/element/shared_text.h"
 #include "geometry/window_point.h"
 
 #include <array>
@@ -76,7 +77,8 @@ class CDev final : public CObjWithProp, public CBoxOwner {
 
   // Kind and style.
   int GetKind() const override { return m_kind; }
-  void SetKind(int kind) { m_kind = kind; }
+  // Kinds outside -128..127 are not kept.
+  void SetKind(int kind) { m_kind = static_cast<std::int8_t>(kind); }
   std::uint32_t GetStyle() const override { return m_style; }
   void SetStyle(std::uint32_t style) { m_style = style; }
   std::uint32_t GetStyle2() const { return m_style2; }
@@ -92,7 +94,7 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   void SetVariantIndex(int index);
 
   // Reference: the run's default text of the kind and variant when none is chosen.
-  const std::string& GetReference() const { return m_reference; }
+  const std::string& GetReference() const { return m_reference.str(); }
   void SetReference(std::string reference);
   // The active flag (a kind-13 record with 0 is a manual record).
   int GetActive() const { return m_active; }
@@ -107,9 +109,9 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   void SetRun(CRun* run) { m_run = run; }
   CRunDocument* GetDocument() const;
 
-  const std::string& GetComment() const { return m_comment.str(); }
+  const std::string& GetComment() const { return m_extras.Comment(); }
   void SetComment(std::string comment) {
-    m_comment = std::move(comment);
+    m_extras.SetComment(comment);
     NoteRecordChanged();
   }
   std::int32_t GetBookedLength() const { return m_bookedLength; }
@@ -119,14 +121,14 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   std::int32_t GetLength() const override { return m_drawnLength; }
   std::int32_t GetOffset() const { return m_offset; }
   void SetOffset(std::int32_t offset) { m_offset = offset; }
-  const std::string& GetCalibre() const { return m_calibre.str(); }
+  const std::string& GetCalibre() const { return m_extras.Calibre(); }
   void SetCalibre(std::string calibre) {
-    m_calibre = std::move(calibre);
+    m_extras.SetCalibre(calibre);
     NoteRecordChanged();
   }
-  std::int32_t GetCalibreSuffix() const { return m_calibreSuffix; }
+  std::int32_t GetCalibreSuffix() const { return m_extras.CalibreSuffix(); }
   void SetCalibreSuffix(std::int32_t suffix) {
-    m_calibreSuffix = suffix;
+    m_extras.SetCalibreSuffix(suffix);
     NoteRecordChanged();
   }
   C3DPoint GetPosition() const override { return m_position; }
@@ -165,8 +167,9 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   // Faces 0..5 in order, back face left out, that have a neighbour.
   std::vector<int> ForwardFaces() const;
 
+  // The edited and booked flags are stored as one byte each, and kept so.
   int GetEdited() const { return m_edited; }
-  void SetEdited(int edited = 1) { m_edited = edited; }
+  void SetEdited(int edited = 1) { m_edited = static_cast<std::uint8_t>(edited); }
   const std::array<std::int32_t, 3>& GetBackOffsets() const { return m_backOffsets; }
   void SetBackOffsets(const std::array<std::int32_t, 3>& offsets) { m_backOffsets = offsets; }
   const std::array<std::int32_t, 3>& GetFrontOffsets() const { return m_frontOffsets; }
@@ -174,7 +177,7 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   CDev* GetAttached() const { return m_attached; }
   void SetAttached(CDev* element) { m_attached = element; }
   int GetBooked() const { return m_booked; }
-  void SetBooked(int booked) { m_booked = booked; }
+  void SetBooked(int booked) { m_booked = static_cast<std::uint8_t>(booked); }
   const CPartRecord* GetPartRecord() const { return m_partRecord; }
   void SetPartRecord(const CPartRecord* record) { m_partRecord = record; }
   // The picture of the part record; null when none.
@@ -317,7 +320,10 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   CObjWithProp* GetNextSameName() const override;
   CObjWithProp* GetPrevSameName() const override;
   void GoToObject(CObjWithProp* target, int how) override;
-  std::vector<int> GetPages() const override { return m_pages ? *m_pages : std::vector<int>(); }
+  std::vector<int> GetPages() const override {
+    const std::vector<int>* pages = m_extras.Pages();
+    return pages != nullptr ? *pages : std::vector<int>();
+  }
   // Asks the run (CRun::GetPageWord).
   int GetPageWord(int page) const override;
   // 1025 first clears the window, 1025 and 1027 then take the run's page list for this
@@ -375,24 +381,23 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   // turned) back neighbour.
   void TurnDirection(int direction);
 
+  // The reference of an element made anew, "Void".
+  static const CSharedText& NoReference();
+
   // Widest members first, so that a document's tens of thousands of elements carry no
   // padding between them.
-  std::string m_reference = "Void";
   CRun* m_run = nullptr;
-  CCompactText m_comment;
-  CCompactText m_calibre;
+  CSharedText m_reference = NoReference();
+  CElementExtras m_extras;
   C3DPoint m_position;
   CBoxSlots m_boxes;
   std::array<CDev*, kFaceCount> m_neighbours{};
   CDev* m_attached = nullptr;
   const CPartRecord* m_partRecord = nullptr;
-  std::unique_ptr<std::vector<int>> m_pages;  // while the property window shows the element
   // Kept by the run: the key it is indexed under (the index's own copy of it), its place
-  // in list order and which list holds it (0 none, 1 devices, 2 length records).
+  // in list order and which list holds it (m_listed: 0 none, 1 devices, 2 length records).
   const std::string* m_indexKey = nullptr;
   std::uint64_t m_listStamp = 0;
-  int m_listed = 0;
-  int m_kind = kStraight;
   std::uint32_t m_style = 0;
   std::uint32_t m_style2 = 0;
   std::int32_t m_bookedLength = 0;
@@ -400,13 +405,14 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   std::int32_t m_offset = 0;
   int m_direction = 1;
   int m_rotation = 16;
-  int m_edited = 0;
   std::array<std::int32_t, 3> m_backOffsets{};
   std::array<std::int32_t, 3> m_frontOffsets{};
-  int m_booked = 1;
-  std::int32_t m_calibreSuffix = 0;
   std::int16_t m_active = 0;
+  std::int8_t m_kind = kStraight;
   std::array<std::int8_t, kFaceCount> m_freeFaces{1, 1, 1, 1, 1, 1};
+  std::uint8_t m_listed = 0;
+  std::uint8_t m_edited = 0;
+  std::uint8_t m_booked = 1;
 };
 
 // The kind group: 0 for 0; 1 for 1..6 and 9; 7 for 7; 8 for 8; -1 otherwise.

@@ -184,10 +184,6 @@ bool CDev::SetFieldText(std::string_view name, std::string_view text) {
     SetPropValue("CoefVente", Format("%.4g", (100.0 - TextToDouble(text)) * 0.01));
     return true;
   }
-  CCompactText* field = name == "Ref"       ? nullptr
-                        : name == "Comment" ? &m_comment
-                        : name == "Calibre" ? &m_calibre
-                                            : nullptr;
   if (name == "Ref") {
     // The file's placeholder for the default text would come back as that text.
     if (m_reference == text || (text == kGenericRef && !IsManualRecord())) return false;
@@ -195,9 +191,10 @@ bool CDev::SetFieldText(std::string_view name, std::string_view text) {
     m_edited = 1;
     return true;
   }
-  if (field != nullptr) {
-    if (*field == text) return false;
-    *field = std::string(text);
+  if (name == "Comment" || name == "Calibre") {
+    if ((name == "Comment" ? GetComment() : GetCalibre()) == text) return false;
+    if (name == "Comment") m_extras.SetComment(text);
+    else m_extras.SetCalibre(text);
     m_edited = 1;
     return true;
   }
@@ -207,7 +204,8 @@ bool CDev::SetFieldText(std::string_view name, std::string_view text) {
 }
 
 void CDev::OverlayRefCode(std::string& reference) const {
-  for (std::size_t i = 0; i < m_calibre.size() && 3 + i < reference.size(); ++i) {
-    reference[3 + i] = m_calibre[i];
+  const std::string& calibre = GetCalibre();
+  for (std::size_t i = 0; i < calibre.size() && 3 + i < reference.size(); ++i) {
+    reference[3 + i] = calibre[i];
   }
 }

@@ -94,7 +94,7 @@ int CDev::InsertOnLineAt(std::int64_t distance, const CBox* faceBox, int kind, C
   added->m_active = kind == kJoint ? 0 : 1;
   added->m_drawnLength = ClampLength(drawn);
   added->m_bookedLength = Scale(drawn, front->m_bookedLength, front->m_drawnLength, drawn);
-  added->m_calibre = back->m_calibre;
+  added->m_extras.SetCalibre(back->GetCalibre());
   added->m_direction = front->m_direction;
   added->m_style = (front->m_style & 0xFF00u) | CRun::CodeStyleBits(code);
   added->m_style2 = added->m_style;
@@ -157,7 +157,7 @@ int CDev::InsertRiserFixing(int face, std::int32_t bookedDistance, std::int32_t 
   added->m_active = 1;
   added->m_bookedLength = bookedDistance;
   added->m_drawnLength = Scale(front->m_drawnLength, bookedDistance, front->m_bookedLength, 0);
-  added->m_calibre = m_calibre;
+  added->m_extras.SetCalibre(GetCalibre());
   added->m_direction = front->m_direction;
   added->m_style = (m_style & 0xFFu) | (front->m_style & 0xFF00u);
   added->m_style2 = added->m_style;

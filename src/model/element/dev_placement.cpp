@@ -166,7 +166,7 @@ CDev* CDev::AddStraightToward(int face, std::int64_t rawLength) {
   added->m_bookedLength = length;
   added->m_active = 1;
   added->m_edited = 1;
-  added->m_calibre = m_calibre;
+  added->m_extras.SetCalibre(GetCalibre());
   added->m_direction = face;
   const int back = OppositeDirection(face);
   added->SetNeighbour(back, this);
@@ -184,7 +184,7 @@ CDev* CDev::AddStraightToward(int face, std::int64_t rawLength) {
   added->BuildBoxes(0);
   added->PlaceNextTo(this);
   m_run->AddDevice(added);
-  m_run->AddLengthToBOM(added->m_calibre.str(), added->m_bookedLength, added->GetVariantIndex());
+  m_run->AddLengthToBOM(added->GetCalibre(), added->m_bookedLength, added->GetVariantIndex());
   m_run->SetCurrentElement(added);
   if (CDev* behind = GetBackNeighbour(); behind != nullptr && GetBox(GetBackFace()) != nullptr)
     PlaceNextTo(behind);

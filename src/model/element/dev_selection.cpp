@@ -96,7 +96,7 @@ bool CDev::SelectLineInBOM(bool select) {
     const bool wholeJoint = m_kind == kJoint && face >= kBodySlot;
     if (!unset && !faceWithoutParts && !wholeJoint) {
       const CDev* referenced = FindReferencedElement();
-      line = grid.FindLine((referenced != nullptr ? referenced : this)->m_reference);
+      line = grid.FindLine((referenced != nullptr ? referenced : this)->m_reference.str());
     }
   }
   if (line >= 0) grid.SetSelection(CCellRange{line, 0, line, grid.GetColumnCount() - 1}, true);

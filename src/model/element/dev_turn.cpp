@@ -38,16 +38,16 @@ int CDev::TurnAtFace(int face) {
     if (branches.empty()) return 0;
     const int branch = branches.front();
     if (face == m_direction) {
-      m_run->GetBOM().RemoveRefQuantity(m_reference, 1);
+      m_run->GetBOM().RemoveRefQuantity(m_reference.str(), 1);
       m_kind = kBend;
       SetReference(m_run->GetKindText(kBend, GetVariant()));
       if (CRunDocument* document = GetDocument()) document->SetPlacementPending(true);
       CDev* beyond = GetNeighbour(branch);
       if (beyond != nullptr && beyond->GetVariantIndex() != GetVariantIndex()) {
-        m_run->AddLengthToBOM(m_calibre.str(), -static_cast<std::int64_t>(beyond->m_bookedLength),
+        m_run->AddLengthToBOM(GetCalibre(), -static_cast<std::int64_t>(beyond->m_bookedLength),
                               beyond->GetVariantIndex());
         beyond->SetVariantIndexBoth(GetVariantIndex());
-        m_run->AddLengthToBOM(m_calibre.str(), beyond->m_bookedLength, GetVariantIndex());
+        m_run->AddLengthToBOM(GetCalibre(), beyond->m_bookedLength, GetVariantIndex());
         beyond->UpdateBoxColors(true);
         UpdateBoxColors(true);
       }
@@ -59,7 +59,7 @@ int CDev::TurnAtFace(int face) {
     m_kind = kElbow;
     if (CRunDocument* document = GetDocument()) document->SetPlacementPending(false);
     SetReference(m_run->GetKindText(kElbow, GetVariant()));
-    m_run->GetBOM().AddRefQuantity(m_reference, 1);
+    m_run->GetBOM().AddRefQuantity(m_reference.str(), 1);
     TurnBranch(m_direction, face, true);
     return 1;
   }
@@ -129,9 +129,9 @@ void CDev::TurnDirection(int direction) {
       m_style = (m_style & ~0xFFu) | 1u;
       m_style2 = m_style;
       UpdateBoxColors(true);
-      m_run->GetBOM().RemoveRefQuantity(m_reference, 1);
+      m_run->GetBOM().RemoveRefQuantity(m_reference.str(), 1);
       SetReference(m_run->GetKindText(kEnd, 1));
-      m_run->GetBOM().AddRefQuantity(m_reference, 1);
+      m_run->GetBOM().AddRefQuantity(m_reference.str(), 1);
     }
   }
   if (back != nullptr) {

@@ -48,10 +48,17 @@ bool IsValidRotation(int rotation) {
   return rotation == 16 || rotation == 32 || rotation == 64 || rotation == 128;
 }
 
+// The references read on this thread: a document's runs, each read by a reader of its own
+// on one of a few threads, mostly carry the same few dozen references.
+CSharedTextPool& ReferencesReadOnThisThread() {
+  thread_local CSharedTextPool references;
+  return references;
+}
+
 }  // namespace
 
 CElementRecordReader::CElementRecordReader(CArchiveReader& archive, CRun* run)
-    : m_archive(archive), m_run(run) {
+    : m_archive(archive), m_run(run), m_references(ReferencesReadOnThisThread()) {
   const CRunDocument* document = run != nullptr ? run->GetDocument() : nullptr;
   m_version = document != nullptr ? document->GetFileVersion() : kCurrentVersion;
 }
@@ -122,16 +129,21 @@ void CElementRecordReader::ReadHead(CDev& element, int linkFace, Nesting nesting
     const auto index = static_cast<std::int32_t>(element.m_style2);
     if (index != -1) m_pendingUnits.push_back({&element, index, m_archive.Position()});
   }
-  m_archive.ReadString(element.m_reference);
+  // Read into room of its own, which keeps the size of the last reference: references
+  // mostly share one size, the other texts differ from it.
+  m_archive.ReadString(m_referenceText);
+  const std::string& reference = m_referenceText;
   const auto flags = ReadFields<1, 3>(m_archive);
   element.m_active = static_cast<std::int8_t>(flags[0]);
-  element.m_edited = static_cast<int>(flags[1]);
-  element.m_booked = static_cast<int>(flags[2]);
+  element.m_edited = static_cast<std::uint8_t>(flags[1]);
+  element.m_booked = static_cast<std::uint8_t>(flags[2]);
   // Known after the active flag: a manual record keeps whatever reference the user gave it.
-  if (element.m_reference == CDev::kGenericRef && m_run != nullptr && !element.IsManualRecord()) {
-    element.m_reference = m_run->GetKindText(kind, element.GetVariant());
+  if (reference == CDev::kGenericRef && m_run != nullptr && !element.IsManualRecord()) {
+    element.m_reference = m_references.Share(m_run->GetKindText(kind, element.GetVariant()));
+  } else {
+    element.m_reference = m_references.Share(reference);
   }
-  element.m_comment = std::string(ReadText());
+  element.m_extras.SetComment(ReadText());
   const auto lengths = ReadFields<4, 3>(m_archive);
   element.m_bookedLength = static_cast<std::int32_t>(lengths[0]);
   element.m_drawnLength = static_cast<std::int32_t>(lengths[1]);
@@ -190,12 +202,13 @@ void CElementRecordReader::UpgradeLegacy(CDev& element) {
 void CElementRecordReader::ReadCalibre(CDev& element) {
   std::string_view calibre = ReadText();
   const auto z = calibre.find('Z');
-  element.m_calibreSuffix = 0;
+  std::int32_t suffix = 0;
   if (z != std::string_view::npos) {
-    element.m_calibreSuffix = TextToInt(calibre.substr(z + 1));
+    suffix = TextToInt(calibre.substr(z + 1));
     calibre = calibre.substr(0, z);
   }
-  element.m_calibre = std::string(calibre);
+  element.m_extras.SetCalibreSuffix(suffix);
+  element.m_extras.SetCalibre(calibre);
 }
 
 void CElementRecordReader::ReadPosition(CDev& element) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/element/shared_text_pool.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -70,6 +72,9 @@ class CElementRecordReader {
   // in the one before it, hundreds deep.
   std::vector<Frame> m_stack;
   std::string m_text;
+  // The references read, each text once for all the elements that carry it.
+  std::string m_referenceText;
+  CSharedTextPool& m_references;
   // The run's range rules and catalogue, found at the first element that needs them.
   const CRunRangeRules* m_rules = nullptr;
   std::string m_catalogue;

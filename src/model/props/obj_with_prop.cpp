@@ -17,33 +17,36 @@ CObjWithProp& CObjWithProp::operator=(const CObjWithProp& other) {
   PropList copy;
   copy.reserve(other.Props().size());
   for (const auto& prop : other.Props()) copy.push_back(std::make_unique<CProp>(*prop));
-  m_props = copy.empty() ? nullptr : std::make_unique<PropList>(std::move(copy));
+  if (!copy.empty()) Side().props = std::move(copy);
+  else if (m_side) m_side->props.clear();
   OnPropsEdited();
   return *this;
 }
 
 CObjWithProp::~CObjWithProp() {
   // Queued messages that still hold a handle now see a dead object.
-  if (m_self) **m_self = nullptr;
+  if (m_side && m_side->self) *m_side->self = nullptr;
 }
 
 const CObjWithProp::PropList& CObjWithProp::Props() const {
   static const PropList kNone;
-  return m_props ? *m_props : kNone;
+  return m_side ? m_side->props : kNone;
+}
+
+CObjWithProp::CSide& CObjWithProp::Side() const {
+  if (!m_side) m_side = std::make_unique<CSide>();
+  return *m_side;
 }
 
 CObjWithProp::PropList& CObjWithProp::EditProps() {
   OnPropsEdited();
-  if (!m_props) m_props = std::make_unique<PropList>();
-  return *m_props;
+  return Side().props;
 }
 
 CObjHandle CObjWithProp::GetHandle() const {
-  if (!m_self) {
-    m_self = std::make_unique<std::shared_ptr<CObjWithProp*>>(
-        std::make_shared<CObjWithProp*>(const_cast<CObjWithProp*>(this)));
-  }
-  return CObjHandle(*m_self);
+  CSide& side = Side();
+  if (!side.self) side.self = std::make_shared<CObjWithProp*>(const_cast<CObjWithProp*>(this));
+  return CObjHandle(side.self);
 }
 
 void CObjWithProp::Serialize(CArchiveWriter& archive) const {
@@ -170,9 +173,10 @@ int CObjWithProp::AddProp(std::unique_ptr<CProp> prop) {
 }
 
 void CObjWithProp::RemoveHBv2Props() {
-  if (!m_props) return;
+  if (!m_side) return;
   OnPropsEdited();
-  std::erase_if(*m_props, [](const auto& prop) { return prop->GetName().starts_with("HBv2_"); });
+  std::erase_if(m_side->props,
+                [](const auto& prop) { return prop->GetName().starts_with("HBv2_"); });
 }
 
 int CObjWithProp::NotifyPropDialog(int message) {

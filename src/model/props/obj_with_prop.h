@@ -95,9 +95,13 @@ class CObjWithProp {
   const PropList& Props() const;
   PropList& EditProps();
 
-  // Made by the first property stored: most elements of a document carry none, and a
-  // document holds tens of thousands of them.
-  std::unique_ptr<PropList> m_props;
-  // Made by the first GetHandle: most objects never hand one out.
-  mutable std::unique_ptr<std::shared_ptr<CObjWithProp*>> m_self;
+  // The properties and the handle's target, made by the first property stored or the
+  // first GetHandle: most elements of a document carry no property and never hand out a
+  // handle, and a document holds tens of thousands of them.
+  struct CSide {
+    PropList props;
+    std::shared_ptr<CObjWithProp*> self;
+  };
+  CSide& Side() const;
+  mutable std::unique_ptr<CSide> m_side;
 };

@@ -16,7 +16,7 @@ std::atomic<std::uint64_t> g_nextState{1};
 void CRunRefIndex::Insert(CDev& element, int list) {
   Erase(element);
   m_changedSinceState = true;
-  element.m_listed = list + 1;
+  element.m_listed = static_cast<std::uint8_t>(list + 1);
   element.m_listStamp = m_nextStamp++;
   File(element);
   if (list == kDeviceList && element.GetKind() == CDev::kTapOff) m_tapOffUnits.insert(&element);

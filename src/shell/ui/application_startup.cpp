@@ -210,16 +210,16 @@ QString CApplicationShell::SplashPicturePath() const {
   return QString::fromStdString(m_app.ProgramFolder()) + QStringLiteral("splash.jpg");
 }
 
-// The splash picture depends on the program folder only: a thread reads or draws it, once
-// the fonts are ready, while the start reads its tables and makes the hidden frame.
+// The splash picture depends on the program folder only: a thread draws it while the start
+// reads its tables and makes the hidden frame, its title once the fonts are ready (or reads
+// its file once they are).
 void CApplicationShell::StartDrawingSplash() {
   if (m_commandLine.noSplash) return;
   const QString path = SplashPicturePath();
   const QString name = QString::fromStdString(m_app.AppName());
   try {
     m_splashPicture = std::async(std::launch::async, [path, name, fonts = FontGateWait()] {
-      if (fonts) fonts();
-      return SplashImageFileOr(path, name);
+      return SplashImageFileOr(path, name, fonts);
     });
   } catch (const std::system_error&) {
     // Drawn by the start itself, as it always could be.

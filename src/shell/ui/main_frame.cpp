@@ -1,6 +1,7 @@
 #include "shell/ui/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -95,9 +96,11 @@ CMainFrame::CMainFrame(CFrameServices services, QWidget* parent)
   auto* updates = new QTimer(this);
   connect(updates, &QTimer::timeout, this, &CMainFrame::OnIdle);
   updates->start(kCommandUpdateMs);
+  qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() {
+  qApp->removeEventFilter(this);
   if (GetWorkNotifier() == m_workNotifier.get()) SetWorkNotifier(nullptr);
   if (m_services.catalogueMenu) m_services.catalogueMenu->SetMenuChanged({});
   // The MDI area outlives this destructor and reports its last window going while it is
@@ -237,6 +240,21 @@ void CMainFrame::OnIdle() {
     ShowRestingPrompt();
     m_services.app->SetIdlePrompt(false);
   }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) QueueIdle();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::QueueIdle() {
+  if (m_idleQueued) return;
+  m_idleQueued = true;
+  QTimer::singleShot(0, this, [this] {
+    m_idleQueued = false;
+    OnIdle();
+  });
 }
 
 void CMainFrame::SetWaiting(bool waiting) {

@@ -108,6 +108,10 @@ class CMainFrame : public QMainWindow, public CCommandTarget {
   // A command's prompt while a menu item or a toolbar button is hovered; the idle
   // prompt again once none is.
   bool event(QEvent* event) override;
+  // A button or key let go anywhere in the program brings the command states up to date
+  // once the event is handled, as idle processing after each message did: the periodic
+  // refresh alone showed a tool greyed for a moment after a click made it available.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // The caption in linear mode: the application and the project's file; empty in the
   // other modes.
   QString LinearCaption() const;
@@ -117,6 +121,7 @@ class CMainFrame : public QMainWindow, public CCommandTarget {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  void QueueIdle();
   void CreateBars();
   void RestoreBarState();
   void ConnectDocuments();
@@ -155,5 +160,6 @@ class CMainFrame : public QMainWindow, public CCommandTarget {
   QPointer<CCostingWindow> m_referenceWindow;
   std::vector<CCommandTarget*> m_extraTargets;
   bool m_waiting = false;
+  bool m_idleQueued = false;
   bool m_quitRequested = false;
 };

@@ -363,8 +363,6 @@ void CQtPaintRecording::PlayBand(QPainter& painter, const QRect& band,
 void CQtPaintRecording::Apply(QPainter& painter, const Recorded& r) const {
   const auto at = [](int index) { return static_cast<std::size_t>(index); };
   switch (r.op) {
-    case Op::Pen:
-    case Op::Brush: break;
     case Op::Composition:
       painter.setCompositionMode(static_cast<QPainter::CompositionMode>(r.index));
       break;

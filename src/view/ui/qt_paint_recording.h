@@ -85,9 +85,8 @@ class CQtPaintRecording {
                           CPolygonStamps::CLibrary* stamps = nullptr);
 
  private:
+  // Pens and brushes are no operations: each figure carries its own (m_lastPen, m_lastBrush).
   enum class Op : unsigned char {
-    Pen,
-    Brush,
     Composition,
     Font,
     BackgroundMode,

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "model/element/compact_text.h"
 #include "model/element/dev.h"
 
 namespace {
@@ -160,26 +159,6 @@ TEST(BoxSlotsTest, AnElementFindsTheSlotOfABoxAsAScanOfItsSlots) {
       }
       EXPECT_EQ(element.GetBoxSlot(foreign), element.CBoxOwner::GetBoxSlot(foreign));
     }
-  }
-}
-
-TEST(CompactTextTest, KeepsTextsAndCopiesThem) {
-  for (const std::string& text :
-       std::vector<std::string>{"", "A", "QDA 25 ", std::string(100, 'x')}) {
-    SCOPED_TRACE(text);
-    CCompactText compact;
-    compact = text;
-    EXPECT_EQ(compact.str(), text);
-    EXPECT_EQ(compact.size(), text.size());
-    EXPECT_EQ(compact.empty(), text.empty());
-    EXPECT_TRUE(compact == text);
-    CCompactText copy(compact);
-    compact = std::string("changed");
-    EXPECT_EQ(copy.str(), text);  // the copy is its own
-    copy = compact;
-    EXPECT_EQ(copy.str(), "changed");
-    copy = std::string();
-    EXPECT_TRUE(copy.empty());
   }
 }
 

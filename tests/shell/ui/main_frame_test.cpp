@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -147,6 +149,28 @@ TEST(MainFrameTest, CommandStatesFollowTheHandlers) {
   frame.EnterLinearMode(QString());
   EXPECT_TRUE(Enabled(frame, kIdFileClose));  // the linear window closes itself
   EXPECT_FALSE(Enabled(frame, kIdExportExcelOpen));
+}
+
+TEST(MainFrameTest, CommandStatesFollowAButtonOrKeyLetGoWithoutWaitingForTheTimer) {
+  for (QEvent::Type type : {QEvent::MouseButtonRelease, QEvent::KeyRelease}) {
+    CFrameFixture fixture;
+    CMainFrame& frame = fixture.Frame();
+    frame.EnterEmptyMode();
+    ASSERT_TRUE(Enabled(frame, kIdFileNew));
+    fixture.app.SetBusy(true);
+    if (type == QEvent::KeyRelease) {
+      QKeyEvent released(type, Qt::Key_A, Qt::NoModifier);
+      QApplication::sendEvent(frame.MdiArea(), &released);
+    } else {
+      QMouseEvent released(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+      QApplication::sendEvent(frame.MdiArea(), &released);
+    }
+    EXPECT_TRUE(Action(frame, kIdFileNew)->isEnabled());  // after the event, not inside it
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Action(frame, kIdFileNew)->isEnabled()) << type;
+    fixture.app.SetBusy(false);
+  }
 }
 
 TEST(MainFrameTest, CheckedCommands) {

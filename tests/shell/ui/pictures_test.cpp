@@ -115,7 +115,8 @@ TEST(PicturesTest, DrawnPicturesHaveTheirSizes) {
 }
 
 // The start reads or draws its splash picture on a thread of its own: the picture of the
-// file when it reads, else the one the window thread draws.
+// file when it reads, else the one the window thread draws. The thread waits for the fonts
+// once.
 TEST(PicturesTest, TheSplashOfAThreadIsTheFileOrTheWindowThreadsDrawing) {
   CTempFolder folder("splash");
   QImage red(10, 8, QImage::Format_RGB32);
@@ -131,8 +132,12 @@ TEST(PicturesTest, TheSplashOfAThreadIsTheFileOrTheWindowThreadsDrawing) {
                         Case{"red.png", "Tavrilon", false}}) {
     const QString path = QString::fromStdString(folder.File(c.file));
     const QString name = QString::fromUtf8(c.name);
-    const QImage picture =
-        std::async(std::launch::async, [&] { return SplashImageFileOr(path, name); }).get();
+    int fontWaits = 0;
+    const QImage picture = std::async(std::launch::async, [&] {
+                             return SplashImageFileOr(path, name, [&fontWaits] { ++fontWaits; });
+                           }).get();
+    // Before its title only, or before reading its file: once, whichever picture it gives.
+    EXPECT_EQ(fontWaits, 1) << c.file;
     const QImage expected = c.drawn ? SplashPicture(name).toImage() : red;
     EXPECT_EQ(picture.size(), expected.size()) << c.file;
     EXPECT_TRUE(picture == expected) << c.file;
