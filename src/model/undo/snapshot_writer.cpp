@@ -37,7 +37,10 @@ bool CSnapshotWriter::Start(const std::string& path, std::vector<std::uint8_t> b
 bool CSnapshotWriter::Start(const std::string& path,
                             std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
   const std::shared_ptr<const std::vector<std::uint8_t>> kept = bytes;
-  const EQueued queued = Queue({path, std::move(bytes)});
+  CJob job;
+  job.path = path;
+  job.bytes = std::move(bytes);
+  const EQueued queued = Queue(std::move(job));
   if (queued != EQueued::kNoThread) return queued == EQueued::kQueued;
   // No thread to be had: written here and now.
   const bool whole = WriteFile(path, *kept);
@@ -49,13 +52,33 @@ bool CSnapshotWriter::Start(const std::string& path,
 bool CSnapshotWriter::Begin(const std::string& path) {
   CJob job;
   job.path = path;
-  job.streamed = true;
+  job.kind = EKind::kStreamed;
   const EQueued queued = Queue(std::move(job));
   if (queued == EQueued::kNoThread) {
     std::error_code error;
     std::filesystem::remove(path, error);
   }
   return queued == EQueued::kQueued;
+}
+
+void CSnapshotWriter::Remove(const std::string& path) {
+  bool queued = false;
+  {
+    const std::lock_guard lock(m_mutex);
+    queued = HasThread();
+    if (queued) {
+      CJob job;
+      job.path = path;
+      job.kind = EKind::kRemoval;
+      m_jobs.push_back(std::move(job));
+    }
+  }
+  if (queued) {
+    m_changed.notify_all();
+    return;
+  }
+  std::error_code error;
+  std::filesystem::remove(path, error);
 }
 
 CSnapshotWriter::EQueued CSnapshotWriter::Queue(CJob job) {
@@ -67,20 +90,28 @@ CSnapshotWriter::EQueued CSnapshotWriter::Queue(CJob job) {
   bool queued = false;
   {
     std::unique_lock lock(m_mutex);
-    // The stretches waiting are those of one file: a file streamed waits for the one before.
-    m_changed.wait(
-        lock, [&] { return m_jobs.size() < m_mostPending && !(job.streamed && IsStreaming()); });
-    if (!m_thread.joinable()) {
-      try {
-        m_thread = std::thread([this] { Work(); });
-      } catch (const std::system_error&) {}
-    }
-    queued = m_thread.joinable();
+    // Only whole bytes count among the files pending: a streamed file holds a few stretches.
+    m_changed.wait(lock, [&] {
+      return job.kind == EKind::kStreamed ||
+             std::count_if(m_jobs.begin(), m_jobs.end(), [](const CJob& pending) {
+               return pending.kind != EKind::kRemoval;
+             }) < static_cast<std::ptrdiff_t>(m_mostPending);
+    });
+    queued = HasThread();
     if (queued) m_jobs.push_back(std::move(job));
   }
   if (!queued) return EQueued::kNoThread;
   m_changed.notify_all();
   return EQueued::kQueued;
+}
+
+bool CSnapshotWriter::HasThread() {
+  if (!m_thread.joinable()) {
+    try {
+      m_thread = std::thread([this] { Work(); });
+    } catch (const std::system_error&) {}
+  }
+  return m_thread.joinable();
 }
 
 std::vector<std::uint8_t> CSnapshotWriter::Room() {
@@ -95,8 +126,9 @@ std::vector<std::uint8_t> CSnapshotWriter::Append(std::vector<std::uint8_t> byte
   CStretch room;
   {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_stretches.size() < kMostStretchesWaiting; });
-    m_stretches.push_back(std::move(bytes));
+    m_changed.wait(lock, [&] { return m_stretchesWaiting < kMostStretchesWaiting; });
+    Making().stretches.push_back(std::move(bytes));
+    ++m_stretchesWaiting;
     if (!m_spare.empty()) {
       room = std::move(m_spare.back());
       m_spare.pop_back();
@@ -109,15 +141,15 @@ std::vector<std::uint8_t> CSnapshotWriter::Append(std::vector<std::uint8_t> byte
 void CSnapshotWriter::End(bool whole, std::vector<std::uint8_t> last) {
   {
     const std::lock_guard lock(m_mutex);
+    CJob& job = Making();
     // The last stretch goes without waiting: the making is over, and its buffer comes
     // back once written, as any stretch's does.
-    if (whole && !last.empty()) m_stretches.push_back(std::move(last));
-    for (CJob& job : m_jobs) {
-      if (job.streamed && !job.ended) {
-        job.ended = true;
-        job.whole = whole;
-      }
+    if (whole && !last.empty()) {
+      job.stretches.push_back(std::move(last));
+      ++m_stretchesWaiting;
     }
+    job.ended = true;
+    job.whole = whole;
   }
   m_changed.notify_all();
 }
@@ -129,8 +161,10 @@ bool CSnapshotWriter::Pending(const std::string& path) const {
   return false;
 }
 
-bool CSnapshotWriter::IsStreaming() const {
-  return std::any_of(m_jobs.begin(), m_jobs.end(), [](const CJob& job) { return job.streamed; });
+CSnapshotWriter::CJob& CSnapshotWriter::Making() {
+  return *std::find_if(m_jobs.rbegin(), m_jobs.rend(), [](const CJob& job) {
+    return job.kind == EKind::kStreamed && !job.ended;
+  });
 }
 
 void CSnapshotWriter::WaitFor(const std::string& path) {
@@ -138,18 +172,25 @@ void CSnapshotWriter::WaitFor(const std::string& path) {
   m_changed.wait(lock, [&] { return !Pending(path); });
 }
 
-bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, std::FILE* file) {
+void CSnapshotWriter::WaitForAll() {
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [&] { return m_jobs.empty(); });
+}
+
+bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, CJob& job,
+                                     std::FILE* file) {
   bool whole = file != nullptr;
   for (;;) {
-    m_changed.wait(lock, [&] { return !m_stretches.empty() || m_jobs.front().ended; });
-    if (m_stretches.empty()) return whole && m_jobs.front().whole;
+    m_changed.wait(lock, [&] { return !job.stretches.empty() || job.ended; });
+    if (job.stretches.empty()) return whole && job.whole;
     // Counted among those waiting until written: the buffers that go round stay few.
-    CStretch& stretch = m_stretches.front();
+    CStretch& stretch = job.stretches.front();
     lock.unlock();
     if (whole) whole = AppendToFile(file, stretch);
     lock.lock();
     CStretch written = std::move(stretch);
-    m_stretches.pop_front();
+    job.stretches.pop_front();
+    --m_stretchesWaiting;
     const bool kept =
         m_spare.size() <= kMostStretchesWaiting && written.capacity() <= kMostSpareBytes;
     if (kept) m_spare.push_back(std::move(written));
@@ -161,6 +202,32 @@ bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, std::FI
   }
 }
 
+bool CSnapshotWriter::WriteJob(std::unique_lock<std::mutex>& lock, CJob& job) {
+  if (job.kind == EKind::kBytes) {
+    lock.unlock();
+    const bool whole = WriteFile(job.path, *job.bytes);
+    lock.lock();
+    return whole;
+  }
+  lock.unlock();
+  if (job.kind == EKind::kRemoval) {
+    std::error_code error;
+    std::filesystem::remove(job.path, error);
+    lock.lock();
+    return true;
+  }
+  // Not truncated: Queue made it empty. A file truncated and written again goes to the
+  // disk when closed (ext4 does so), and its pages cannot be freed until written: a stall
+  // of the writer, and of the deletion, for a file that seldom lives long.
+  std::FILE* file = std::fopen(job.path.c_str(), "r+b");
+  lock.lock();
+  const bool whole = WriteStretches(lock, job, file);
+  lock.unlock();
+  const bool closed = file == nullptr || std::fclose(file) == 0;
+  lock.lock();
+  return whole && closed;
+}
+
 void CSnapshotWriter::Work() {
   std::unique_lock lock(m_mutex);
   for (;;) {
@@ -168,18 +235,8 @@ void CSnapshotWriter::Work() {
     m_changed.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
     if (m_jobs.empty()) return;
     CJob& job = m_jobs.front();
-    bool whole = false;
-    if (job.streamed) {
-      lock.unlock();
-      std::FILE* file = std::fopen(job.path.c_str(), "wb");
-      lock.lock();
-      whole = WriteStretches(lock, file);
-      lock.unlock();
-      if (file != nullptr && std::fclose(file) != 0) whole = false;
-    } else {
-      lock.unlock();
-      whole = WriteFile(job.path, *job.bytes);
-    }
+    const bool whole = WriteJob(lock, job);
+    lock.unlock();
     if (!whole) {
       std::error_code error;
       std::filesystem::remove(job.path, error);  // a cut snapshot would restore a damaged design
@@ -194,7 +251,8 @@ void CSnapshotWriter::Work() {
 }
 
 bool CSnapshotWriter::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  // Not truncated, as a streamed file is not (WriteJob): Queue made it empty.
+  std::ofstream file(path, std::ios::binary | std::ios::in | std::ios::out);
   file.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
   file.close();

@@ -21,7 +21,8 @@
 // file. One by default: the next snapshot is made while the file of the one before is
 // written, and given once that file is whole. A second file waiting would let only a burst
 // of two edits go by without the disk, and edits faster than the disk wait for it as long
-// either way, while its bytes stay beside the others for as long as the disk lags.
+// either way, while its bytes stay beside the others for as long as the disk lags. A file
+// streamed (Begin) holds no more than a few stretches and is not counted among them.
 class CSnapshotWriter {
  public:
   // mostPending: how many files the writer holds unwritten at most (at least one).
@@ -37,21 +38,27 @@ class CSnapshotWriter {
   // The same with bytes that others keep too (they are not changed).
   bool Start(const std::string& path, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
   // A file written as its bytes are made, a stretch at a time, so that a snapshot is never
-  // held whole. Begin creates the file empty, as Start does and after the same waits; false
-  // (nothing begun) when it cannot be made or no thread can be had to write it. Append
-  // hands the next stretch over and gives back a buffer for the one after, a stretch
-  // written before when there is one (its bytes only room to write over), so that the same
-  // few buffers go round; it waits while a few stretches wait unwritten. End hands the
-  // last stretch over, which may be empty, and says the file then has all its bytes (whole
-  // false: the writing failed, the last stretch is dropped and the file deleted). One
-  // file at a time is begun and not yet ended, by one thread.
+  // held whole. Begin creates the file empty, as Start does, and waits only for a file of
+  // that path (its stretches wait behind those of files begun before); false (nothing
+  // begun) when it cannot be made or no thread can be had to write it. Append hands the
+  // next stretch over and gives back a buffer for the one after, a stretch written before
+  // when there is one (its bytes only room to write over), so that the same few buffers go
+  // round; it waits while a few stretches, of whichever files, wait unwritten. End hands
+  // the last stretch over, which may be empty, and says the file then has all its bytes
+  // (whole false: the writing failed, the last stretch is dropped and the file deleted).
+  // One file at a time is begun and not yet ended, by one thread.
   bool Begin(const std::string& path);
   // A buffer for the first stretch: one written before when there is one, else empty.
   std::vector<std::uint8_t> Room();
   std::vector<std::uint8_t> Append(std::vector<std::uint8_t> bytes);
   void End(bool whole, std::vector<std::uint8_t> last = {});
+  // Deletes the file once those given before are written, without waiting for them; at
+  // once when no thread can be had. Freeing a file's pages takes a while for a large one.
+  void Remove(const std::string& path);
   // Returns once no file of that path is waiting or being written.
   void WaitFor(const std::string& path);
+  // Returns once every file given is written or deleted.
+  void WaitForAll();
 
  protected:
   // The whole of the bytes into the file; false when any of it could not be written.
@@ -64,31 +71,39 @@ class CSnapshotWriter {
   void Stop();
 
  private:
+  using CStretch = std::vector<std::uint8_t>;
+  enum class EKind { kBytes, kStreamed, kRemoval };
   struct CJob {
     std::string path;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-    bool streamed = false;  // begun with Begin: its bytes come as stretches
+    EKind kind = EKind::kBytes;
+    // Streamed: the stretches handed over and not yet written, and whether the last was.
+    std::deque<CStretch> stretches;
     bool ended = false;
     bool whole = true;
   };
-  using CStretch = std::vector<std::uint8_t>;
   enum class EQueued { kCannotMake, kNoThread, kQueued };
-  // Makes the file empty, then waits for room among the files pending and for the thread.
+  // Makes the file empty, then waits for room among the files pending (a file of whole
+  // bytes only) and for the thread.
   EQueued Queue(CJob job);
+  // Starts the thread unless it runs; false when none can be had. Under the lock.
+  bool HasThread();
   void Work();
-  // With the lock held by `lock`: the stretches of the front job, until it ends.
-  bool WriteStretches(std::unique_lock<std::mutex>& lock, std::FILE* file);
+  // The front job done, with the lock held by `lock`; whether its file came out whole.
+  bool WriteJob(std::unique_lock<std::mutex>& lock, CJob& job);
+  // The same for a streamed job: its stretches, until it ends.
+  bool WriteStretches(std::unique_lock<std::mutex>& lock, CJob& job, std::FILE* file);
   bool Pending(const std::string& path) const;
-  // Whether a file begun with Begin is pending.
-  bool IsStreaming() const;
+  // The file begun with Begin and not yet ended, under the lock.
+  CJob& Making();
 
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::deque<CJob> m_jobs;  // the front one is being written
   std::size_t m_mostPending;
-  // The stretches of the file being streamed, not yet written, and the buffers of those
-  // written, for the next stretches.
-  std::deque<CStretch> m_stretches;
+  // The stretches of the streamed files not yet written, and the buffers of those written,
+  // for the next stretches.
+  std::size_t m_stretchesWaiting = 0;
   std::vector<CStretch> m_spare;
   bool m_stopping = false;
   std::thread m_thread;  // started with the first file

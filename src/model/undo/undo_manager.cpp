@@ -44,6 +44,8 @@ const CUndoRecord& CUndoManager::GetRecord(int index) const {
   return record;
 }
 
+void CUndoManager::WaitForFiles() const { m_writer->WaitForAll(); }
+
 void CUndoManager::UseWriter(std::unique_ptr<CSnapshotWriter> writer) {
   if (writer) m_writer = std::move(writer);
 }
@@ -54,11 +56,8 @@ int CUndoManager::DeleteUndoEntry(int index) {
   if (record.action == 0 && record.path.empty() && !record.state) return 0;
   if (!record.path.empty()) {
     int& uses = m_fileUses[static_cast<std::size_t>(record.slot)];
-    if (uses == 1) {
-      m_writer->WaitFor(record.path);
-      std::error_code error;
-      std::filesystem::remove(record.path, error);
-    }
+    // Once written, on the writer's thread: freeing a large file's pages takes a while.
+    if (uses == 1) m_writer->Remove(record.path);
     if (uses > 0) --uses;
   }
   if (IsStepAhead(record.step)) CallOffDesignAhead();

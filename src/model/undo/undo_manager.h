@@ -105,14 +105,16 @@ class CUndoManager {
   // with the name of the step's action, at most 75 characters.
   std::pair<bool, std::string> GetUndoMenuText(
       bool redo, const std::string& base, const std::function<std::string(int)>& commandText) const;
-  // Empties one record (its file goes when no other record uses it); 0 for an index
-  // outside 0..11 or an empty record.
+  // Empties one record (its file goes when no other record uses it, deleted on the
+  // writer's thread: see WaitForFiles); 0 for an index outside 0..11 or an empty record.
   int DeleteUndoEntry(int index);
 
   int GetLast() const { return m_last; }
   int GetPosition() const { return m_position; }
   // The record once its snapshot file, if any, is whole.
   const CUndoRecord& GetRecord(int index) const;
+  // Returns once every snapshot file is written, and every file let go deleted.
+  void WaitForFiles() const;
   // Another writer of the snapshot files (one that fails, for instance); the files of
   // the old one are finished first.
   void UseWriter(std::unique_ptr<CSnapshotWriter> writer);
