@@ -38,8 +38,11 @@ class CRunRecordsWriter {
  private:
   void WriteWhole(CArchiveWriter& archive, std::size_t expectedBytes) const;
   void WriteInBatches(CArchiveWriter& archive, std::size_t expectedBytes) const;
-  // The run after the last one of the batch that begins at `first`.
-  std::size_t BatchEnd(std::size_t first, std::size_t expectedBytes) const;
+  // The bytes a unit of a run's weight takes in a stream of that size, or a guess.
+  std::size_t BytesPerWeight(std::size_t expectedBytes) const;
+  // The run after the last one of the batch that begins at `first`, the runs never written
+  // counted at perWeight.
+  std::size_t BatchEnd(std::size_t first, std::size_t perWeight) const;
 
   struct CPiece {
     CArchiveWriter bytes;    // into its window of the stream's room

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -66,6 +67,18 @@ class CSlowWriter : public CSnapshotWriter {
     const bool whole = CSnapshotWriter::WriteFile(path, bytes);
     ++written;
     return whole;
+  }
+};
+
+// A disk slower than the edits for files streamed a stretch at a time.
+class CSlowStreamWriter : public CSnapshotWriter {
+ public:
+  ~CSlowStreamWriter() override { Stop(); }
+
+ protected:
+  bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return CSnapshotWriter::AppendToFile(file, bytes);
   }
 };
 
@@ -224,6 +237,59 @@ TEST(SnapshotWriterTest, StreamedFilesReuseTheBuffersOfTheStretchesWritten) {
   }
   // One being made and those waiting to be written, the one being written among them.
   EXPECT_LE(seen.size(), 3u);
+}
+
+// Files streamed, given whole and deleted, one after the other on a slow disk, end as
+// given: a file begun while the one before is still being written, or deleted before it
+// is written, waits its turn.
+TEST(SnapshotWriterTest, FilesAndDeletionsFollowTheOrderGiven) {
+  enum EOp { kStream, kWhole, kRemove };
+  struct Op {
+    EOp op;
+    const char* file;
+  };
+  const struct {
+    const char* guards;
+    std::vector<Op> ops;
+    std::vector<const char*> gone;
+  } rows[] = {
+      {"stretches of two files mixed up", {{kStream, "a"}, {kStream, "b"}, {kStream, "c"}}, {}},
+      {"a file deleted before it is written", {{kStream, "a"}, {kRemove, "a"}}, {"a"}},
+      {"a slot's file given again after its deletion left empty or deleted",
+       {{kStream, "a"}, {kRemove, "a"}, {kStream, "a"}},
+       {}},
+      {"whole bytes overtaking a streamed file", {{kStream, "a"}, {kWhole, "b"}, {kStream, "c"}}, {}},
+  };
+  for (const auto& row : rows) {
+    const CTempFolder folder("writer");
+    std::map<std::string, std::vector<std::uint8_t>> expected;
+    CSlowStreamWriter writer;
+    std::uint8_t seed = 0;
+    for (const Op& op : row.ops) {
+      const std::string path = folder.File(op.file);
+      if (op.op == kRemove) {
+        writer.Remove(path);
+        continue;
+      }
+      std::vector<std::uint8_t>& bytes = expected[op.file];
+      bytes = Pattern(3 << 16, ++seed);
+      if (op.op == kWhole) {
+        ASSERT_TRUE(writer.Start(path, bytes)) << row.guards;
+        continue;
+      }
+      ASSERT_TRUE(writer.Begin(path)) << row.guards;
+      for (std::size_t at = 0; at < bytes.size(); at += 1 << 16)
+        writer.Append({bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + (1 << 16))});
+      writer.End(true);
+    }
+    writer.WaitForAll();
+    for (const char* gone : row.gone) expected.erase(gone);
+    for (const auto& [file, bytes] : expected)
+      EXPECT_EQ(FileBytes(folder.File(file)), bytes) << row.guards << " " << file;
+    for (const char* gone : row.gone)
+      EXPECT_FALSE(fs::exists(folder.File(gone))) << row.guards << " " << gone;
+  }
 }
 
 }  // namespace
