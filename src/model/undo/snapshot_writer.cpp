@@ -82,11 +82,16 @@ void CSnapshotWriter::Remove(const std::string& path) {
 }
 
 CSnapshotWriter::EQueued CSnapshotWriter::Queue(CJob job) {
+  KeepFileToRemove(job.path);
   WaitFor(job.path);  // a slot's file is only given again once the old one is done with
-  {
-    std::ofstream file(job.path, std::ios::binary | std::ios::trunc);
-    if (!file) return EQueued::kCannotMake;
+  // Made if missing, not emptied: written over, then cut to size.
+  std::FILE* file = std::fopen(job.path.c_str(), "ab");
+  if (file == nullptr) {
+    std::error_code error;
+    std::filesystem::remove(job.path, error);  // a file kept from its deletion goes still
+    return EQueued::kCannotMake;
   }
+  std::fclose(file);
   bool queued = false;
   {
     std::unique_lock lock(m_mutex);
@@ -94,7 +99,7 @@ CSnapshotWriter::EQueued CSnapshotWriter::Queue(CJob job) {
     m_changed.wait(lock, [&] {
       return job.kind == EKind::kStreamed ||
              std::count_if(m_jobs.begin(), m_jobs.end(), [](const CJob& pending) {
-               return pending.kind != EKind::kRemoval;
+               return pending.kind == EKind::kBytes || pending.kind == EKind::kStreamed;
              }) < static_cast<std::ptrdiff_t>(m_mostPending);
     });
     queued = HasThread();
@@ -103,6 +108,15 @@ CSnapshotWriter::EQueued CSnapshotWriter::Queue(CJob job) {
   if (!queued) return EQueued::kNoThread;
   m_changed.notify_all();
   return EQueued::kQueued;
+}
+
+void CSnapshotWriter::KeepFileToRemove(const std::string& path) {
+  const std::lock_guard lock(m_mutex);
+  // Not the front one, which may be under way.
+  for (std::size_t index = 1; index < m_jobs.size(); ++index) {
+    CJob& job = m_jobs[index];
+    if (job.kind == EKind::kRemoval && job.path == path) job.kind = EKind::kNone;
+  }
 }
 
 bool CSnapshotWriter::HasThread() {
@@ -156,7 +170,7 @@ void CSnapshotWriter::End(bool whole, std::vector<std::uint8_t> last) {
 
 bool CSnapshotWriter::Pending(const std::string& path) const {
   for (const CJob& job : m_jobs) {
-    if (job.path == path) return true;
+    if (job.path == path && job.kind != EKind::kNone) return true;
   }
   return false;
 }
@@ -178,7 +192,7 @@ void CSnapshotWriter::WaitForAll() {
 }
 
 bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, CJob& job,
-                                     std::FILE* file) {
+                                     std::FILE* file, std::size_t& size) {
   bool whole = file != nullptr;
   for (;;) {
     m_changed.wait(lock, [&] { return !job.stretches.empty() || job.ended; });
@@ -187,6 +201,7 @@ bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, CJob& j
     CStretch& stretch = job.stretches.front();
     lock.unlock();
     if (whole) whole = AppendToFile(file, stretch);
+    size += stretch.size();
     lock.lock();
     CStretch written = std::move(stretch);
     job.stretches.pop_front();
@@ -203,29 +218,45 @@ bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, CJob& j
 }
 
 bool CSnapshotWriter::WriteJob(std::unique_lock<std::mutex>& lock, CJob& job) {
-  if (job.kind == EKind::kBytes) {
-    lock.unlock();
-    const bool whole = WriteFile(job.path, *job.bytes);
-    lock.lock();
-    return whole;
+  switch (job.kind) {
+    case EKind::kNone:
+      return true;
+    case EKind::kRemoval: {
+      lock.unlock();
+      std::error_code error;
+      std::filesystem::remove(job.path, error);
+      lock.lock();
+      return true;
+    }
+    case EKind::kBytes: {
+      lock.unlock();
+      const bool whole = WriteFile(job.path, *job.bytes);
+      lock.lock();
+      return whole;
+    }
+    case EKind::kStreamed:
+      break;
   }
   lock.unlock();
-  if (job.kind == EKind::kRemoval) {
-    std::error_code error;
-    std::filesystem::remove(job.path, error);
-    lock.lock();
-    return true;
-  }
-  // Not truncated: Queue made it empty. A file truncated and written again goes to the
-  // disk when closed (ext4 does so), and its pages cannot be freed until written: a stall
-  // of the writer, and of the deletion, for a file that seldom lives long.
   std::FILE* file = std::fopen(job.path.c_str(), "r+b");
   lock.lock();
-  const bool whole = WriteStretches(lock, job, file);
+  std::size_t size = 0;
+  const bool whole = WriteStretches(lock, job, file, size);
   lock.unlock();
   const bool closed = file == nullptr || std::fclose(file) == 0;
+  const bool cut = whole && closed && CutTo(job.path, size);
   lock.lock();
-  return whole && closed;
+  return cut;
+}
+
+bool CSnapshotWriter::CutTo(const std::string& path, std::size_t size) {
+  // Written over rather than emptied first: a file emptied and written again goes to the
+  // disk when closed (ext4 does so), and its pages cannot be freed until written, a stall
+  // of the writer and of the deletion for a file that seldom lives long; the pages of a
+  // file written over serve again.
+  std::error_code error;
+  std::filesystem::resize_file(path, size, error);
+  return !error;
 }
 
 void CSnapshotWriter::Work() {
@@ -251,12 +282,11 @@ void CSnapshotWriter::Work() {
 }
 
 bool CSnapshotWriter::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  // Not truncated, as a streamed file is not (WriteJob): Queue made it empty.
   std::ofstream file(path, std::ios::binary | std::ios::in | std::ios::out);
   file.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
   file.close();
-  return static_cast<bool>(file);
+  return static_cast<bool>(file) && CutTo(path, bytes.size());
 }
 
 bool CSnapshotWriter::AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes) {

@@ -31,14 +31,15 @@ class CSnapshotWriter {
   CSnapshotWriter(const CSnapshotWriter&) = delete;
   CSnapshotWriter& operator=(const CSnapshotWriter&) = delete;
 
-  // Creates the file empty now, so that a folder that cannot take it is known at once,
-  // and writes the bytes into it later; false (nothing queued) when it cannot be made.
-  // Waits first until fewer than mostPending files are unwritten.
+  // Creates the file now unless it is there, so that a folder that cannot take it is known
+  // at once, and writes the bytes over it later, then cuts it to their size; false (nothing
+  // queued) when it cannot be made. Waits first until fewer than mostPending files are
+  // unwritten.
   bool Start(const std::string& path, std::vector<std::uint8_t> bytes);
   // The same with bytes that others keep too (they are not changed).
   bool Start(const std::string& path, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
   // A file written as its bytes are made, a stretch at a time, so that a snapshot is never
-  // held whole. Begin creates the file empty, as Start does, and waits only for a file of
+  // held whole. Begin makes the file as Start does, and waits only for a file of
   // that path (its stretches wait behind those of files begun before); false (nothing
   // begun) when it cannot be made or no thread can be had to write it. Append hands the
   // next stretch over and gives back a buffer for the one after, a stretch written before
@@ -54,6 +55,7 @@ class CSnapshotWriter {
   void End(bool whole, std::vector<std::uint8_t> last = {});
   // Deletes the file once those given before are written, without waiting for them; at
   // once when no thread can be had. Freeing a file's pages takes a while for a large one.
+  // A file of that path given before the deletion is done is written over instead.
   void Remove(const std::string& path);
   // Returns once no file of that path is waiting or being written.
   void WaitFor(const std::string& path);
@@ -72,7 +74,8 @@ class CSnapshotWriter {
 
  private:
   using CStretch = std::vector<std::uint8_t>;
-  enum class EKind { kBytes, kStreamed, kRemoval };
+  // kNone: a deletion called off, its file to be written over.
+  enum class EKind { kBytes, kStreamed, kRemoval, kNone };
   struct CJob {
     std::string path;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
@@ -83,16 +86,22 @@ class CSnapshotWriter {
     bool whole = true;
   };
   enum class EQueued { kCannotMake, kNoThread, kQueued };
-  // Makes the file empty, then waits for room among the files pending (a file of whole
-  // bytes only) and for the thread.
+  // Makes the file unless there, then waits for room among the files pending (a file of
+  // whole bytes only) and for the thread.
   EQueued Queue(CJob job);
+  // A deletion of that path still waiting is called off: the file is written over.
+  void KeepFileToRemove(const std::string& path);
+  // The file written over cut to the size of what was written; false when it could not be.
+  static bool CutTo(const std::string& path, std::size_t size);
   // Starts the thread unless it runs; false when none can be had. Under the lock.
   bool HasThread();
   void Work();
   // The front job done, with the lock held by `lock`; whether its file came out whole.
   bool WriteJob(std::unique_lock<std::mutex>& lock, CJob& job);
   // The same for a streamed job: its stretches, until it ends.
-  bool WriteStretches(std::unique_lock<std::mutex>& lock, CJob& job, std::FILE* file);
+  // size: what was written, added to.
+  bool WriteStretches(std::unique_lock<std::mutex>& lock, CJob& job, std::FILE* file,
+                      std::size_t& size);
   bool Pending(const std::string& path) const;
   // The file begun with Begin and not yet ended, under the lock.
   CJob& Making();

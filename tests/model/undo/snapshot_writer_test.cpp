@@ -241,12 +241,14 @@ TEST(SnapshotWriterTest, StreamedFilesReuseTheBuffersOfTheStretchesWritten) {
 
 // Files streamed, given whole and deleted, one after the other on a slow disk, end as
 // given: a file begun while the one before is still being written, or deleted before it
-// is written, waits its turn.
+// is written, waits its turn; a file given again before its deletion is done is written
+// over and holds the new bytes alone.
 TEST(SnapshotWriterTest, FilesAndDeletionsFollowTheOrderGiven) {
   enum EOp { kStream, kWhole, kRemove };
   struct Op {
     EOp op;
     const char* file;
+    std::size_t size = 3 << 16;
   };
   const struct {
     const char* guards;
@@ -255,8 +257,8 @@ TEST(SnapshotWriterTest, FilesAndDeletionsFollowTheOrderGiven) {
   } rows[] = {
       {"stretches of two files mixed up", {{kStream, "a"}, {kStream, "b"}, {kStream, "c"}}, {}},
       {"a file deleted before it is written", {{kStream, "a"}, {kRemove, "a"}}, {"a"}},
-      {"a slot's file given again after its deletion left empty or deleted",
-       {{kStream, "a"}, {kRemove, "a"}, {kStream, "a"}},
+      {"a slot's file given again after its deletion left with the old bytes, or deleted",
+       {{kStream, "a"}, {kRemove, "a"}, {kStream, "a", 1 << 16}, {kRemove, "a"}, {kWhole, "a", 5}},
        {}},
       {"whole bytes overtaking a streamed file", {{kStream, "a"}, {kWhole, "b"}, {kStream, "c"}}, {}},
   };
@@ -272,15 +274,17 @@ TEST(SnapshotWriterTest, FilesAndDeletionsFollowTheOrderGiven) {
         continue;
       }
       std::vector<std::uint8_t>& bytes = expected[op.file];
-      bytes = Pattern(3 << 16, ++seed);
+      bytes = Pattern(op.size, ++seed);
       if (op.op == kWhole) {
         ASSERT_TRUE(writer.Start(path, bytes)) << row.guards;
         continue;
       }
       ASSERT_TRUE(writer.Begin(path)) << row.guards;
-      for (std::size_t at = 0; at < bytes.size(); at += 1 << 16)
-        writer.Append({bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(at + (1 << 16))});
+      for (auto at = bytes.begin(); at != bytes.end();) {
+        const auto end = at + std::min<std::ptrdiff_t>(bytes.end() - at, 1 << 16);
+        writer.Append({at, end});
+        at = end;
+      }
       writer.End(true);
     }
     writer.WaitForAll();
