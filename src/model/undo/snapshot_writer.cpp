@@ -176,9 +176,8 @@ bool CSnapshotWriter::Pending(const std::string& path) const {
 }
 
 CSnapshotWriter::CJob& CSnapshotWriter::Making() {
-  return *std::find_if(m_jobs.rbegin(), m_jobs.rend(), [](const CJob& job) {
-    return job.kind == EKind::kStreamed && !job.ended;
-  });
+  return *std::find_if(m_jobs.rbegin(), m_jobs.rend(),
+                       [](const CJob& job) { return job.kind == EKind::kStreamed && !job.ended; });
 }
 
 void CSnapshotWriter::WaitFor(const std::string& path) {
@@ -191,8 +190,8 @@ void CSnapshotWriter::WaitForAll() {
   m_changed.wait(lock, [&] { return m_jobs.empty(); });
 }
 
-bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, CJob& job,
-                                     std::FILE* file, std::size_t& size) {
+bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, CJob& job, std::FILE* file,
+                                     std::size_t& size) {
   bool whole = file != nullptr;
   for (;;) {
     m_changed.wait(lock, [&] { return !job.stretches.empty() || job.ended; });
@@ -219,8 +218,7 @@ bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, CJob& j
 
 bool CSnapshotWriter::WriteJob(std::unique_lock<std::mutex>& lock, CJob& job) {
   switch (job.kind) {
-    case EKind::kNone:
-      return true;
+    case EKind::kNone: return true;
     case EKind::kRemoval: {
       lock.unlock();
       std::error_code error;
@@ -234,8 +232,7 @@ bool CSnapshotWriter::WriteJob(std::unique_lock<std::mutex>& lock, CJob& job) {
       lock.lock();
       return whole;
     }
-    case EKind::kStreamed:
-      break;
+    case EKind::kStreamed: break;
   }
   lock.unlock();
   std::FILE* file = std::fopen(job.path.c_str(), "r+b");

@@ -260,7 +260,9 @@ TEST(SnapshotWriterTest, FilesAndDeletionsFollowTheOrderGiven) {
       {"a slot's file given again after its deletion left with the old bytes, or deleted",
        {{kStream, "a"}, {kRemove, "a"}, {kStream, "a", 1 << 16}, {kRemove, "a"}, {kWhole, "a", 5}},
        {}},
-      {"whole bytes overtaking a streamed file", {{kStream, "a"}, {kWhole, "b"}, {kStream, "c"}}, {}},
+      {"whole bytes overtaking a streamed file",
+       {{kStream, "a"}, {kWhole, "b"}, {kStream, "c"}},
+       {}},
   };
   for (const auto& row : rows) {
     const CTempFolder folder("writer");
