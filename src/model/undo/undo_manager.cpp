@@ -56,7 +56,8 @@ int CUndoManager::DeleteUndoEntry(int index) {
   if (record.action == 0 && record.path.empty() && !record.state) return 0;
   if (!record.path.empty()) {
     int& uses = m_fileUses[static_cast<std::size_t>(record.slot)];
-    // Once written, on the writer's thread: freeing a large file's pages takes a while.
+    // Deleted once written, on the writer's thread (freeing a large file's pages takes a
+    // while), unless the slot's next file is written over it first.
     if (uses == 1) m_writer->Remove(record.path);
     if (uses > 0) --uses;
   }
