@@ -270,12 +270,20 @@ CArchiveWriter CArchiveWriter::IntoWindow(std::span<std::uint8_t> window) {
   return writer;
 }
 
+CArchiveWriter CArchiveWriter::IntoSink(CSink sink, std::vector<std::uint8_t> buffer) {
+  CArchiveWriter writer(std::move(buffer));
+  writer.m_sink = std::move(sink);
+  return writer;
+}
+
 CArchiveWriter::CArchiveWriter(CArchiveWriter&& other) noexcept
     : m_bytes(std::move(other.m_bytes)),
       m_data(std::exchange(other.m_data, nullptr)),
       m_room(std::exchange(other.m_room, 0)),
       m_size(std::exchange(other.m_size, 0)),
       m_window(std::exchange(other.m_window, false)),
+      m_sink(std::exchange(other.m_sink, nullptr)),
+      m_flushed(std::exchange(other.m_flushed, 0)),
       m_units(std::move(other.m_units)) {
   other.m_bytes.clear();
 }
@@ -288,6 +296,8 @@ CArchiveWriter& CArchiveWriter::operator=(CArchiveWriter&& other) noexcept {
   m_room = std::exchange(other.m_room, 0);
   m_size = std::exchange(other.m_size, 0);
   m_window = std::exchange(other.m_window, false);
+  m_sink = std::exchange(other.m_sink, nullptr);
+  m_flushed = std::exchange(other.m_flushed, 0);
   m_units = std::move(other.m_units);
   return *this;
 }
@@ -298,15 +308,31 @@ void CArchiveWriter::FollowBytes() {
 }
 
 void CArchiveWriter::Reserve(std::size_t size, std::size_t roomy) {
+  // A stream flushed a stretch at a time is never held whole: room for all of it would
+  // be the memory the flushing spares.
+  if (m_sink) return;
+  ReserveRoom(size, roomy);
+}
+
+void CArchiveWriter::ReserveRoom(std::size_t size, std::size_t roomy) {
   if (m_window || size <= m_bytes.capacity()) return;
   m_bytes.reserve(std::max(size, roomy));
+  FollowBytes();
+}
+
+void CArchiveWriter::Flush() {
+  if (!m_sink || m_window) return;
+  m_bytes.resize(m_size);
+  m_flushed += m_size;
+  m_bytes = m_sink(std::move(m_bytes));
+  m_size = 0;
   FollowBytes();
 }
 
 std::uint8_t* CArchiveWriter::MakeRoom(std::size_t size) {
   if (m_window) LeaveWindow(m_size + size);
   if (m_room - m_size < size) {
-    Reserve(m_size + size);
+    ReserveRoom(m_size + size, 0);
     m_bytes.resize(m_size + size);  // only what no earlier stream left is cleared
     FollowBytes();
   }

@@ -196,6 +196,10 @@ void EncodeLittleEndian(std::uint64_t value, std::uint8_t* bytes) {
 
 class CArchiveWriter {
  public:
+  // Takes the bytes written since the last flush (Flush) and gives back a buffer to write
+  // the next ones into; its bytes, if any, are only room to write over.
+  using CSink = std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t> written)>;
+
   CArchiveWriter() = default;
   // Writes into the room of `buffer`, whose bytes are written over: a stream written again
   // and again reuses the memory of the last one instead of fresh memory, and its old bytes
@@ -205,6 +209,9 @@ class CArchiveWriter {
   // `window`, memory that another writer made (MakeRoom) and keeps still meanwhile, and
   // once the window is full it moves what it wrote into memory of its own and goes on there.
   static CArchiveWriter IntoWindow(std::span<std::uint8_t> window);
+  // A writer of a stream that goes to `sink` a stretch at a time (Flush), so that a long
+  // stream is never held whole: it writes into `buffer` first. Reserve does nothing then.
+  static CArchiveWriter IntoSink(CSink sink, std::vector<std::uint8_t> buffer = {});
   CArchiveWriter(CArchiveWriter&& other) noexcept;
   CArchiveWriter& operator=(CArchiveWriter&& other) noexcept;
   CArchiveWriter(const CArchiveWriter&) = delete;
@@ -239,12 +246,19 @@ class CArchiveWriter {
   // The `size` bytes at `from`, which lie in the room past those written, become the next
   // bytes of the stream: moved down to follow those written, when they do not already.
   void MoveFromRoom(const std::uint8_t* from, std::size_t size);
-  // The count of bytes written so far.
-  std::size_t Size() const { return m_size; }
+  // The bytes written since the last flush go to the sink (IntoSink), and the writer goes
+  // on in the buffer the sink gave back; nothing for a writer without a sink. Only between
+  // two writings into the room (MakeRoom, MoveFromRoom).
+  void Flush();
+  // Whether the stream goes to a sink a stretch at a time.
+  bool Flushes() const { return static_cast<bool>(m_sink); }
+  // The count of bytes written so far, those flushed included.
+  std::size_t Size() const { return m_flushed + m_size; }
   // Whether the bytes written lie in the window given (IntoWindow), not in own memory.
   bool InWindow() const { return m_window; }
-  // The bytes written so far, wherever they lie; valid until the next write.
+  // The bytes written so far and not flushed, wherever they lie; valid until the next write.
   std::span<const std::uint8_t> Written() const { return {m_data, m_size}; }
+  // The same in a vector, or taken out of the writer.
   const std::vector<std::uint8_t>& Bytes() const;
   std::vector<std::uint8_t> TakeBytes();
 
@@ -261,6 +275,7 @@ class CArchiveWriter {
     return at;
   }
   void Grow(std::size_t count);
+  void ReserveRoom(std::size_t size, std::size_t roomy);
   void LeaveWindow(std::size_t needed);
   // m_data and m_room follow m_bytes again, after it changed.
   void FollowBytes();
@@ -274,5 +289,7 @@ class CArchiveWriter {
   mutable std::size_t m_room = 0;  // Bytes() takes the room off
   std::size_t m_size = 0;
   bool m_window = false;
-  std::u16string m_units;  // work space of the text conversion
+  CSink m_sink;
+  std::size_t m_flushed = 0;  // bytes that went to the sink
+  std::u16string m_units;     // work space of the text conversion
 };

@@ -50,7 +50,8 @@ bool ReadFileStream(const std::string& path, const std::function<void(CArchiveRe
 }
 
 bool ReadFileStreamFrom(const std::string& path, std::size_t offset,
-                        const std::function<void(CArchiveReader&)>& decode) {
+                        const std::function<void(CArchiveReader&)>& decode,
+                        const std::function<void()>& beforePiece) {
   const std::optional<std::uintmax_t> size = RegularFileSize(path);
   if (!size || *size > std::numeric_limits<std::size_t>::max() || *size < offset ||
       offset > static_cast<std::size_t>(std::numeric_limits<long>::max()))
@@ -62,7 +63,8 @@ bool ReadFileStreamFrom(const std::string& path, std::size_t offset,
   if (!file || std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
   CArchiveReader archive(
       static_cast<std::size_t>(*size) - offset,
-      [stream = file.get()](std::uint8_t* buffer, std::size_t count) {
+      [stream = file.get(), &beforePiece](std::uint8_t* buffer, std::size_t count) {
+        if (beforePiece) beforePiece();
         return std::fread(buffer, 1, count, stream);
       },
       offset);

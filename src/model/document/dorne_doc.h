@@ -302,6 +302,9 @@ class CDorneDoc : public CRunDocument {
   // takes it. The bytes stay unchanged and held until it returns.
   void ReadFromBytes(const std::vector<std::uint8_t>& bytes,
                      const std::function<void()>& beforePiece = {});
+  // The same from a file that stays as it is while it is read (an undo step's snapshot);
+  // false when it cannot be opened.
+  bool ReadFromFile(const std::string& path, const std::function<void()>& beforePiece = {});
   // Writes a new file and renames it over the old one; clears the modified flag.
   CDocFileResult OnSaveDocument(const std::string& path);
 

@@ -84,6 +84,14 @@ void CDorneDoc::ReadFromBytes(const std::vector<std::uint8_t>& bytes,
       bytes, [this](CArchiveReader& archive) { Serialize(archive); }, beforePiece);
 }
 
+bool CDorneDoc::ReadFromFile(const std::string& path, const std::function<void()>& beforePiece) {
+  const CReadableAgain again(m_readAgain, [&](std::size_t offset, const auto& decode) {
+    return ReadFileStreamFrom(path, offset, decode, beforePiece);
+  });
+  return ReadFileStreamFrom(
+      path, 0, [this](CArchiveReader& archive) { Serialize(archive); }, beforePiece);
+}
+
 CDocFileResult CDorneDoc::OnSaveDocument(const std::string& path) {
   CArchiveWriter archive;
   Serialize(archive);

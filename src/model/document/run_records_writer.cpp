@@ -23,6 +23,13 @@ constexpr std::size_t kFileCodeRoom = 64;
 // A piece's window is its runs' last size and this part more: an edit grows a run or two
 // by far less, so a piece seldom outgrows its window, and the gaps left stay small.
 constexpr std::size_t kWindowMarginPart = 16;
+// The bytes of runs written between two flushes of a stream that flushes: enough for the
+// pieces of a batch to keep every thread busy, few enough that a few batches held at once
+// are little beside the design.
+constexpr std::size_t kBatchBytes = 1024 * 1024;
+// The bytes a batch counts for each unit of a run's weight when neither the run nor the
+// design was written before: about what an element takes.
+constexpr std::size_t kGuessedBytesPerWeight = 512;
 
 std::size_t WeightOf(const CRun& run) {
   return 1 + run.GetDevices().size() + run.GetLengthRecords().size();
@@ -177,6 +184,46 @@ void CRunRecordsWriter::WriteAndJoin(CRound& round, CArchiveWriter& archive) con
 }
 
 void CRunRecordsWriter::Write(CArchiveWriter& archive, std::size_t expectedBytes) const {
+  if (archive.Flushes()) WriteInBatches(archive, expectedBytes);
+  else WriteWhole(archive, expectedBytes);
+}
+
+std::size_t CRunRecordsWriter::BytesPerWeight(std::size_t expectedBytes) const {
+  const std::size_t perWeight = expectedBytes / std::max<std::size_t>(m_totalWeight, 1);
+  return perWeight != 0 ? perWeight : kGuessedBytesPerWeight;
+}
+
+std::size_t CRunRecordsWriter::BatchEnd(std::size_t first, std::size_t perWeight) const {
+  std::size_t bytes = 0;
+  std::size_t end = first;
+  while (end < m_runs.size() && bytes < kBatchBytes) {
+    const std::size_t last = m_runs[end]->LastStoredSize();
+    bytes += last != 0 ? last : perWeight * WeightOf(*m_runs[end]);
+    ++end;
+  }
+  return end;
+}
+
+void CRunRecordsWriter::WriteInBatches(CArchiveWriter& archive, std::size_t expectedBytes) const {
+  // As many pieces to a batch as the whole would have had: a design small enough to be
+  // written on one thread stays on one.
+  const std::size_t pieces = m_firstRuns.size() == 1 ? 1 : CParallelChunks::WorkerCount() + 1;
+  // Guessed too for the windows of a design never written: windows of nothing would send
+  // every piece into memory of its own, grown on the threads and held by them once freed.
+  const std::size_t perWeight = BytesPerWeight(expectedBytes);
+  for (std::size_t first = 0; first < m_runs.size();) {
+    const std::size_t end = BatchEnd(first, perWeight);
+    const std::vector<CRun*> batch(m_runs.begin() + static_cast<std::ptrdiff_t>(first),
+                                   m_runs.begin() + static_cast<std::ptrdiff_t>(end));
+    const CRunRecordsWriter writer(batch, pieces * kPiecesPerThread);
+    writer.WriteWhole(archive, perWeight * writer.m_totalWeight);
+    // The last batch goes with what follows the runs: a design of one batch is one stretch.
+    if (end < m_runs.size()) archive.Flush();
+    first = end;
+  }
+}
+
+void CRunRecordsWriter::WriteWhole(CArchiveWriter& archive, std::size_t expectedBytes) const {
   const std::size_t pieces = m_firstRuns.size();
   if (pieces == 1) return WritePiece(archive, 0);
   CRound round(pieces);

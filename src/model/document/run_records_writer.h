@@ -30,10 +30,20 @@ class CRunRecordsWriter {
   // The records into the stream; expectedBytes (the last such writing's size, or 0) sizes
   // the windows of pieces whose runs were never written. What writing a run throws goes
   // on, that of the first run in order, once every piece has ended; the stream then holds
-  // part of the records.
+  // part of the records. A stream that flushes (CArchiveWriter::Flushes) is written and
+  // flushed a batch of runs at a time, each batch in pieces as above, so that it never
+  // holds much more than a batch.
   void Write(CArchiveWriter& archive, std::size_t expectedBytes) const;
 
  private:
+  void WriteWhole(CArchiveWriter& archive, std::size_t expectedBytes) const;
+  void WriteInBatches(CArchiveWriter& archive, std::size_t expectedBytes) const;
+  // The bytes a unit of a run's weight takes in a stream of that size, or a guess.
+  std::size_t BytesPerWeight(std::size_t expectedBytes) const;
+  // The run after the last one of the batch that begins at `first`, the runs never written
+  // counted at perWeight.
+  std::size_t BatchEnd(std::size_t first, std::size_t perWeight) const;
+
   struct CPiece {
     CArchiveWriter bytes;    // into its window of the stream's room
     std::size_t window = 0;  // where its window begins in the room

@@ -5,6 +5,17 @@
 #include <fstream>
 #include <system_error>
 
+namespace {
+
+// Stretches of a streamed file waiting to be written at most: the file's making goes no
+// further ahead of the disk than that, and as many buffers go round.
+constexpr std::size_t kMostStretchesWaiting = 2;
+// A buffer larger than this is not kept for the stretches of the next file: a stretch
+// that large was made when the stretches' sizes were not known yet.
+constexpr std::size_t kMostSpareBytes = 8 * 1024 * 1024;
+
+}  // namespace
+
 CSnapshotWriter::CSnapshotWriter(std::size_t mostPending)
     : m_mostPending(std::max<std::size_t>(mostPending, 1)) {}
 
@@ -25,43 +36,224 @@ bool CSnapshotWriter::Start(const std::string& path, std::vector<std::uint8_t> b
 
 bool CSnapshotWriter::Start(const std::string& path,
                             std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
-  WaitFor(path);  // a slot's file is only given again once the old one is done with
-  {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
+  const std::shared_ptr<const std::vector<std::uint8_t>> kept = bytes;
+  CJob job;
+  job.path = path;
+  job.bytes = std::move(bytes);
+  const EQueued queued = Queue(std::move(job));
+  if (queued != EQueued::kNoThread) return queued == EQueued::kQueued;
+  // No thread to be had: written here and now.
+  const bool whole = WriteFile(path, *kept);
+  std::error_code error;
+  if (!whole) std::filesystem::remove(path, error);
+  return whole;
+}
+
+bool CSnapshotWriter::Begin(const std::string& path) {
+  CJob job;
+  job.path = path;
+  job.kind = EKind::kStreamed;
+  const EQueued queued = Queue(std::move(job));
+  if (queued == EQueued::kNoThread) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
   }
+  return queued == EQueued::kQueued;
+}
+
+void CSnapshotWriter::Remove(const std::string& path) {
+  bool queued = false;
+  {
+    const std::lock_guard lock(m_mutex);
+    queued = HasThread();
+    if (queued) {
+      CJob job;
+      job.path = path;
+      job.kind = EKind::kRemoval;
+      m_jobs.push_back(std::move(job));
+    }
+  }
+  if (queued) {
+    m_changed.notify_all();
+    return;
+  }
+  std::error_code error;
+  std::filesystem::remove(path, error);
+}
+
+CSnapshotWriter::EQueued CSnapshotWriter::Queue(CJob job) {
+  KeepFileToRemove(job.path);
+  WaitFor(job.path);  // a slot's file is only given again once the old one is done with
+  // Made if missing, not emptied: written over, then cut to size.
+  std::FILE* file = std::fopen(job.path.c_str(), "ab");
+  if (file == nullptr) {
+    std::error_code error;
+    std::filesystem::remove(job.path, error);  // a file kept from its deletion goes still
+    return EQueued::kCannotMake;
+  }
+  std::fclose(file);
   bool queued = false;
   {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_jobs.size() < m_mostPending; });
-    if (!m_thread.joinable()) {
-      try {
-        m_thread = std::thread([this] { Work(); });
-      } catch (const std::system_error&) {}
-    }
-    queued = m_thread.joinable();
-    if (queued) m_jobs.push_back({path, std::move(bytes)});
+    // Only whole bytes count among the files pending: a streamed file holds a few stretches.
+    m_changed.wait(lock, [&] {
+      return job.kind == EKind::kStreamed ||
+             std::count_if(m_jobs.begin(), m_jobs.end(), [](const CJob& pending) {
+               return pending.kind == EKind::kBytes || pending.kind == EKind::kStreamed;
+             }) < static_cast<std::ptrdiff_t>(m_mostPending);
+    });
+    queued = HasThread();
+    if (queued) m_jobs.push_back(std::move(job));
   }
-  if (!queued) {  // no thread to be had: written here and now
-    const bool whole = WriteFile(path, *bytes);
-    std::error_code error;
-    if (!whole) std::filesystem::remove(path, error);
-    return whole;
+  if (!queued) return EQueued::kNoThread;
+  m_changed.notify_all();
+  return EQueued::kQueued;
+}
+
+void CSnapshotWriter::KeepFileToRemove(const std::string& path) {
+  const std::lock_guard lock(m_mutex);
+  // Not the front one, which may be under way.
+  for (std::size_t index = 1; index < m_jobs.size(); ++index) {
+    CJob& job = m_jobs[index];
+    if (job.kind == EKind::kRemoval && job.path == path) job.kind = EKind::kNone;
+  }
+}
+
+bool CSnapshotWriter::HasThread() {
+  if (!m_thread.joinable()) {
+    try {
+      m_thread = std::thread([this] { Work(); });
+    } catch (const std::system_error&) {}
+  }
+  return m_thread.joinable();
+}
+
+std::vector<std::uint8_t> CSnapshotWriter::Room() {
+  const std::lock_guard lock(m_mutex);
+  if (m_spare.empty()) return {};
+  CStretch room = std::move(m_spare.back());
+  m_spare.pop_back();
+  return room;
+}
+
+std::vector<std::uint8_t> CSnapshotWriter::Append(std::vector<std::uint8_t> bytes) {
+  CStretch room;
+  {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_stretchesWaiting < kMostStretchesWaiting; });
+    Making().stretches.push_back(std::move(bytes));
+    ++m_stretchesWaiting;
+    if (!m_spare.empty()) {
+      room = std::move(m_spare.back());
+      m_spare.pop_back();
+    }
   }
   m_changed.notify_all();
-  return true;
+  return room;
+}
+
+void CSnapshotWriter::End(bool whole, std::vector<std::uint8_t> last) {
+  {
+    const std::lock_guard lock(m_mutex);
+    CJob& job = Making();
+    // The last stretch goes without waiting: the making is over, and its buffer comes
+    // back once written, as any stretch's does.
+    if (whole && !last.empty()) {
+      job.stretches.push_back(std::move(last));
+      ++m_stretchesWaiting;
+    }
+    job.ended = true;
+    job.whole = whole;
+  }
+  m_changed.notify_all();
 }
 
 bool CSnapshotWriter::Pending(const std::string& path) const {
   for (const CJob& job : m_jobs) {
-    if (job.path == path) return true;
+    if (job.path == path && job.kind != EKind::kNone) return true;
   }
   return false;
+}
+
+CSnapshotWriter::CJob& CSnapshotWriter::Making() {
+  return *std::find_if(m_jobs.rbegin(), m_jobs.rend(),
+                       [](const CJob& job) { return job.kind == EKind::kStreamed && !job.ended; });
 }
 
 void CSnapshotWriter::WaitFor(const std::string& path) {
   std::unique_lock lock(m_mutex);
   m_changed.wait(lock, [&] { return !Pending(path); });
+}
+
+void CSnapshotWriter::WaitForAll() {
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [&] { return m_jobs.empty(); });
+}
+
+bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, CJob& job, std::FILE* file,
+                                     std::size_t& size) {
+  bool whole = file != nullptr;
+  for (;;) {
+    m_changed.wait(lock, [&] { return !job.stretches.empty() || job.ended; });
+    if (job.stretches.empty()) return whole && job.whole;
+    // Counted among those waiting until written: the buffers that go round stay few.
+    CStretch& stretch = job.stretches.front();
+    lock.unlock();
+    if (whole) whole = AppendToFile(file, stretch);
+    size += stretch.size();
+    lock.lock();
+    CStretch written = std::move(stretch);
+    job.stretches.pop_front();
+    --m_stretchesWaiting;
+    const bool kept =
+        m_spare.size() <= kMostStretchesWaiting && written.capacity() <= kMostSpareBytes;
+    if (kept) m_spare.push_back(std::move(written));
+    m_changed.notify_all();
+    if (kept) continue;
+    lock.unlock();
+    written = CStretch();  // freed outside the lock
+    lock.lock();
+  }
+}
+
+bool CSnapshotWriter::WriteJob(std::unique_lock<std::mutex>& lock, CJob& job) {
+  switch (job.kind) {
+    case EKind::kNone: return true;
+    case EKind::kRemoval: {
+      lock.unlock();
+      std::error_code error;
+      std::filesystem::remove(job.path, error);
+      lock.lock();
+      return true;
+    }
+    case EKind::kBytes: {
+      lock.unlock();
+      const bool whole = WriteFile(job.path, *job.bytes);
+      lock.lock();
+      return whole;
+    }
+    case EKind::kStreamed: break;
+  }
+  lock.unlock();
+  std::FILE* file = std::fopen(job.path.c_str(), "r+b");
+  lock.lock();
+  std::size_t size = 0;
+  const bool whole = WriteStretches(lock, job, file, size);
+  lock.unlock();
+  const bool closed = file == nullptr || std::fclose(file) == 0;
+  const bool cut = whole && closed && CutTo(job.path, size);
+  lock.lock();
+  return cut;
+}
+
+bool CSnapshotWriter::CutTo(const std::string& path, std::size_t size) {
+  // Written over rather than emptied first: a file emptied and written again goes to the
+  // disk when closed (ext4 does so), and its pages cannot be freed until written, a stall
+  // of the writer and of the deletion for a file that seldom lives long; the pages of a
+  // file written over serve again.
+  std::error_code error;
+  std::filesystem::resize_file(path, size, error);
+  return !error;
 }
 
 void CSnapshotWriter::Work() {
@@ -71,8 +263,8 @@ void CSnapshotWriter::Work() {
     m_changed.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
     if (m_jobs.empty()) return;
     CJob& job = m_jobs.front();
+    const bool whole = WriteJob(lock, job);
     lock.unlock();
-    const bool whole = WriteFile(job.path, *job.bytes);
     if (!whole) {
       std::error_code error;
       std::filesystem::remove(job.path, error);  // a cut snapshot would restore a damaged design
@@ -87,9 +279,13 @@ void CSnapshotWriter::Work() {
 }
 
 bool CSnapshotWriter::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  std::ofstream file(path, std::ios::binary | std::ios::in | std::ios::out);
   file.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
   file.close();
-  return static_cast<bool>(file);
+  return static_cast<bool>(file) && CutTo(path, bytes.size());
+}
+
+bool CSnapshotWriter::AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -20,7 +21,8 @@
 // file. One by default: the next snapshot is made while the file of the one before is
 // written, and given once that file is whole. A second file waiting would let only a burst
 // of two edits go by without the disk, and edits faster than the disk wait for it as long
-// either way, while its bytes stay beside the others for as long as the disk lags.
+// either way, while its bytes stay beside the others for as long as the disk lags. A file
+// streamed (Begin) holds no more than a few stretches and is not counted among them.
 class CSnapshotWriter {
  public:
   // mostPending: how many files the writer holds unwritten at most (at least one).
@@ -29,33 +31,89 @@ class CSnapshotWriter {
   CSnapshotWriter(const CSnapshotWriter&) = delete;
   CSnapshotWriter& operator=(const CSnapshotWriter&) = delete;
 
-  // Creates the file empty now, so that a folder that cannot take it is known at once,
-  // and writes the bytes into it later; false (nothing queued) when it cannot be made.
-  // Waits first until fewer than mostPending files are unwritten.
+  // Creates the file now unless it is there, so that a folder that cannot take it is known
+  // at once, and writes the bytes over it later, then cuts it to their size; false (nothing
+  // queued) when it cannot be made. Waits first until fewer than mostPending files are
+  // unwritten.
   bool Start(const std::string& path, std::vector<std::uint8_t> bytes);
   // The same with bytes that others keep too (they are not changed).
   bool Start(const std::string& path, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+  // A file written as its bytes are made, a stretch at a time, so that a snapshot is never
+  // held whole. Begin makes the file as Start does, and waits only for a file of
+  // that path (its stretches wait behind those of files begun before); false (nothing
+  // begun) when it cannot be made or no thread can be had to write it. Append hands the
+  // next stretch over and gives back a buffer for the one after, a stretch written before
+  // when there is one (its bytes only room to write over), so that the same few buffers go
+  // round; it waits while a few stretches, of whichever files, wait unwritten. End hands
+  // the last stretch over, which may be empty, and says the file then has all its bytes
+  // (whole false: the writing failed, the last stretch is dropped and the file deleted).
+  // One file at a time is begun and not yet ended, by one thread.
+  bool Begin(const std::string& path);
+  // A buffer for the first stretch: one written before when there is one, else empty.
+  std::vector<std::uint8_t> Room();
+  std::vector<std::uint8_t> Append(std::vector<std::uint8_t> bytes);
+  void End(bool whole, std::vector<std::uint8_t> last = {});
+  // Deletes the file once those given before are written, without waiting for them; at
+  // once when no thread can be had. Freeing a file's pages takes a while for a large one.
+  // A file of that path given before the deletion is done is written over instead.
+  void Remove(const std::string& path);
   // Returns once no file of that path is waiting or being written.
   void WaitFor(const std::string& path);
+  // Returns once every file given is written or deleted.
+  void WaitForAll();
 
  protected:
   // The whole of the bytes into the file; false when any of it could not be written.
   virtual bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
-  // Subclasses that override WriteFile stop the thread in their own destructor first.
+  // A stretch of a file begun with Begin appended to it; false when any of it could not be
+  // written.
+  virtual bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes);
+  // Subclasses that override WriteFile or AppendToFile stop the thread in their own
+  // destructor first.
   void Stop();
 
  private:
+  using CStretch = std::vector<std::uint8_t>;
+  // kNone: a deletion called off, its file to be written over.
+  enum class EKind { kBytes, kStreamed, kRemoval, kNone };
   struct CJob {
     std::string path;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    EKind kind = EKind::kBytes;
+    // Streamed: the stretches handed over and not yet written, and whether the last was.
+    std::deque<CStretch> stretches;
+    bool ended = false;
+    bool whole = true;
   };
+  enum class EQueued { kCannotMake, kNoThread, kQueued };
+  // Makes the file unless there, then waits for room among the files pending (a file of
+  // whole bytes only) and for the thread.
+  EQueued Queue(CJob job);
+  // A deletion of that path still waiting is called off: the file is written over.
+  void KeepFileToRemove(const std::string& path);
+  // The file written over cut to the size of what was written; false when it could not be.
+  static bool CutTo(const std::string& path, std::size_t size);
+  // Starts the thread unless it runs; false when none can be had. Under the lock.
+  bool HasThread();
   void Work();
+  // The front job done, with the lock held by `lock`; whether its file came out whole.
+  bool WriteJob(std::unique_lock<std::mutex>& lock, CJob& job);
+  // The same for a streamed job: its stretches, until it ends.
+  // size: what was written, added to.
+  bool WriteStretches(std::unique_lock<std::mutex>& lock, CJob& job, std::FILE* file,
+                      std::size_t& size);
   bool Pending(const std::string& path) const;
+  // The file begun with Begin and not yet ended, under the lock.
+  CJob& Making();
 
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::deque<CJob> m_jobs;  // the front one is being written
   std::size_t m_mostPending;
+  // The stretches of the streamed files not yet written, and the buffers of those written,
+  // for the next stretches.
+  std::size_t m_stretchesWaiting = 0;
+  std::vector<CStretch> m_spare;
   bool m_stopping = false;
   std::thread m_thread;  // started with the first file
 };

@@ -28,10 +28,8 @@ CUndoDesignAhead::~CUndoDesignAhead() {
   m_castOffs.clear();
 }
 
-bool CUndoDesignAhead::Start(std::uint64_t step,
-                             std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                             std::unique_ptr<CDorneDoc> design) {
-  if (step == 0 || !bytes || !design) return false;
+bool CUndoDesignAhead::Start(std::uint64_t step, CRead read, std::unique_ptr<CDorneDoc> design) {
+  if (step == 0 || !read || !design) return false;
   {
     const std::lock_guard lock(m_mutex);
     CallOffLocked();
@@ -42,7 +40,7 @@ bool CUndoDesignAhead::Start(std::uint64_t step,
         return false;  // the design, still empty, goes here
       }
     }
-    m_waiting = CJob{step, std::move(bytes), std::move(design)};
+    m_waiting = CJob{step, std::move(read), std::move(design)};
     m_freeingHeld = true;
     ++m_counts.given;
   }
@@ -134,9 +132,7 @@ void CUndoDesignAhead::Work() {
     m_stop = false;
     lock.unlock();
     const bool read = Read(job);
-    // Of no use once read, and as large as the file: the writer holds its own share until
-    // the file is written, and a design kept for a later undo should not keep them too.
-    job.bytes.reset();
+    job.read = nullptr;  // what it holds goes with the reading
     lock.lock();
     m_workingOn = 0;
     if (m_stop) {
@@ -157,12 +153,12 @@ bool CUndoDesignAhead::Read(CJob& job) const {
   const CRangeTableCache::CFillRefusal refusal;
   const std::shared_lock settings(AppSettingsMutex());
   try {
-    // Its runs read on several threads, as a file's are, while the bytes are passed a
-    // stretch at a time (a run or so each): a step called off stops at the next stretch.
-    job.design->ReadFromBytes(*job.bytes, [this] {
+    // Its runs read on several threads, while the bytes are passed a stretch at a time
+    // (a run or so each): a step called off stops at the next stretch.
+    const bool read = job.read(*job.design, [this] {
       if (m_stop) throw CCalledOff();
     });
-    if (m_stop) return false;
+    if (!read || m_stop) return false;
     job.design->RebuildScene();
   } catch (const std::exception&) {
     return false;  // a set it may not fill, damaged bytes, or called off

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,9 +14,9 @@ class CDorneDoc;
 
 // Makes the design of the step the next undo restores on a thread of its own, right
 // after the edit that wrote the step, so that the undo only swaps it in and the window
-// thread never spends the reading: the step's snapshot bytes are read into an empty
-// design (made on the window thread), its runs on several threads as a file's are, and
-// its scene is rebuilt there.
+// thread never spends the reading: the step's snapshot is read into an empty design (made
+// on the window thread), its runs on several threads as a file's are, and its scene is
+// rebuilt there.
 //
 // One step at a time: a new one calls off the one before. The empty designs are made on
 // the window thread; what the worker leaves, called off, unread or done and not taken
@@ -28,16 +29,19 @@ class CDorneDoc;
 // reads its file as before. Every member is for the window thread.
 class CUndoDesignAhead {
  public:
+  // Reads the step into the empty design, calling beforePiece before each piece of its
+  // bytes (it throws to stop the reading there); false, or a throw, when it cannot.
+  using CRead = std::function<bool(CDorneDoc& design, const std::function<void()>& beforePiece)>;
+
   CUndoDesignAhead() = default;
   // Calls the work off, waits for the thread and frees what it left.
   ~CUndoDesignAhead();
   CUndoDesignAhead(const CUndoDesignAhead&) = delete;
   CUndoDesignAhead& operator=(const CUndoDesignAhead&) = delete;
 
-  // The step (a number other than 0) read from its bytes into the design, empty as
+  // The step (a number other than 0) read by `read` into the design, empty as
   // CDorneDoc::MakeSibling makes it. False, nothing started, when no thread can be had.
-  bool Start(std::uint64_t step, std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-             std::unique_ptr<CDorneDoc> design);
+  bool Start(std::uint64_t step, CRead read, std::unique_ptr<CDorneDoc> design);
   // Whether the step is being worked on, or waits for it.
   bool IsWorking(std::uint64_t step) const;
   // Whether the step is done with, read or not, and not taken yet.
@@ -65,7 +69,7 @@ class CUndoDesignAhead {
  private:
   struct CJob {
     std::uint64_t step = 0;
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    CRead read;
     std::unique_ptr<CDorneDoc> design;
   };
   void Work();

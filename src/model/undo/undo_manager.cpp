@@ -1,7 +1,6 @@
 #include "model/undo/undo_manager.h"
 
 #include "model/document/dorne_doc.h"
-#include "model/document/doc_file_bytes.h"
 #include "model/run/run.h"
 #include "model/undo/undo_actions.h"
 #include "model/undo/undo_files.h"
@@ -45,6 +44,8 @@ const CUndoRecord& CUndoManager::GetRecord(int index) const {
   return record;
 }
 
+void CUndoManager::WaitForFiles() const { m_writer->WaitForAll(); }
+
 void CUndoManager::UseWriter(std::unique_ptr<CSnapshotWriter> writer) {
   if (writer) m_writer = std::move(writer);
 }
@@ -55,15 +56,13 @@ int CUndoManager::DeleteUndoEntry(int index) {
   if (record.action == 0 && record.path.empty() && !record.state) return 0;
   if (!record.path.empty()) {
     int& uses = m_fileUses[static_cast<std::size_t>(record.slot)];
-    if (uses == 1) {
-      m_writer->WaitFor(record.path);
-      std::error_code error;
-      std::filesystem::remove(record.path, error);
-    }
+    // Deleted once written, on the writer's thread (freeing a large file's pages takes a
+    // while), unless the slot's next file is written over it first.
+    if (uses == 1) m_writer->Remove(record.path);
     if (uses > 0) --uses;
   }
   if (IsStepAhead(record.step)) CallOffDesignAhead();
-  if (record.step != 0 && record.step == m_stepOfBytes) m_stepBytes.reset();
+  if (record.step == m_stepToDesign) m_stepToDesign = 0;
   if (record.state) m_discarded.push_back(std::move(record.state));
   record = CUndoRecord();
   return 1;
@@ -107,19 +106,19 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
   const std::string path = m_folder + CUndoFiles::FileName(m_number, slot);
   CSnapshotBuffers::CShared shared;
   std::shared_ptr<CDorneDoc> design;
-  if (!TakeSnapshotMadeAhead(shared, design)) {
-    // The last step's bytes serve no undo once this step is taken, and go first: their
-    // buffer, once written, takes this snapshot. Kept until after, it would wait beside
-    // this one until the next snapshot, a buffer as large as the file more for each edit.
-    m_stepBytes.reset();
-    shared = SerializeSnapshot();
+  std::size_t size = 0;
+  if (TakeSnapshotMadeAhead(shared, design)) {
+    if (!m_writer->Start(path, shared)) return false;
+    size = shared->size();
+    shared.reset();  // its buffer goes back once written
+  } else if (!StreamSnapshot(path, size)) {
+    return false;
   }
-  if (!m_writer->Start(path, shared)) return false;
   // The next undo restores this step now: what the worker makes for another is of no use.
   CallOffDesignAhead();
   record.step = ++m_steps;
-  m_stepBytes = design ? nullptr : std::move(shared);
-  m_stepOfBytes = record.step;
+  record.size = size;
+  m_stepToDesign = design ? 0 : record.step;
   m_wantsBytes = true;
   if (path == m_unreadable) m_unreadable.clear();
   ++m_fileUses[static_cast<std::size_t>(slot)];
@@ -152,6 +151,27 @@ CSnapshotBuffers::CShared CUndoManager::SerializeSnapshot() {
   m_document.SetSnapshotMarker(0);
   m_lastSnapshotSize = archive.Size();
   return m_buffers.Share(archive.TakeBytes());
+}
+
+bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size) {
+  if (!m_writer->Begin(path)) return false;
+  CSnapshotWriter& writer = *m_writer;
+  CArchiveWriter archive = CArchiveWriter::IntoSink(
+      [&writer](std::vector<std::uint8_t> written) { return writer.Append(std::move(written)); },
+      writer.Room());
+  m_document.SetSnapshotMarker(CDorneDoc::kSnapshotMarker);
+  try {
+    m_document.Serialize(archive);
+  } catch (...) {
+    m_document.SetSnapshotMarker(0);
+    writer.End(false);
+    throw;
+  }
+  m_document.SetSnapshotMarker(0);
+  size = archive.Size();
+  writer.End(true, archive.TakeBytes());  // what was not flushed yet
+  m_lastSnapshotSize = size;
+  return true;
 }
 
 bool CUndoManager::TakeSnapshotMadeAhead(CSnapshotBuffers::CShared& bytes,
@@ -302,33 +322,14 @@ bool CUndoManager::ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto
 }
 
 std::unique_ptr<CDorneDoc> CUndoManager::ReadStep(const CUndoRecord& record) {
-  if (record.step != 0 && record.step == m_stepOfBytes && m_stepBytes) return ReadStepBytes(record);
-  m_writer->WaitFor(record.path);
+  // A file cut, shortened or grown since it was written would restore a damaged design.
+  if (!IsFileWhole(record)) return nullptr;
   std::unique_ptr<CDorneDoc> restored = m_document.MakeSibling();
   try {
-    if (!ReadFileStream(record.path,
-                        [&restored](CArchiveReader& archive) { restored->Serialize(archive); }))
-      return nullptr;
+    if (!restored->ReadFromFile(record.path)) return nullptr;
   } catch (const std::exception&) {
     return nullptr;
   }
-  return restored;
-}
-
-std::unique_ptr<CDorneDoc> CUndoManager::ReadStepBytes(const CUndoRecord& record) {
-  // Let go once read, as the worker lets its own go: a design kept for a later undo should
-  // not keep them too.
-  const std::shared_ptr<const std::vector<std::uint8_t>> bytes = std::move(m_stepBytes);
-  std::unique_ptr<CDorneDoc> restored = m_document.MakeSibling();
-  try {
-    restored->ReadFromBytes(*bytes);
-  } catch (const std::exception&) {
-    return nullptr;  // the file holds the same bytes: it would not read either
-  }
-  // Waited for only now, so that the file is written while the bytes are read. A step
-  // whose file was cut is never restored, whatever its bytes gave.
-  if (!IsFileWhole(record, bytes->size())) return nullptr;
-  ++m_readFromBytes;
   return restored;
 }
 
@@ -365,11 +366,17 @@ int CUndoManager::DesignUndoAhead() {
   // (the worker's design of the step before, called off, the worker frees itself).
   ReleaseDiscarded();
   const int target = m_position - 1;
-  if (!m_stepBytes || target < 1 || target > m_last) return 0;
+  if (m_stepToDesign == 0 || target < 1 || target > m_last) return 0;
   const CUndoRecord& next = Record(target);
-  if (next.step != m_stepOfBytes || next.state) return 0;
-  m_sizeAhead = m_stepBytes->size();
-  return m_designAhead->Start(next.step, std::move(m_stepBytes), m_document.MakeSibling()) ? 1 : 0;
+  if (next.step != m_stepToDesign || next.state) return 0;
+  m_stepToDesign = 0;
+  // The worker reads the file once written; the writer stays as long as it may wait.
+  CUndoDesignAhead::CRead read = [writer = m_writer, path = next.path](
+                                     CDorneDoc& design, const std::function<void()>& beforePiece) {
+    writer->WaitFor(path);
+    return design.ReadFromFile(path, beforePiece);
+  };
+  return m_designAhead->Start(next.step, std::move(read), m_document.MakeSibling()) ? 1 : 0;
 }
 
 void CUndoManager::TakeDesignAhead(CUndoRecord& record) {
@@ -380,7 +387,7 @@ void CUndoManager::TakeDesignAhead(CUndoRecord& record) {
   std::unique_ptr<CDorneDoc> design = m_designAhead->Take(record.step);
   if (!design) return;  // read from its file as before
   // A step whose file was cut is never restored, whatever was made of its bytes.
-  if (!IsFileWhole(record, m_sizeAhead)) {
+  if (!IsFileWhole(record)) {
     m_discarded.push_back(std::move(design));
     return;
   }
@@ -388,11 +395,11 @@ void CUndoManager::TakeDesignAhead(CUndoRecord& record) {
   ++m_designedAhead;
 }
 
-bool CUndoManager::IsFileWhole(const CUndoRecord& record, std::size_t size) {
+bool CUndoManager::IsFileWhole(const CUndoRecord& record) {
   m_writer->WaitFor(record.path);
   std::error_code error;
   const std::uintmax_t written = std::filesystem::file_size(record.path, error);
-  return !error && written == size;
+  return !error && written == record.size;
 }
 
 bool CUndoManager::IsStepAhead(std::uint64_t step) const {

@@ -16,10 +16,11 @@ class CDorneDoc;
 
 // The undo and redo history of one layout document: up to eleven committed steps, each
 // a snapshot file of the whole document (its own stored form) with the view state of
-// the moment. The files are written on a thread of their own (CSnapshotWriter); a
-// restore, and anyone asking for a record, waits until the file is whole. Record 0 is the pending
+// the moment. The files are written on a thread of their own (CSnapshotWriter), a stretch
+// at a time as the snapshot is made, so that no snapshot is held whole; a restore, and
+// anyone asking for a record, waits until the file is whole. Record 0 is the pending
 // step; 1..last the history; the next undo restores record position - 1. The design of that
-// step may be made ahead: on a worker from the step's bytes right after the edit
+// step may be made ahead: on a worker from the step's file right after the edit
 // (DesignUndoAhead), or on the window thread from its file when idle (PrepareUndo).
 class CUndoManager {
  public:
@@ -64,11 +65,12 @@ class CUndoManager {
   // the design once done and reads nothing itself meanwhile.
   int PrepareUndo();
   // The window's call right after an edit's repaint: the design of the step the next undo
-  // restores is made on a worker thread (CUndoDesignAhead) from the step's snapshot bytes,
-  // still in memory, so that the undo only swaps it in. The undo waits for the worker
-  // when it comes sooner, and reads the file as before when the worker could not read
-  // the step. 1 when the worker was given the step now; 0 when there is no such step or
-  // it is read already. Frees what was discarded first.
+  // restores, the step that edit wrote, is made on a worker thread (CUndoDesignAhead)
+  // from the step's file once written (from the system's cache, as it was just written),
+  // so that the undo only swaps it in. The undo waits for the worker when it comes
+  // sooner, and reads the file itself when the worker could not read the step. 1 when the
+  // worker was given the step now; 0 when there is no such step or it was given already.
+  // Frees what was discarded first.
   int DesignUndoAhead();
   // What the window does once an edit has been shown: the step handed to the worker
   // (DesignUndoAhead), then the next edit's snapshot bytes made (PrepareSnapshotBytes).
@@ -78,8 +80,6 @@ class CUndoManager {
   }
   // How many restores swapped in a design the worker made.
   int StepsDesignedAhead() const { return m_designedAhead; }
-  // How many steps were read from their bytes rather than their file (ReadStepBytes).
-  int StepsReadFromBytes() const { return m_readFromBytes; }
   // What the worker did so far (for tests and benchmarks).
   CUndoDesignAhead::CCounts DesignAheadCounts() const;
   // Makes the snapshot of the document as it stands ahead of the next edit (the window
@@ -105,14 +105,16 @@ class CUndoManager {
   // with the name of the step's action, at most 75 characters.
   std::pair<bool, std::string> GetUndoMenuText(
       bool redo, const std::string& base, const std::function<std::string(int)>& commandText) const;
-  // Empties one record (its file goes when no other record uses it); 0 for an index
-  // outside 0..11 or an empty record.
+  // Empties one record (its file goes when no other record uses it, deleted on the
+  // writer's thread: see WaitForFiles); 0 for an index outside 0..11 or an empty record.
   int DeleteUndoEntry(int index);
 
   int GetLast() const { return m_last; }
   int GetPosition() const { return m_position; }
   // The record once its snapshot file, if any, is whole.
   const CUndoRecord& GetRecord(int index) const;
+  // Returns once every snapshot file is written, and every file let go deleted.
+  void WaitForFiles() const;
   // Another writer of the snapshot files (one that fails, for instance); the files of
   // the old one are finished first.
   void UseWriter(std::unique_ptr<CSnapshotWriter> writer);
@@ -124,6 +126,9 @@ class CUndoManager {
   // The designs read ahead for steps of the history, once a new step is written.
   void LetGoStepsReadAhead();
   CSnapshotBuffers::CShared SerializeSnapshot();
+  // The snapshot written into the file as it is made; false, nothing written, when the
+  // file cannot be begun. size: of the snapshot.
+  bool StreamSnapshot(const std::string& path, std::size_t& size);
   // The snapshot made ahead when it still holds; it is used up either way.
   bool TakeSnapshotMadeAhead(CSnapshotBuffers::CShared& bytes, std::shared_ptr<CDorneDoc>& design);
   void RecordViewState(CUndoRecord& record) const;
@@ -132,12 +137,9 @@ class CUndoManager {
   int SaveCurrentState();
   // keepInto: the record that keeps the design swapped out.
   bool ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto);
-  // The design of the record's file; none when it cannot be read. From the step's bytes
-  // when they are still held (ReadStepBytes).
+  // The design of the record's file; none when it cannot be read or is not the file
+  // written whole.
   std::unique_ptr<CDorneDoc> ReadStep(const CUndoRecord& record);
-  // The design of the step last written, read from its bytes, which are let go: none when
-  // they cannot be read or the step's file did not come out whole.
-  std::unique_ptr<CDorneDoc> ReadStepBytes(const CUndoRecord& record);
   void ApplyViewState(const CUndoRecord& record);
   // The worker's design of the record's step into the record, waited for; any other
   // step's work is called off. A step whose file was not written whole is not taken.
@@ -146,7 +148,8 @@ class CUndoManager {
   void CallOffDesignAhead();
   // Whether the worker has the step, at work or done (none once the history goes).
   bool IsStepAhead(std::uint64_t step) const;
-  bool IsFileWhole(const CUndoRecord& record, std::size_t size);
+  // Whether the record's file, once written, holds its snapshot's bytes, no more, no less.
+  bool IsFileWhole(const CUndoRecord& record);
   void DropRecord(int index);
   CUndoRecord& Record(int index) { return m_records[static_cast<std::size_t>(index)]; }
 
@@ -160,10 +163,11 @@ class CUndoManager {
   int m_key = 0;
   bool m_restoreFailed = false;
   std::size_t m_lastSnapshotSize = 0;
-  // The snapshots' buffers, written again by later snapshots once the file is written
-  // and the worker is done with them.
+  // The buffers of the snapshots made ahead, written again by later ones once the file is
+  // written.
   CSnapshotBuffers m_buffers;
-  std::unique_ptr<CSnapshotWriter> m_writer = std::make_unique<CSnapshotWriter>();
+  // Shared with the worker's reading, which waits for the file it reads.
+  std::shared_ptr<CSnapshotWriter> m_writer = std::make_shared<CSnapshotWriter>();
   std::vector<std::shared_ptr<CDorneDoc>> m_discarded;
   // Designs read ahead for steps that a new step now comes before (LetGoStepsReadAhead),
   // freed with the discarded ones but not counted among them: a restore frees the
@@ -180,13 +184,9 @@ class CUndoManager {
   bool m_wantsBytes = false;
   int m_takenAhead = 0;
   std::uint64_t m_steps = 0;  // snapshot files written (CUndoRecord::step)
-  // The bytes of the step last written, until the worker is given them or the step is read
-  // from them, and their step.
-  std::shared_ptr<const std::vector<std::uint8_t>> m_stepBytes;
-  std::uint64_t m_stepOfBytes = 0;
-  std::size_t m_sizeAhead = 0;  // of the bytes the worker was given
+  // The step last written, until the worker is given it (0: none to give).
+  std::uint64_t m_stepToDesign = 0;
   int m_designedAhead = 0;
-  int m_readFromBytes = 0;
   // Last: called off and its thread ended before anything else of the history goes.
   std::unique_ptr<CUndoDesignAhead> m_designAhead = std::make_unique<CUndoDesignAhead>();
 };

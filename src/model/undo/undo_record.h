@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ struct CUndoRecord {
   // Which writing of a snapshot the file holds (numbered from 1 by the history; 0 no file):
   // a slot's file name comes back for other steps, the number does not.
   std::uint64_t step = 0;
+  std::size_t size = 0;  // of the snapshot in the file
   // The design itself instead of a file: the state undone from the top of the history,
   // as it was, until a redo takes it back; or, beside the file, the file's design made
   // ahead (CUndoManager::DesignUndoAhead, CUndoManager::PrepareUndo).

@@ -3,6 +3,7 @@
 #include "model/undo/snapshot_writer.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ class CCuttingSnapshotWriter : public CSnapshotWriter {
  protected:
   bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override {
     CSnapshotWriter::WriteFile(path, {bytes.begin(), bytes.begin() + bytes.size() / 2});
+    return false;
+  }
+  bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes) override {
+    CSnapshotWriter::AppendToFile(file, {bytes.begin(), bytes.begin() + bytes.size() / 2});
     return false;
   }
 };

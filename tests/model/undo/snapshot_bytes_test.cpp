@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -168,6 +169,50 @@ TEST_F(SnapshotBytesTest, RunsThatChangedSinceTheLastWritingGiveTheBytesOfOnePas
     const std::string inPieces = Bytes(*document, true);
     document->SetRunWritingPieces(1);
     EXPECT_TRUE(inPieces == Bytes(*document, true));
+  }
+}
+
+// A snapshot flushed to a sink a batch of runs at a time, as the history writes it into its
+// file, gives the bytes of one pass, and never holds them whole.
+TEST_F(SnapshotBytesTest, ASnapshotFlushedAStretchAtATimeGivesTheBytesOfOnePass) {
+  const struct {
+    const char* guards;
+    std::function<std::unique_ptr<CDorneDoc>(SnapshotBytesTest&)> make;
+    std::size_t pieces;
+    bool severalStretches;
+  } rows[] = {
+      {"runs lost or doubled between batches",
+       [](SnapshotBytesTest&) { return BuildBenchDocument(100); }, 0, true},
+      {"batches of pieces out of order", [](SnapshotBytesTest&) { return BuildBenchDocument(100); },
+       5, true},
+      {"a small design's head or tail lost",
+       [](SnapshotBytesTest& test) { return test.RichDocument(); }, 0, false},
+      {"a design without runs", [](SnapshotBytesTest&) { return BuildBenchDocument(0); }, 0, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.guards);
+    auto document = row.make(*this);
+    document->SetRunWritingPieces(row.pieces);
+    // The first writing, its runs' sizes unknown, then one that knows them.
+    for (int writing = 0; writing < 2; ++writing) {
+      std::vector<std::uint8_t> streamed;
+      std::size_t largest = 0;
+      int stretches = 0;
+      CArchiveWriter writer = CArchiveWriter::IntoSink([&](std::vector<std::uint8_t> written) {
+        streamed.insert(streamed.end(), written.begin(), written.end());
+        largest = std::max(largest, written.size());
+        ++stretches;
+        return written;
+      });
+      document->SetSnapshotMarker(CDorneDoc::kSnapshotMarker);
+      document->Serialize(writer);
+      document->SetSnapshotMarker(0);
+      writer.Flush();
+      const std::string onePass = Bytes(*document, true);
+      EXPECT_EQ(writer.Size(), onePass.size()) << writing;
+      EXPECT_TRUE(std::string(streamed.begin(), streamed.end()) == onePass) << writing;
+      EXPECT_EQ(stretches > 1 && largest < onePass.size() / 2, row.severalStretches) << writing;
+    }
   }
 }
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,6 +42,18 @@ class CCuttingWriter : public CSnapshotWriter {
   }
 };
 
+// The same for files written a stretch at a time.
+class CCuttingStreamWriter : public CSnapshotWriter {
+ public:
+  ~CCuttingStreamWriter() override { Stop(); }
+
+ protected:
+  bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes) override {
+    CSnapshotWriter::AppendToFile(file, {bytes.begin(), bytes.begin() + bytes.size() / 2});
+    return false;
+  }
+};
+
 // A disk slower than the edits, counting the files it has written.
 class CSlowWriter : public CSnapshotWriter {
  public:
@@ -53,6 +67,18 @@ class CSlowWriter : public CSnapshotWriter {
     const bool whole = CSnapshotWriter::WriteFile(path, bytes);
     ++written;
     return whole;
+  }
+};
+
+// A disk slower than the edits for files streamed a stretch at a time.
+class CSlowStreamWriter : public CSnapshotWriter {
+ public:
+  ~CSlowStreamWriter() override { Stop(); }
+
+ protected:
+  bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return CSnapshotWriter::AppendToFile(file, bytes);
   }
 };
 
@@ -147,6 +173,129 @@ TEST(SnapshotWriterTest, ACutWriteLeavesNoFile) {
     ASSERT_TRUE(writer.Start(path, Pattern(1 << 20, 4)));
   }  // nor when the writer ends with the cut file still being written
   EXPECT_FALSE(fs::exists(path));
+}
+
+// A file streamed a stretch at a time holds the stretches in order, once whole; a writing
+// told failed, or a disk that fails, leaves no file; the same few buffers go round.
+TEST(SnapshotWriterTest, AStreamedFileHoldsItsStretchesOnceWhole) {
+  const struct {
+    const char* guards;
+    std::vector<std::size_t> sizes;
+    bool toldWhole;
+    bool diskCuts;
+    bool fileKept;
+  } rows[] = {
+      {"stretches lost or out of order", {1 << 20, 17, 0, 3 << 18, 1, 1 << 19}, true, false, true},
+      {"a file with no stretch", {}, true, false, true},
+      {"a snapshot whose making failed restored half made",
+       {1 << 16, 1 << 16},
+       false,
+       false,
+       false},
+      {"a file the disk cut", {1 << 16, 1 << 16, 1 << 16}, true, true, false},
+  };
+  for (const auto& row : rows) {
+    const CTempFolder folder("writer");
+    const std::string path = folder.File("slot");
+    const std::unique_ptr<CSnapshotWriter> writer = row.diskCuts
+                                                        ? std::make_unique<CCuttingStreamWriter>()
+                                                        : std::make_unique<CSnapshotWriter>();
+    std::vector<std::uint8_t> whole;
+    ASSERT_TRUE(writer->Begin(path)) << row.guards;
+    for (std::size_t i = 0; i < row.sizes.size(); ++i) {
+      std::vector<std::uint8_t> stretch = Pattern(row.sizes[i], static_cast<std::uint8_t>(i));
+      whole.insert(whole.end(), stretch.begin(), stretch.end());
+      writer->Append(std::move(stretch));
+    }
+    writer->End(row.toldWhole);
+    writer->WaitFor(path);
+    EXPECT_EQ(fs::exists(path), row.fileKept) << row.guards;
+    if (row.fileKept) {
+      EXPECT_EQ(FileBytes(path), whole) << row.guards;
+    }
+  }
+}
+
+TEST(SnapshotWriterTest, StreamedFilesReuseTheBuffersOfTheStretchesWritten) {
+  const CTempFolder folder("writer");
+  CSnapshotWriter writer;
+  std::vector<std::uint8_t> room;
+  std::vector<const std::uint8_t*> seen;
+  for (int file = 0; file < 3; ++file) {
+    const std::string path = folder.File(std::to_string(file));
+    ASSERT_TRUE(writer.Begin(path));
+    room = writer.Room();
+    for (int stretch = 0; stretch < 8; ++stretch) {
+      if (room.empty()) room = Pattern(1 << 16, static_cast<std::uint8_t>(stretch));
+      if (std::find(seen.begin(), seen.end(), room.data()) == seen.end())
+        seen.push_back(room.data());
+      room = writer.Append(std::move(room));
+    }
+    writer.End(true);
+    writer.WaitFor(path);
+    EXPECT_EQ(fs::file_size(path), 8u << 16) << file;
+  }
+  // One being made and those waiting to be written, the one being written among them.
+  EXPECT_LE(seen.size(), 3u);
+}
+
+// Files streamed, given whole and deleted, one after the other on a slow disk, end as
+// given: a file begun while the one before is still being written, or deleted before it
+// is written, waits its turn; a file given again before its deletion is done is written
+// over and holds the new bytes alone.
+TEST(SnapshotWriterTest, FilesAndDeletionsFollowTheOrderGiven) {
+  enum EOp { kStream, kWhole, kRemove };
+  struct Op {
+    EOp op;
+    const char* file;
+    std::size_t size = 3 << 16;
+  };
+  const struct {
+    const char* guards;
+    std::vector<Op> ops;
+    std::vector<const char*> gone;
+  } rows[] = {
+      {"stretches of two files mixed up", {{kStream, "a"}, {kStream, "b"}, {kStream, "c"}}, {}},
+      {"a file deleted before it is written", {{kStream, "a"}, {kRemove, "a"}}, {"a"}},
+      {"a slot's file given again after its deletion left with the old bytes, or deleted",
+       {{kStream, "a"}, {kRemove, "a"}, {kStream, "a", 1 << 16}, {kRemove, "a"}, {kWhole, "a", 5}},
+       {}},
+      {"whole bytes overtaking a streamed file",
+       {{kStream, "a"}, {kWhole, "b"}, {kStream, "c"}},
+       {}},
+  };
+  for (const auto& row : rows) {
+    const CTempFolder folder("writer");
+    std::map<std::string, std::vector<std::uint8_t>> expected;
+    CSlowStreamWriter writer;
+    std::uint8_t seed = 0;
+    for (const Op& op : row.ops) {
+      const std::string path = folder.File(op.file);
+      if (op.op == kRemove) {
+        writer.Remove(path);
+        continue;
+      }
+      std::vector<std::uint8_t>& bytes = expected[op.file];
+      bytes = Pattern(op.size, ++seed);
+      if (op.op == kWhole) {
+        ASSERT_TRUE(writer.Start(path, bytes)) << row.guards;
+        continue;
+      }
+      ASSERT_TRUE(writer.Begin(path)) << row.guards;
+      for (auto at = bytes.begin(); at != bytes.end();) {
+        const auto end = at + std::min<std::ptrdiff_t>(bytes.end() - at, 1 << 16);
+        writer.Append({at, end});
+        at = end;
+      }
+      writer.End(true);
+    }
+    writer.WaitForAll();
+    for (const char* gone : row.gone) expected.erase(gone);
+    for (const auto& [file, bytes] : expected)
+      EXPECT_EQ(FileBytes(folder.File(file)), bytes) << row.guards << " " << file;
+    for (const char* gone : row.gone)
+      EXPECT_FALSE(fs::exists(folder.File(gone))) << row.guards << " " << gone;
+  }
 }
 
 }  // namespace

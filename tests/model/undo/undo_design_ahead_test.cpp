@@ -119,9 +119,9 @@ TEST_F(UndoDesignAheadLayoutTest, TheWorkersDesignIsTheDesignOfTheStepFile) {
   }
 }
 
-// An undo before the edit's repaint, the step's bytes not yet handed to the worker: the
-// step is read from them while its file is written, and is the design of the file.
-TEST_F(UndoDesignAheadLayoutTest, AnUndoBeforeTheRepaintReadsTheStepFromItsBytes) {
+// An undo before the edit's repaint, the step not yet handed to the worker: the step is
+// read from its file, and is the design of the file.
+TEST_F(UndoDesignAheadLayoutTest, AnUndoBeforeTheRepaintReadsTheStepFromItsFile) {
   for (const LayoutCase& layout : Layouts()) {
     auto document = layout.make();
     CUndoManager& undo = document->GetUndo();
@@ -131,25 +131,23 @@ TEST_F(UndoDesignAheadLayoutTest, AnUndoBeforeTheRepaintReadsTheStepFromItsBytes
     document->SetDocPropertyModified("Name", "edited");
     const std::vector<std::uint8_t> edited = Save(*document);
     ASSERT_EQ(undo.Undo(), 1) << layout.name;
-    EXPECT_EQ(undo.StepsReadFromBytes(), 1) << layout.name;
     EXPECT_EQ(undo.DesignAheadCounts().given, 0) << layout.name;
     std::vector<std::uint8_t> file;
     ASSERT_TRUE(ReadWholeFile(path, file)) << layout.name;
     EXPECT_TRUE(Save(*document) == Save(*Load(file))) << layout.name;
     EXPECT_TRUE(Save(*document) == before) << layout.name;
-    // The bytes were let go: the same step again comes from its file.
+    // The same step again comes from its file again.
     ASSERT_EQ(undo.Redo(), 1) << layout.name;
     EXPECT_TRUE(Save(*document) == edited) << layout.name;
     ASSERT_EQ(undo.Undo(), 1) << layout.name;
-    EXPECT_EQ(undo.StepsReadFromBytes(), 1) << layout.name;
     EXPECT_TRUE(Save(*document) == before) << layout.name;
   }
 }
 
-// However the step's file ends up unlike its bytes (cut while written, shortened or gone
-// before the undo), the step read from its bytes is not restored: the document stays, the
-// step is dropped and the one before still restores.
-TEST_F(UndoDesignAheadTest, AStepReadFromItsBytesIsRestoredOnlyWhenItsFileIsWhole) {
+// However the step's file ends up unlike the snapshot written (cut while written, shortened,
+// grown or gone before the undo), the step is not restored: the document stays, the step
+// is dropped and the one before still restores.
+TEST_F(UndoDesignAheadTest, AStepIsRestoredOnlyWhenItsFileIsWhole) {
   const struct {
     const char* guards;
     bool cutWhileWritten;
@@ -176,7 +174,6 @@ TEST_F(UndoDesignAheadTest, AStepReadFromItsBytesIsRestoredOnlyWhenItsFileIsWhol
     const std::vector<std::uint8_t> current = Save(*document);
     EXPECT_EQ(undo.Undo(), 0);
     EXPECT_TRUE(undo.LastRestoreFailed());
-    EXPECT_EQ(undo.StepsReadFromBytes(), 0);
     EXPECT_TRUE(Save(*document) == current);
     ASSERT_EQ(undo.Undo(), 1);  // the older, whole step still restores
     EXPECT_EQ(document->GetDocProperty("Name"), "");
@@ -235,8 +232,8 @@ TEST_F(UndoDesignAheadTest, EveryStepRestoresItsOwnStateWhateverTheWorkerIsDoing
   }
 }
 
-// The worker reads the step's bytes in memory, whole; the file was cut all the same, and a
-// step without its file is never restored.
+// The worker reads the step's file once written: cut, it gives no design, and a step
+// without its file is never restored.
 TEST_F(UndoDesignAheadTest, AStepWhoseFileWasCutIsNeverRestoredFromTheWorkersDesign) {
   auto document = ThreeRunsApart();
   CUndoManager& undo = document->GetUndo();
@@ -248,7 +245,7 @@ TEST_F(UndoDesignAheadTest, AStepWhoseFileWasCutIsNeverRestoredFromTheWorkersDes
   ASSERT_EQ(undo.DesignUndoAhead(), 1);
   undo.UseWriter(std::make_unique<CSnapshotWriter>());
   WaitForWorker(undo, 1);
-  EXPECT_EQ(undo.DesignAheadCounts().read, 1) << "the bytes themselves were whole";
+  EXPECT_EQ(undo.DesignAheadCounts().unread, 1) << "the file it reads was cut";
   const std::vector<std::uint8_t> current = Save(*document);
   EXPECT_EQ(undo.Undo(), 0);
   EXPECT_TRUE(undo.LastRestoreFailed());

@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int SnapshotCount(const std::string& folder) {
+// Once the files let go are deleted.
+int SnapshotCount(const CUndoManager& undo, const std::string& folder) {
+  undo.WaitForFiles();
   int count = 0;
   for (const auto& entry : fs::directory_iterator(folder))
     count += entry.path().filename().string().rfind("Undo_", 0) == 0;
@@ -91,7 +93,7 @@ TEST_F(UndoManagerTest, RepeatedEditsOfOneKindMakeOneStep) {
     SetUp();
     for (int action : row.actions) EditName("x" + std::to_string(action), action, row.noCoalescing);
     EXPECT_EQ(Undo().GetLast(), row.steps) << row.guards;
-    EXPECT_EQ(SnapshotCount(m_folder.Path()), row.files) << row.guards;
+    EXPECT_EQ(SnapshotCount(Undo(), m_folder.Path()), row.files) << row.guards;
     TearDown();
   }
 }
@@ -99,7 +101,7 @@ TEST_F(UndoManagerTest, RepeatedEditsOfOneKindMakeOneStep) {
 TEST_F(UndoManagerTest, TheTwelfthStepDropsTheOldestAndItsFile) {
   for (int step = 0; step < 12; ++step) EditName("n" + std::to_string(step), 21069 + step % 2);
   EXPECT_EQ(Undo().GetLast(), CUndoManager::kMaxSteps);
-  EXPECT_EQ(SnapshotCount(m_folder.Path()), CUndoManager::kMaxSteps);
+  EXPECT_EQ(SnapshotCount(Undo(), m_folder.Path()), CUndoManager::kMaxSteps);
   for (int step = 1; step <= CUndoManager::kMaxSteps; ++step)
     EXPECT_FALSE(Undo().GetRecord(step).path.empty());
 }
@@ -330,7 +332,7 @@ TEST_F(UndoManagerTest, UndoAtTheTopKeepsTheCurrentStateForTheRedo) {
     for (int round = 0; round < 2; ++round) {
       ASSERT_EQ(Undo().Undo(), 1) << row.guards;
       EXPECT_EQ(Save(*m_document), states[row.undoneState]) << row.guards;
-      EXPECT_EQ(SnapshotCount(m_folder.Path()), row.filesAfterUndo) << row.guards;
+      EXPECT_EQ(SnapshotCount(Undo(), m_folder.Path()), row.filesAfterUndo) << row.guards;
       ASSERT_EQ(Undo().Redo(), 1) << row.guards;
       EXPECT_EQ(Save(*m_document), states.back()) << row.guards << round;
     }
