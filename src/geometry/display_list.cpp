@@ -41,7 +41,7 @@ CDisplayNode* CDisplayList::NewNode(CBox& box, std::uint32_t flags) {
   CDisplayNode* node = TakeNode();
   if (reused) ResetNode(*node);
   node->box = &box;
-  node->flags = flags;
+  node->flags = static_cast<std::uint8_t>(flags);
   return node;
 }
 
@@ -73,10 +73,9 @@ void CDisplayList::ResetNode(CDisplayNode& node) {
   node.box = nullptr;
   node.flags = 0;
   node.prev = node.next = nullptr;
-  node.queryMark = node.frontMark = node.reachMark = node.placeMark = 0;
+  node.marks = 0;
   node.filing = CScreenGrid::Filing();
   node.head = node.groupFirst = node.groupLast = nullptr;
-  node.riders = 0;
   node.key = node.stamp = 0;
 }
 
@@ -121,7 +120,7 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
   // A box going in a second time must be in the depth order itself.
   if (const BoxNodes* listed = m_boxes.Find(&box); listed != nullptr && listed->count == 1) {
     CDisplayNode* first = listed->nodes[0];
-    if (first->head != nullptr || first->riders != 0)
+    if (first->head != nullptr || HasRiders(*first))
       LetRidersGo(first->head != nullptr ? first->head : first);
   }
   box.SetListed(true);
@@ -152,12 +151,12 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
 }
 
 std::uint32_t CDisplayList::NextGeneration() {
-  if (++m_generation != 0) return m_generation;
+  if (m_generation < kLastGeneration) return ++m_generation;
   for (std::size_t block = 0; block < m_pool.size(); ++block) {
     const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : BlockSize(block);
     for (std::size_t i = 0; i < used; ++i) {
       CDisplayNode& node = m_pool[block][i];
-      node.queryMark = node.frontMark = node.reachMark = node.placeMark = 0;
+      node.marks = 0;
     }
   }
   return m_generation = 1;
@@ -169,8 +168,8 @@ void CDisplayList::FindCandidates(const CDisplayNode& node, const BoxNodes& entr
   candidates.clear();
   const CBox& box = *node.box;
   auto consider = [&](CDisplayNode* other) {
-    if (other->queryMark == m_generation) return;
-    other->queryMark = m_generation;
+    if (other->Marked(CDisplayNode::kQueryMark, m_generation)) return;
+    other->Mark(CDisplayNode::kQueryMark, m_generation);
     if (other->box == &box || StrictlyOverlap(box, *other->box)) candidates.push_back(other);
   };
   // The box's own first node always answers (it lies behind its second node).
@@ -198,7 +197,7 @@ void CDisplayList::LinkAnswers(CDisplayNode* node, std::span<const Answer> answe
       if (!ReachesFront(other, node)) AddEdge(node, other);
     } else if (r < 0) {
       AddEdge(other, node);
-      other->frontMark = m_generation;
+      other->Mark(CDisplayNode::kFrontMark, m_generation);
       if (m_firstFront == nullptr) m_firstFront = other;
     }
   }
@@ -212,11 +211,11 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
   // such node cannot; a node seen in this insertion keeps its answer, since nodes found
   // in front later stand after it in the list: one seen and not marked in front does not.
   auto known = [&](const CDisplayNode* x, bool& answer) {
-    if (x == newNode || x->frontMark == m_generation) {
+    if (x == newNode || x->Marked(CDisplayNode::kFrontMark, m_generation)) {
       answer = true;
     } else if (x->label < floor) {
       answer = false;
-    } else if (x->reachMark == m_generation) {
+    } else if (x->Marked(CDisplayNode::kReachMark, m_generation)) {
       answer = false;
     } else {
       return false;
@@ -227,7 +226,7 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
   if (known(start, answer)) return answer;
   std::vector<std::pair<CDisplayNode*, std::size_t>>& stack = m_stack;
   stack.assign(1, {start, 0});
-  start->reachMark = m_generation;
+  start->Mark(CDisplayNode::kReachMark, m_generation);
   while (!stack.empty()) {
     auto& [x, index] = stack.back();
     if (index == x->edges.size()) {
@@ -237,10 +236,10 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
     CDisplayNode* target = x->edges[index++];
     if (known(target, answer)) {
       if (!answer) continue;
-      for (auto& entry : stack) entry.first->frontMark = m_generation;
+      for (auto& entry : stack) entry.first->Mark(CDisplayNode::kFrontMark, m_generation);
       return true;
     }
-    target->reachMark = m_generation;
+    target->Mark(CDisplayNode::kReachMark, m_generation);
     stack.emplace_back(target, 0);
   }
   return false;
@@ -259,7 +258,7 @@ void CDisplayList::PlaceBefore(CDisplayNode* node, CDisplayNode* anchor) {
   order.clear();
   std::vector<std::pair<CDisplayNode*, std::size_t>>& stack = m_stack;
   stack.assign(1, {node, node->edges.size()});
-  node->placeMark = m_generation;
+  node->Mark(CDisplayNode::kPlaceMark, m_generation);
   while (!stack.empty()) {
     auto& [x, remaining] = stack.back();
     if (remaining == 0) {
@@ -268,8 +267,8 @@ void CDisplayList::PlaceBefore(CDisplayNode* node, CDisplayNode* anchor) {
       continue;
     }
     CDisplayNode* target = x->edges[--remaining];
-    if (target->label <= floor || target->placeMark == m_generation) continue;
-    target->placeMark = m_generation;
+    if (target->label <= floor || target->Marked(CDisplayNode::kPlaceMark, m_generation)) continue;
+    target->Mark(CDisplayNode::kPlaceMark, m_generation);
     stack.emplace_back(target, target->edges.size());
   }
   ExpandGroups(order);
@@ -382,7 +381,7 @@ void CDisplayList::Remove(CBox& box) {
   for (int i = 0; i < entry.count; ++i) {
     CDisplayNode* node = entry.nodes[i];
     if (node->head != nullptr) RemoveRider(node);
-    else if (node->riders != 0) node = HandOverToRider(node);
+    else if (HasRiders(*node)) node = HandOverToRider(node);
     RemoveNode(node);
   }
 }
@@ -508,7 +507,7 @@ void CDisplayList::Refile(const CBox& box) {
   // A box that moved no longer coincides with its group.
   for (int i = 0; i < entry->count; ++i) {
     CDisplayNode* node = entry->nodes[i];
-    if (node->head == nullptr && node->riders == 0) continue;
+    if (node->head == nullptr && !HasRiders(*node)) continue;
     LetRidersGo(node->head != nullptr ? node->head : node);
     entry = m_boxes.Find(&box);
     if (entry == nullptr) return;
