@@ -15,21 +15,6 @@ CBoxProjectionSource& CBoxProjectionSource::operator=(const CBoxProjectionSource
   return *this;
 }
 
-void CBoxProjectionSource::SetRotation(const CViewRotation* rotation) {
-  if (CPoints* points = Points()) points->rotation = rotation;
-  else m_bits = reinterpret_cast<std::uintptr_t>(rotation);
-}
-
-void CBoxProjectionSource::ClearListedCorners() {
-  if (CPoints* points = Points()) points->listed.reset();
-  DropEmptyPoints();
-}
-
-void CBoxProjectionSource::ClearHeldProjection() {
-  if (CPoints* points = Points()) points->held.reset();
-  DropEmptyPoints();
-}
-
 CBoxProjectionSource::CPoints& CBoxProjectionSource::EditPoints() {
   if (CPoints* points = Points()) return *points;
   auto* points = new CPoints;
@@ -38,9 +23,10 @@ CBoxProjectionSource::CPoints& CBoxProjectionSource::EditPoints() {
   return *points;
 }
 
-void CBoxProjectionSource::DropEmptyPoints() {
-  const CPoints* points = Points();
-  if (points == nullptr || points->listed || points->held) return;
+void CBoxProjectionSource::ClearPoints(std::unique_ptr<Corners> CPoints::*which) {
+  CPoints* points = Points();
+  (points->*which).reset();
+  if (points->listed || points->held) return;
   m_bits = reinterpret_cast<std::uintptr_t>(points->rotation);
   delete points;
 }

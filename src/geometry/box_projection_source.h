@@ -29,15 +29,23 @@ class CBoxProjectionSource {
     if (const CPoints* points = Points()) return points->rotation;
     return reinterpret_cast<const CViewRotation*>(m_bits);
   }
-  void SetRotation(const CViewRotation* rotation);
+  void SetRotation(const CViewRotation* rotation) {
+    if (CPoints* points = Points()) points->rotation = rotation;
+    else m_bits = reinterpret_cast<std::uintptr_t>(rotation);
+  }
 
   // Null when not held.
   const Corners* ListedCorners() const { return Points() ? Points()->listed.get() : nullptr; }
   const Corners* HeldProjection() const { return Points() ? Points()->held.get() : nullptr; }
   void KeepListedCorners(const Corners& corners) { EditPoints().listed = Copy(corners); }
   void KeepHeldProjection(const Corners& corners) { EditPoints().held = Copy(corners); }
-  void ClearListedCorners();
-  void ClearHeldProjection();
+  // Each of these costs a test alone when nothing is held, as for nearly every box.
+  void ClearListedCorners() {
+    if (Points() != nullptr) ClearPoints(&CPoints::listed);
+  }
+  void ClearHeldProjection() {
+    if (Points() != nullptr) ClearPoints(&CPoints::held);
+  }
 
  private:
   struct CPoints {
@@ -55,8 +63,8 @@ class CBoxProjectionSource {
     return (m_bits & kPointsBit) != 0 ? reinterpret_cast<CPoints*>(m_bits & ~kPointsBit) : nullptr;
   }
   CPoints& EditPoints();
-  // Back to the rotation's address alone once nothing is held.
-  void DropEmptyPoints();
+  // The points cleared; back to the rotation's address alone once nothing is held.
+  void ClearPoints(std::unique_ptr<Corners> CPoints::*which);
 
   std::uintptr_t m_bits = 0;
 };
