@@ -52,11 +52,20 @@ CDisplayNode* CDisplayList::TakeNode() {
     m_free.pop_back();
     return node;
   }
-  if (m_pool.empty() || m_poolUsed == BlockSize(m_pool.size() - 1)) {
-    m_pool.push_back(std::make_unique<CDisplayNode[]>(BlockSize(m_pool.size())));
-    m_poolUsed = 0;
-  }
-  return &m_pool.back()[m_poolUsed++];
+  if (m_pool.empty() || m_poolUsed == m_pool.back().size) AddBlock(BlockSize(m_pool.size()));
+  return &m_pool.back().nodes[m_poolUsed++];
+}
+
+void CDisplayList::AddBlock(std::size_t size) {
+  m_pool.push_back({std::make_unique<CDisplayNode[]>(size), size});
+  m_poolUsed = 0;
+}
+
+void CDisplayList::ReserveNodes(std::size_t count) {
+  const std::size_t left = m_pool.empty() ? 0 : m_pool.back().size - m_poolUsed;
+  if (count <= m_free.size() + left) return;
+  // The nodes left in the last block are given out after the list is next cleared.
+  AddBlock(count - m_free.size());
 }
 
 std::size_t CDisplayList::BlockSize(std::size_t block) const {
@@ -153,9 +162,9 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
 std::uint32_t CDisplayList::NextGeneration() {
   if (m_generation < kLastGeneration) return ++m_generation;
   for (std::size_t block = 0; block < m_pool.size(); ++block) {
-    const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : BlockSize(block);
+    const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : m_pool[block].size;
     for (std::size_t i = 0; i < used; ++i) {
-      CDisplayNode& node = m_pool[block][i];
+      CDisplayNode& node = m_pool[block].nodes[i];
       node.marks = 0;
     }
   }
@@ -404,8 +413,8 @@ void CDisplayList::Clear() {
   constexpr std::size_t kAhead = 8;
   m_free.clear();
   for (std::size_t block = m_pool.size(); block-- > 0;) {
-    const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : BlockSize(block);
-    CDisplayNode* const nodes = m_pool[block].get();
+    const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : m_pool[block].size;
+    CDisplayNode* const nodes = m_pool[block].nodes.get();
     for (std::size_t k = used; k-- > 0;) {
       if (k >= kAhead && nodes[k - kAhead].box != nullptr) nodes[k - kAhead].box->Prefetch();
       CDisplayNode& node = nodes[k];

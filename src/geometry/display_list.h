@@ -308,6 +308,11 @@ class CDisplayList {
   void FreeNode(CDisplayNode* node);
   static void ResetNode(CDisplayNode& node);
   std::size_t BlockSize(std::size_t block) const;
+  void AddBlock(std::size_t size);
+  // Nodes enough for that many to be taken without a further block: a scene filled at once
+  // takes a block of the nodes it lacks rather than blocks that double past its size, the
+  // last of them mostly unused but made, and so resident, all the same.
+  void ReserveNodes(std::size_t count);
   // The mark of a new insertion. Once in four billion insertions the marks start over:
   // every node's marks are cleared, so that no mark left from before passes for the new one.
   std::uint32_t NextGeneration();
@@ -392,7 +397,11 @@ class CDisplayList {
   CListedBoxMap<CBox, BoxNodes> m_boxes;
   // Nodes in use and free ones, in blocks, so that nodes given out one after the other
   // stand side by side in memory.
-  std::vector<std::unique_ptr<CDisplayNode[]>> m_pool;
+  struct CNodeBlock {
+    std::unique_ptr<CDisplayNode[]> nodes;
+    std::size_t size = 0;
+  };
+  std::vector<CNodeBlock> m_pool;
   std::size_t m_poolUsed = 0;  // nodes of the last block ever given out
   std::vector<CDisplayNode*> m_free;
   // The order last given to FirstNodesInOrder and the nodes it found, while the list holds
