@@ -1,14 +1,5 @@
 #include "model/run/owned_places.h"
 
-std::optional<std::uint32_t> COwnedPlaces::Find(const Owned& owned, const CDev* element) const {
-  if (element == nullptr || m_slots.empty()) return std::nullopt;
-  for (std::size_t i = Home(element); m_slots[i] != 0; i = Next(i)) {
-    const std::uint32_t place = m_slots[i] - 1;
-    if (place < owned.size() && owned[place].get() == element) return place;
-  }
-  return std::nullopt;
-}
-
 void COwnedPlaces::Insert(const Owned& owned, std::uint32_t place) {
   if ((m_size + 1) * 4 > m_slots.size() * 3) Grow(owned);
   std::size_t i = Home(owned[place].get());
@@ -44,10 +35,6 @@ void COwnedPlaces::Erase(const Owned& owned, const CDev* element, std::uint32_t 
 void COwnedPlaces::Renumber(const CDev* element, std::uint32_t from, std::uint32_t to) {
   const std::size_t i = SlotOf(element, from);
   if (i < m_slots.size()) m_slots[i] = to + 1;
-}
-
-void COwnedPlaces::Reserve(const Owned& owned, std::size_t count) {
-  while (count * 4 > m_slots.size() * 3) Grow(owned);
 }
 
 void COwnedPlaces::Grow(const Owned& owned) {

@@ -19,7 +19,14 @@ class COwnedPlaces {
   using Owned = std::vector<std::unique_ptr<CDev>>;
 
   // The element's place, none when it is not filed. The address is compared, never followed.
-  std::optional<std::uint32_t> Find(const Owned& owned, const CDev* element) const;
+  std::optional<std::uint32_t> Find(const Owned& owned, const CDev* element) const {
+    if (element == nullptr || m_slots.empty()) return std::nullopt;
+    for (std::size_t i = Home(element); m_slots[i] != 0; i = Next(i)) {
+      const std::uint32_t place = m_slots[i] - 1;
+      if (place < owned.size() && owned[place].get() == element) return place;
+    }
+    return std::nullopt;
+  }
   // Files the element at that place of the list, which is not filed yet.
   void Insert(const Owned& owned, std::uint32_t place);
   // Takes the element filed at that place out; nothing when it is not filed there. The
@@ -28,7 +35,9 @@ class COwnedPlaces {
   // The element filed at `from` is filed at `to` instead (no entry of the list is read).
   void Renumber(const CDev* element, std::uint32_t from, std::uint32_t to);
   // Room for that many elements in all, without growing on the way.
-  void Reserve(const Owned& owned, std::size_t count);
+  void Reserve(const Owned& owned, std::size_t count) {
+    while (count * 4 > m_slots.size() * 3) Grow(owned);
+  }
   // The slot where the element's search begins, null in an empty table: a caller filing many
   // elements in a table larger than the cache prefetches the slots of the next few first.
   const void* HomeSlot(const CDev* element) const {
