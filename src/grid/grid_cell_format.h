@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,11 +38,12 @@ class CGridCellFormat final : public CGridCell {
   void SetText(std::string_view text) { m_text = text; }
 
   void SetTextColor(CColor color);
-  bool HasTextColor() const { return m_hasTextColor; }
-  CColor GetTextColor() const { return m_textColor; }
+  bool HasTextColor() const { return m_own != nullptr && m_own->color.has_value(); }
+  // Meaningful only when HasTextColor (black otherwise).
+  CColor GetTextColor() const { return HasTextColor() ? *m_own->color : CColor(); }
 
   void SetFont(const CLogFont& font);
-  bool HasFont() const { return m_font != nullptr; }
+  bool HasFont() const { return m_own != nullptr && m_own->font.has_value(); }
   // The cell's own font; meaningful only when HasFont (a default font otherwise).
   const CLogFont& GetLogFont() const;
 
@@ -53,9 +55,15 @@ class CGridCellFormat final : public CGridCell {
  private:
   CGridCellFormat(const CGridCellFormat& other);
 
+  // The font and colour few cells have of their own.
+  struct COwnLook {
+    std::optional<CLogFont> font;
+    std::optional<CColor> color;
+  };
+  COwnLook& OwnLook();
+
   std::string m_text;
-  // Few cells have a font of their own, and a bill of materials holds thousands of cells.
-  std::unique_ptr<CLogFont> m_font;
-  CColor m_textColor;
-  bool m_hasTextColor = false;
+  // Behind one pointer, so that a cell is a heap block of 64 bytes, not 80: a bill of
+  // materials holds thousands of cells and their own looks are rare.
+  std::unique_ptr<COwnLook> m_own;
 };
