@@ -14,14 +14,14 @@ std::unique_ptr<CGridCell> CGridCellFormat::Clone() const {
 }
 
 void CGridCellFormat::Draw(CGridCanvas& canvas, int x, int y, const CGridTextStyle& style) const {
-  canvas.DrawText(x, y, m_text, DrawingFont(style), DrawingColor(style));
+  canvas.DrawText(x, y, GetText(), DrawingFont(style), DrawingColor(style));
 }
 
 void CGridCellFormat::DrawFitted(CGridCanvas& canvas, const CRect& rect,
                                  const CGridTextStyle& style) const {
   const unsigned alignment = GetItemData();
   if (alignment > 2) return;
-  canvas.DrawTextInRect(rect, m_text, static_cast<int>(alignment), DrawingFont(style),
+  canvas.DrawTextInRect(rect, GetText(), static_cast<int>(alignment), DrawingFont(style),
                         DrawingColor(style));
 }
 
@@ -29,7 +29,7 @@ CSize CGridCellFormat::Measure(const CGridTextMeasurer& measurer,
                                const CGridTextStyle& style) const {
   const CLogFont& font = DrawingFont(style);
   CSize total;
-  std::string_view rest = m_text;
+  std::string_view rest = GetText();
   while (true) {
     const std::size_t feed = rest.find('\n');
     const CSize line = measurer.MeasureLine(font, rest.substr(0, feed));

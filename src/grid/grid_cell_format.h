@@ -2,9 +2,9 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "grid/cell_text.h"
 #include "grid/grid_cell.h"
 
 // The text cell: a text with an optional own colour and font; its item data is the
@@ -34,8 +34,8 @@ class CGridCellFormat final : public CGridCell {
   // text is one empty line), in the font the cell draws with.
   CSize Measure(const CGridTextMeasurer& measurer, const CGridTextStyle& style) const override;
 
-  const std::string& GetText() const { return m_text; }
-  void SetText(std::string_view text) { m_text = text; }
+  std::string_view GetText() const { return m_text.View(); }
+  void SetText(std::string_view text) { m_text.Assign(text); }
 
   void SetTextColor(CColor color);
   bool HasTextColor() const { return m_own != nullptr && m_own->color.has_value(); }
@@ -62,8 +62,8 @@ class CGridCellFormat final : public CGridCell {
   };
   COwnLook& OwnLook();
 
-  std::string m_text;
-  // Behind one pointer, so that a cell is a heap block of 64 bytes, not 80: a bill of
-  // materials holds thousands of cells and their own looks are rare.
+  CCellText m_text;
+  // Behind one pointer, so that a cell is a heap block of 48 bytes, not 80 (with the
+  // compact text): a bill of materials holds thousands of cells and own looks are rare.
   std::unique_ptr<COwnLook> m_own;
 };
