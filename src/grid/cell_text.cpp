@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 CCellText& CCellText::operator=(const CCellText& other) {
   if (this != &other) Assign(other.View());
@@ -10,38 +9,19 @@ CCellText& CCellText::operator=(const CCellText& other) {
 }
 
 void CCellText::Assign(std::string_view text) {
-  text = text.substr(0, std::numeric_limits<std::uint32_t>::max());
+  text = text.substr(0, std::min<std::size_t>(text.size(), kMaxSize));
+  char* const far = IsFar() ? FarData() : nullptr;
   if (text.size() <= kTag) {
-    // The text may be this cell's own far block: copy before freeing it.
-    unsigned char inPlace[kTag] = {};
-    std::memcpy(inPlace, text.data(), text.size());
-    Release();
-    std::memcpy(m_bytes, inPlace, kTag);
+    // The text may be this one's own: moved before its block goes.
+    std::memmove(m_bytes, text.data(), text.size());
     m_bytes[kTag] = static_cast<unsigned char>(text.size());
-    return;
+  } else {
+    char* data = new char[text.size()];
+    std::memcpy(data, text.data(), text.size());
+    const auto size = static_cast<std::uint32_t>(text.size());
+    std::memcpy(m_bytes, &data, sizeof data);
+    std::memcpy(m_bytes + sizeof data, &size, sizeof size);
+    m_bytes[kTag] = kFar;
   }
-  char* data = new char[text.size()];
-  std::memcpy(data, text.data(), text.size());
-  const auto size = static_cast<std::uint32_t>(text.size());
-  Release();
-  std::memcpy(m_bytes, &data, sizeof data);
-  std::memcpy(m_bytes + sizeof data, &size, sizeof size);
-  m_bytes[kTag] = kFar;
-}
-
-char* CCellText::FarData() const {
-  char* data = nullptr;
-  std::memcpy(&data, m_bytes, sizeof data);
-  return data;
-}
-
-std::uint32_t CCellText::FarSize() const {
-  std::uint32_t size = 0;
-  std::memcpy(&size, m_bytes + sizeof(char*), sizeof size);
-  return size;
-}
-
-void CCellText::Release() {
-  if (IsFar()) delete[] FarData();
-  std::fill(std::begin(m_bytes), std::end(m_bytes), static_cast<unsigned char>(0));
+  delete[] far;
 }

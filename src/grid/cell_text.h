@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // A cell's text in 16 bytes, where a std::string takes 32: up to 15 characters in place,
@@ -25,11 +26,23 @@ class CCellText {
  private:
   static constexpr std::size_t kTag = 15;  // the length in place, or kFar
   static constexpr unsigned char kFar = 0xFF;
+  static constexpr std::size_t kMaxSize = 0xFFFFFFFFu;
 
   bool IsFar() const { return m_bytes[kTag] == kFar; }
-  char* FarData() const;
-  std::uint32_t FarSize() const;
-  void Release();
+  char* FarData() const {
+    char* data = nullptr;
+    std::memcpy(&data, m_bytes, sizeof data);
+    return data;
+  }
+  std::uint32_t FarSize() const {
+    std::uint32_t size = 0;
+    std::memcpy(&size, m_bytes + sizeof(char*), sizeof size);
+    return size;
+  }
+  // Inline: every cell's destructor asks it.
+  void Release() {
+    if (IsFar()) delete[] FarData();
+  }
 
   alignas(8) unsigned char m_bytes[16] = {};
 };
