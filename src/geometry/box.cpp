@@ -231,7 +231,7 @@ void CBox::SetExtent3(std::int32_t e) {
 void CBox::ComputeCorners() {
   HoldProjectionUnlessReprojected();
   m_cornerForm = CornerForm::kExact;
-  m_listedCorners.Clear();
+  m_source.ClearListedCorners();
   UpdateProjection();
 }
 
@@ -243,13 +243,13 @@ C3DPoint CBox::CornerAt(int corner) const {
   switch (m_cornerForm) {
     case CornerForm::kExact: return ExactCorner(corner);
     case CornerForm::kTruncated: return TruncatedPoint(ExactCorner(corner));
-    case CornerForm::kListed: return m_listedCorners[static_cast<std::size_t>(corner)];
+    case CornerForm::kListed: return (*m_source.ListedCorners())[static_cast<std::size_t>(corner)];
   }
   return {};
 }
 
 std::array<C3DPoint, CBox::kCornerCount> CBox::GetCorners() const {
-  if (m_cornerForm == CornerForm::kListed) return m_listedCorners.All();
+  if (m_cornerForm == CornerForm::kListed) return *m_source.ListedCorners();
   const CornerValues values =
       RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
   std::array<C3DPoint, kCornerCount> corners;
@@ -282,39 +282,45 @@ CBox::CornerForm CBox::FormOf(const std::array<C3DPoint, kCornerCount>& corners)
 }
 
 void CBox::HoldProjectionUnlessReprojected() {
-  if (m_rotation == nullptr) return;
+  if (m_source.Rotation() == nullptr) return;
   if (m_owner != nullptr && m_owner->GetProjection() != nullptr) return;
-  m_heldProjection.Keep(GetProjectedCorners());
-  m_rotation = nullptr;
+  m_source.KeepHeldProjection(GetProjectedCorners());
+  m_source.SetRotation(nullptr);
 }
 
 C3DPoint CBox::ProjectedCornerAt(int corner) const {
-  if (m_rotation != nullptr) return m_rotation->Rotate(CornerAt(corner));
-  if (m_heldProjection.IsKept()) return m_heldProjection[static_cast<std::size_t>(corner)];
+  if (const CViewRotation* rotation = m_source.Rotation()) {
+    return rotation->Rotate(CornerAt(corner));
+  }
+  if (const auto* held = m_source.HeldProjection()) {
+    return (*held)[static_cast<std::size_t>(corner)];
+  }
   return {};
 }
 
 bool CBox::ProjectRows(int rows, std::array<std::array<double, kCornerCount>, 3>& out) const {
-  if (m_rotation == nullptr || m_cornerForm == CornerForm::kListed) return false;
+  const CViewRotation* rotation = m_source.Rotation();
+  if (rotation == nullptr || m_cornerForm == CornerForm::kListed) return false;
   const CornerValues values =
       RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
-  for (int r = 0; r < rows; ++r) RotateRow(*m_rotation, r, values, out[r]);
+  for (int r = 0; r < rows; ++r) RotateRow(*rotation, r, values, out[r]);
   return true;
 }
 
 bool CBox::ProjectBounds(C3DPoint& low, C3DPoint& high) const {
-  if (m_rotation == nullptr || m_cornerForm == CornerForm::kListed) return false;
+  const CViewRotation* rotation = m_source.Rotation();
+  if (rotation == nullptr || m_cornerForm == CornerForm::kListed) return false;
   const CornerValues values =
       RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
-  return RowBounds(*m_rotation, 0, values, low.x, high.x) &&
-         RowBounds(*m_rotation, 1, values, low.y, high.y) &&
-         RowBounds(*m_rotation, 2, values, low.z, high.z);
+  return RowBounds(*rotation, 0, values, low.x, high.x) &&
+         RowBounds(*rotation, 1, values, low.y, high.y) &&
+         RowBounds(*rotation, 2, values, low.z, high.z);
 }
 
 CPoint CBox::WindowCornerAt(int corner) const {
-  if (m_rotation != nullptr) {
+  if (const CViewRotation* rotation = m_source.Rotation()) {
     const C3DPoint c = CornerAt(corner);
-    return {TruncateCoordinate(m_rotation->Row(0, c)), TruncateCoordinate(m_rotation->Row(1, c))};
+    return {TruncateCoordinate(rotation->Row(0, c)), TruncateCoordinate(rotation->Row(1, c))};
   }
   const C3DPoint p = ProjectedCornerAt(corner);
   return {TruncateCoordinate(p.x), TruncateCoordinate(p.y)};
@@ -349,9 +355,10 @@ C3DPoint CBox::GetWorldMax() const {
 }
 
 std::array<CPoint, CBox::kCornerCount> CBox::GetWindowCorners() const {
-  if (m_rotation != nullptr && m_cornerForm != CornerForm::kListed) {
+  const CViewRotation* rotation = m_source.Rotation();
+  if (rotation != nullptr && m_cornerForm != CornerForm::kListed) {
     return WindowCornersOf(
-        *m_rotation, RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated),
+        *rotation, RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated),
         std::make_index_sequence<kCornerCount>());
   }
   std::array<CPoint, kCornerCount> window;
@@ -444,8 +451,8 @@ C3DPoint CBox::FaceNormalOf(int face, const Corner& corner) const {
 }
 
 void CBox::StoreProjection(const CViewRotation& rotation) {
-  m_rotation = &rotation;
-  m_heldProjection.Clear();
+  m_source.SetRotation(&rotation);
+  m_source.ClearHeldProjection();
   // Every box of the scene is projected at each step of a turn: its bounds are all it keeps.
   if (!ProjectBounds(m_projectedMin, m_projectedMax))
     Bounds(GetProjectedCorners(), m_projectedMin, m_projectedMax);
@@ -571,7 +578,7 @@ std::array<std::array<std::int32_t, 3>, CBox::kCornerCount> CBox::StoredCorners(
   std::array<std::array<std::int32_t, 3>, kCornerCount> stored;
   if (m_cornerForm == CornerForm::kListed) {
     for (int n = 0; n < kCornerCount; ++n) {
-      const C3DPoint& c = m_listedCorners[static_cast<std::size_t>(n)];
+      const C3DPoint& c = (*m_source.ListedCorners())[static_cast<std::size_t>(n)];
       stored[n] = {C3DPoint::ToStoredInt(c.x), C3DPoint::ToStoredInt(c.y),
                    C3DPoint::ToStoredInt(c.z)};
     }
@@ -640,8 +647,8 @@ void CBox::Serialize(CArchiveReader& archive) {
   m_origin = getPoint();
   for (std::int32_t& e : m_extent) e = AbsoluteExtent(get());
   m_cornerForm = FormOf(corners);
-  m_listedCorners.Clear();
-  if (m_cornerForm == CornerForm::kListed) m_listedCorners.Keep(corners);
+  if (m_cornerForm == CornerForm::kListed) m_source.KeepListedCorners(corners);
+  else m_source.ClearListedCorners();
   UpdateProjection();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/3d_point.h"
+#include "geometry/box_projection_source.h"
 #include "geometry/window_point.h"
 
 #include <array>
@@ -26,37 +27,10 @@ class CViewRotation;
 // extent 1, 2 and 0, and n = 4 (sC negative) + 2 (sA positive) + 1 (sB negative).
 // Faces 0..5 have the outward normals -A, -C, +B, -B, +A, +C; faces and directions share
 // their numbers (opposite pairs 0-4, 1-5, 2-3).
-// Eight points a few boxes need held apart: the world corners of a box whose stored
-// corners follow no rule from its origin and extents, or the projection of a box whose
-// corners moved while it could not be projected again. A document holds tens of
-// thousands of boxes, so an empty holder is one null pointer.
-class CHeldCorners {
- public:
-  using Corners = std::array<C3DPoint, 8>;
-
-  CHeldCorners() = default;
-  CHeldCorners(const CHeldCorners& other) { *this = other; }
-  CHeldCorners& operator=(const CHeldCorners& other) {
-    if (this != &other)
-      m_corners = other.m_corners ? std::make_unique<Corners>(*other.m_corners) : nullptr;
-    return *this;
-  }
-
-  void Keep(const Corners& corners) { m_corners = std::make_unique<Corners>(corners); }
-  void Clear() { m_corners.reset(); }
-  bool IsKept() const { return m_corners != nullptr; }
-  // Only while kept.
-  const C3DPoint& operator[](std::size_t corner) const { return (*m_corners)[corner]; }
-  const Corners& All() const { return *m_corners; }
-
- private:
-  std::unique_ptr<Corners> m_corners;
-};
-
 class CBox {
  public:
   static constexpr int kCornerCount = 8;
-  static_assert(std::tuple_size_v<CHeldCorners::Corners> == kCornerCount);
+  static_assert(std::tuple_size_v<CBoxProjectionSource::Corners> == kCornerCount);
   static constexpr int kFaceCount = 6;
   static constexpr int kRefPointCount = 20;
   // Size of the stored record in bytes.
@@ -145,13 +119,13 @@ class CBox {
   // change of the corners projects the box again or lets its rotation go
   // (HoldProjectionUnlessReprojected), so that projecting by that rotation once more would
   // give the same corners and bounds.
-  bool ProjectedBy(const CViewRotation& rotation) const { return m_rotation == &rotation; }
+  bool ProjectedBy(const CViewRotation& rotation) const { return m_source.Rotation() == &rotation; }
   // The rotation of the last projection while the world corners follow from the origin
   // and extents, exactly or truncated (HasTruncatedCorners); null otherwise. Rotations are
   // made once for each set of angles, so that two boxes alike in origin, extents, corner
   // form and such a rotation have the same world and projected corners to the last bit.
   const CViewRotation* RuledRotation() const {
-    return m_cornerForm != CornerForm::kListed ? m_rotation : nullptr;
+    return m_cornerForm != CornerForm::kListed ? m_source.Rotation() : nullptr;
   }
   bool HasTruncatedCorners() const { return m_cornerForm == CornerForm::kTruncated; }
 
@@ -255,7 +229,7 @@ class CBox {
   enum class CornerForm : std::uint8_t {
     kExact,      // as ComputeCorners works them out
     kTruncated,  // those truncated to whole numbers, as a stored record keeps them
-    kListed,     // as m_listedCorners holds them (a record whose corners follow no rule)
+    kListed,     // as m_source holds them (a record whose corners follow no rule)
   };
 
   C3DPoint ExactCorner(int corner) const;
@@ -284,15 +258,14 @@ class CBox {
   bool HitTestBlocked(bool restricted) const;
   C3DPoint ExtraBoxCorner(int corner) const;
 
-  // Largest first, the flags last: no padding between them.
+  // Largest first, the flags last: no padding between them, and 120 bytes, which the
+  // heap gives a block of 128.
   CBoxOwner* m_owner = nullptr;
   C3DPoint m_origin;
-  CHeldCorners m_listedCorners;  // kListed only
   // The rotation of the last projection, which gives the projected corners from the
-  // world corners; null for a box never projected (zeros) or one that holds its
-  // projection in m_heldProjection.
-  const CViewRotation* m_rotation = nullptr;
-  CHeldCorners m_heldProjection;
+  // world corners (null for a box never projected, whose projected corners are zeros, or
+  // one that holds its projection), the held projection, and the world corners of kListed.
+  CBoxProjectionSource m_source;
   C3DPoint m_projectedMin;
   C3DPoint m_projectedMax;
   std::array<std::int32_t, 3> m_extent{0, 0, 0};
@@ -312,6 +285,7 @@ class CBox {
   bool m_finite = true;  // m_projectedMin/Max are finite
   std::int8_t m_selected = 0;
 };
+static_assert(sizeof(CBox) <= 120, "a box's heap block grows from 128 to 144 bytes");
 
 // Whether the projected extents of the two boxes overlap with an area (touching edges
 // do not count): only such boxes can hide one another.

@@ -41,7 +41,7 @@ CDisplayNode* CDisplayList::NewNode(CBox& box, std::uint32_t flags) {
   CDisplayNode* node = TakeNode();
   if (reused) ResetNode(*node);
   node->box = &box;
-  node->flags = flags;
+  node->flags = static_cast<std::uint8_t>(flags);
   return node;
 }
 
@@ -52,11 +52,20 @@ CDisplayNode* CDisplayList::TakeNode() {
     m_free.pop_back();
     return node;
   }
-  if (m_pool.empty() || m_poolUsed == BlockSize(m_pool.size() - 1)) {
-    m_pool.push_back(std::make_unique<CDisplayNode[]>(BlockSize(m_pool.size())));
-    m_poolUsed = 0;
-  }
-  return &m_pool.back()[m_poolUsed++];
+  if (m_pool.empty() || m_poolUsed == m_pool.back().size) AddBlock(BlockSize(m_pool.size()));
+  return &m_pool.back().nodes[m_poolUsed++];
+}
+
+void CDisplayList::AddBlock(std::size_t size) {
+  m_pool.push_back({std::make_unique<CDisplayNode[]>(size), size});
+  m_poolUsed = 0;
+}
+
+void CDisplayList::ReserveNodes(std::size_t count) {
+  const std::size_t left = m_pool.empty() ? 0 : m_pool.back().size - m_poolUsed;
+  if (count <= m_free.size() + left) return;
+  // The nodes left in the last block are given out after the list is next cleared.
+  AddBlock(count - m_free.size());
 }
 
 std::size_t CDisplayList::BlockSize(std::size_t block) const {
@@ -73,10 +82,9 @@ void CDisplayList::ResetNode(CDisplayNode& node) {
   node.box = nullptr;
   node.flags = 0;
   node.prev = node.next = nullptr;
-  node.queryMark = node.frontMark = node.reachMark = node.placeMark = 0;
+  node.marks = 0;
   node.filing = CScreenGrid::Filing();
   node.head = node.groupFirst = node.groupLast = nullptr;
-  node.riders = 0;
   node.key = node.stamp = 0;
 }
 
@@ -121,7 +129,7 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
   // A box going in a second time must be in the depth order itself.
   if (const BoxNodes* listed = m_boxes.Find(&box); listed != nullptr && listed->count == 1) {
     CDisplayNode* first = listed->nodes[0];
-    if (first->head != nullptr || first->riders != 0)
+    if (first->head != nullptr || HasRiders(*first))
       LetRidersGo(first->head != nullptr ? first->head : first);
   }
   box.SetListed(true);
@@ -152,12 +160,12 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
 }
 
 std::uint32_t CDisplayList::NextGeneration() {
-  if (++m_generation != 0) return m_generation;
+  if (m_generation < kLastGeneration) return ++m_generation;
   for (std::size_t block = 0; block < m_pool.size(); ++block) {
-    const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : BlockSize(block);
+    const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : m_pool[block].size;
     for (std::size_t i = 0; i < used; ++i) {
-      CDisplayNode& node = m_pool[block][i];
-      node.queryMark = node.frontMark = node.reachMark = node.placeMark = 0;
+      CDisplayNode& node = m_pool[block].nodes[i];
+      node.marks = 0;
     }
   }
   return m_generation = 1;
@@ -169,8 +177,8 @@ void CDisplayList::FindCandidates(const CDisplayNode& node, const BoxNodes& entr
   candidates.clear();
   const CBox& box = *node.box;
   auto consider = [&](CDisplayNode* other) {
-    if (other->queryMark == m_generation) return;
-    other->queryMark = m_generation;
+    if (other->Marked(CDisplayNode::kQueryMark, m_generation)) return;
+    other->Mark(CDisplayNode::kQueryMark, m_generation);
     if (other->box == &box || StrictlyOverlap(box, *other->box)) candidates.push_back(other);
   };
   // The box's own first node always answers (it lies behind its second node).
@@ -198,7 +206,7 @@ void CDisplayList::LinkAnswers(CDisplayNode* node, std::span<const Answer> answe
       if (!ReachesFront(other, node)) AddEdge(node, other);
     } else if (r < 0) {
       AddEdge(other, node);
-      other->frontMark = m_generation;
+      other->Mark(CDisplayNode::kFrontMark, m_generation);
       if (m_firstFront == nullptr) m_firstFront = other;
     }
   }
@@ -212,11 +220,11 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
   // such node cannot; a node seen in this insertion keeps its answer, since nodes found
   // in front later stand after it in the list: one seen and not marked in front does not.
   auto known = [&](const CDisplayNode* x, bool& answer) {
-    if (x == newNode || x->frontMark == m_generation) {
+    if (x == newNode || x->Marked(CDisplayNode::kFrontMark, m_generation)) {
       answer = true;
     } else if (x->label < floor) {
       answer = false;
-    } else if (x->reachMark == m_generation) {
+    } else if (x->Marked(CDisplayNode::kReachMark, m_generation)) {
       answer = false;
     } else {
       return false;
@@ -227,7 +235,7 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
   if (known(start, answer)) return answer;
   std::vector<std::pair<CDisplayNode*, std::size_t>>& stack = m_stack;
   stack.assign(1, {start, 0});
-  start->reachMark = m_generation;
+  start->Mark(CDisplayNode::kReachMark, m_generation);
   while (!stack.empty()) {
     auto& [x, index] = stack.back();
     if (index == x->edges.size()) {
@@ -237,10 +245,10 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
     CDisplayNode* target = x->edges[index++];
     if (known(target, answer)) {
       if (!answer) continue;
-      for (auto& entry : stack) entry.first->frontMark = m_generation;
+      for (auto& entry : stack) entry.first->Mark(CDisplayNode::kFrontMark, m_generation);
       return true;
     }
-    target->reachMark = m_generation;
+    target->Mark(CDisplayNode::kReachMark, m_generation);
     stack.emplace_back(target, 0);
   }
   return false;
@@ -259,7 +267,7 @@ void CDisplayList::PlaceBefore(CDisplayNode* node, CDisplayNode* anchor) {
   order.clear();
   std::vector<std::pair<CDisplayNode*, std::size_t>>& stack = m_stack;
   stack.assign(1, {node, node->edges.size()});
-  node->placeMark = m_generation;
+  node->Mark(CDisplayNode::kPlaceMark, m_generation);
   while (!stack.empty()) {
     auto& [x, remaining] = stack.back();
     if (remaining == 0) {
@@ -268,8 +276,8 @@ void CDisplayList::PlaceBefore(CDisplayNode* node, CDisplayNode* anchor) {
       continue;
     }
     CDisplayNode* target = x->edges[--remaining];
-    if (target->label <= floor || target->placeMark == m_generation) continue;
-    target->placeMark = m_generation;
+    if (target->label <= floor || target->Marked(CDisplayNode::kPlaceMark, m_generation)) continue;
+    target->Mark(CDisplayNode::kPlaceMark, m_generation);
     stack.emplace_back(target, target->edges.size());
   }
   ExpandGroups(order);
@@ -382,7 +390,7 @@ void CDisplayList::Remove(CBox& box) {
   for (int i = 0; i < entry.count; ++i) {
     CDisplayNode* node = entry.nodes[i];
     if (node->head != nullptr) RemoveRider(node);
-    else if (node->riders != 0) node = HandOverToRider(node);
+    else if (HasRiders(*node)) node = HandOverToRider(node);
     RemoveNode(node);
   }
 }
@@ -405,8 +413,8 @@ void CDisplayList::Clear() {
   constexpr std::size_t kAhead = 8;
   m_free.clear();
   for (std::size_t block = m_pool.size(); block-- > 0;) {
-    const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : BlockSize(block);
-    CDisplayNode* const nodes = m_pool[block].get();
+    const std::size_t used = block + 1 == m_pool.size() ? m_poolUsed : m_pool[block].size;
+    CDisplayNode* const nodes = m_pool[block].nodes.get();
     for (std::size_t k = used; k-- > 0;) {
       if (k >= kAhead && nodes[k - kAhead].box != nullptr) nodes[k - kAhead].box->Prefetch();
       CDisplayNode& node = nodes[k];
@@ -508,7 +516,7 @@ void CDisplayList::Refile(const CBox& box) {
   // A box that moved no longer coincides with its group.
   for (int i = 0; i < entry->count; ++i) {
     CDisplayNode* node = entry->nodes[i];
-    if (node->head == nullptr && node->riders == 0) continue;
+    if (node->head == nullptr && !HasRiders(*node)) continue;
     LetRidersGo(node->head != nullptr ? node->head : node);
     entry = m_boxes.Find(&box);
     if (entry == nullptr) return;

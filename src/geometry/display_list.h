@@ -37,24 +37,34 @@ struct CDisplayNode {
   std::int64_t label = 0;
   // A box that coincides with a listed one rides with that one's node (its head) instead
   // of taking part in the depth order itself: it has no edges and no screen cells, and
-  // stands next to its head and the head's other riders. A head counts its riders.
+  // stands next to its head and the head's other riders. A head with riders knows the
+  // first and the last node of its group; both are null for a node without riders.
   CDisplayNode* head = nullptr;
-  CDisplayNode* groupFirst = nullptr;  // of a head with riders
+  CDisplayNode* groupFirst = nullptr;
   CDisplayNode* groupLast = nullptr;
   // Of a list filled in a known order (InsertUnlisted with keys): the box's key in that
   // order (kNoKey when inserted without one), and the key of the node in whose place it
   // went (its own when none: see display_list_keyed.cpp).
   std::uint64_t key = 0;
   std::uint64_t stamp = 0;
-  std::uint32_t flags = 0;
-  std::uint32_t riders = 0;  // see head above
-  std::uint32_t queryMark = 0;
-  std::uint32_t frontMark = 0;
-  std::uint32_t reachMark = 0;
-  std::uint32_t placeMark = 0;
+  // The marks of an insertion, four kinds in one word: the insertion's number (its
+  // generation) above four bits, one for each kind marked in it.
+  enum EMark : std::uint32_t { kQueryMark = 1, kFrontMark = 2, kReachMark = 4, kPlaceMark = 8 };
+  static constexpr int kMarkBits = 4;
+  bool Marked(EMark mark, std::uint32_t generation) const {
+    return (marks >> kMarkBits) == generation && (marks & mark) != 0;
+  }
+  void Mark(EMark mark, std::uint32_t generation) {
+    if ((marks >> kMarkBits) != generation) marks = generation << kMarkBits;
+    marks |= mark;
+  }
+  std::uint32_t marks = 0;
   std::uint32_t step = 0;  // place in the insertion order of a re-sort
   CScreenGrid::Filing filing;
+  std::uint8_t flags = 0;
 };
+// A scene holds tens of thousands of nodes.
+static_assert(sizeof(CDisplayNode) <= 144);
 
 // The scene's boxes in painting order, back to front, with the depth edges that fix it.
 //
@@ -267,6 +277,11 @@ class CDisplayList {
   // again unchanged (the view panned or zoomed) need not walk its nodes again.
   void KeepWalk(std::shared_ptr<const CWalk> nodes) const;
 
+  // The riders of a head (see CDisplayNode::head), 0 for any other node.
+  static std::size_t RiderCount(const CDisplayNode& node);
+  // The last generation of marks before they start over (NextGeneration).
+  static constexpr std::uint32_t kLastGeneration = (1u << (32 - CDisplayNode::kMarkBits)) - 1;
+
   // Sets or clears the second-pass bit of the node's box by the node and returns the box,
   // as every walk over the list does before a box is painted or picked.
   static CBox* PassBox(const CDisplayNode& node);
@@ -293,6 +308,11 @@ class CDisplayList {
   void FreeNode(CDisplayNode* node);
   static void ResetNode(CDisplayNode& node);
   std::size_t BlockSize(std::size_t block) const;
+  void AddBlock(std::size_t size);
+  // Nodes enough for that many to be taken without a further block: a scene filled at once
+  // takes a block of the nodes it lacks rather than blocks that double past its size, the
+  // last of them mostly unused but made, and so resident, all the same.
+  void ReserveNodes(std::size_t count);
   // The mark of a new insertion. Once in four billion insertions the marks start over:
   // every node's marks are cleared, so that no mark left from before passes for the new one.
   std::uint32_t NextGeneration();
@@ -345,6 +365,9 @@ class CDisplayList {
   void RemoveRider(CDisplayNode* node);
   CDisplayNode* HandOverToRider(CDisplayNode* head);
   void LetRidersGo(CDisplayNode* head);
+  static bool HasRiders(const CDisplayNode& node) { return node.groupFirst != nullptr; }
+  // After a rider left the head's group: a group of the head alone is none.
+  static void EndGroupIfAlone(CDisplayNode& head);
   static CDisplayNode* GroupFirst(CDisplayNode* node);
   static CDisplayNode* GroupLast(CDisplayNode* node);
   void ExpandGroups(std::vector<CDisplayNode*>& order) const;
@@ -374,7 +397,11 @@ class CDisplayList {
   CListedBoxMap<CBox, BoxNodes> m_boxes;
   // Nodes in use and free ones, in blocks, so that nodes given out one after the other
   // stand side by side in memory.
-  std::vector<std::unique_ptr<CDisplayNode[]>> m_pool;
+  struct CNodeBlock {
+    std::unique_ptr<CDisplayNode[]> nodes;
+    std::size_t size = 0;
+  };
+  std::vector<CNodeBlock> m_pool;
   std::size_t m_poolUsed = 0;  // nodes of the last block ever given out
   std::vector<CDisplayNode*> m_free;
   // The order last given to FirstNodesInOrder and the nodes it found, while the list holds

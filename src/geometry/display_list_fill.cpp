@@ -31,6 +31,7 @@ bool CDisplayList::FillByPlan(std::span<CBox* const> boxes, std::span<const std:
   // A change for every box, as the insertions one by one count them.
   m_changes += boxes.size();
   std::vector<CDisplayNode*> nodes(boxes.size());
+  ReserveNodes(nodes.size());
   for (CDisplayNode*& node : nodes) node = TakeNode();
   const bool keyed = keys.size() == boxes.size();
   CResortPlan plan(*this, nullptr);

@@ -328,7 +328,7 @@ void CDisplayList::CResortPlan::TakeNewNodes(std::span<CBox* const> boxes,
 void CDisplayList::CResortPlan::ClearForStep(CDisplayNode& node, std::size_t step) {
   node.edges.clear();
   node.inEdges.clear();
-  node.queryMark = node.frontMark = node.reachMark = node.placeMark = 0;
+  node.marks = 0;
   node.filing = CScreenGrid::Filing();
   node.step = static_cast<std::uint32_t>(step);
 }
@@ -784,7 +784,6 @@ const CDisplayList::Answer* CDisplayList::CResortPlan::CoincidingHead(std::size_
 
 void CDisplayList::CResortPlan::ClearGroup(CDisplayNode& node) {
   node.head = node.groupFirst = node.groupLast = nullptr;
-  node.riders = 0;
 }
 
 void CDisplayList::CResortPlan::Link() {
@@ -810,7 +809,7 @@ void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::vector<CDisplayNode
   // turn: each is asked for a few steps ahead rather than waited for.
   if (i + kFetchAhead < m_steps.size()) PrefetchNode(*m_steps[i + kFetchAhead]);
   CDisplayNode* node = m_steps[i];
-  node->flags = m_stepFlags[i];
+  node->flags = static_cast<std::uint8_t>(m_stepFlags[i]);
   ClearGroup(*node);
   if (node->flags & CDepthOrderRules::kSecondNode)
     list.m_boxes.Find(node->box)->nodes = {m_firstNodes[m_boxOfStep[i]], node};

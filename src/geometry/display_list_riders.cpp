@@ -18,12 +18,24 @@ CDisplayNode* CDisplayList::FindCoincidingHead(const CDisplayNode& node) const {
 
 CDisplayNode* CDisplayList::GroupFirst(CDisplayNode* node) {
   CDisplayNode* head = node->head != nullptr ? node->head : node;
-  return head->riders != 0 ? head->groupFirst : head;
+  return HasRiders(*head) ? head->groupFirst : head;
 }
 
 CDisplayNode* CDisplayList::GroupLast(CDisplayNode* node) {
   CDisplayNode* head = node->head != nullptr ? node->head : node;
-  return head->riders != 0 ? head->groupLast : head;
+  return HasRiders(*head) ? head->groupLast : head;
+}
+
+void CDisplayList::EndGroupIfAlone(CDisplayNode& head) {
+  if (head.groupFirst == &head && head.groupLast == &head)
+    head.groupFirst = head.groupLast = nullptr;
+}
+
+std::size_t CDisplayList::RiderCount(const CDisplayNode& node) {
+  if (!HasRiders(node)) return 0;
+  std::size_t count = 0;
+  for (const CDisplayNode* x = node.groupFirst; x != node.groupLast; x = x->next) ++count;
+  return count;  // the group's nodes less the head
 }
 
 void CDisplayList::AddRider(CDisplayNode* node, CDisplayNode* head) {
@@ -36,7 +48,6 @@ void CDisplayList::AddRider(CDisplayNode* node, CDisplayNode* head, bool behind)
   CDisplayNode* const last = GroupLast(head);
   node->head = head;
   node->stamp = head->stamp;
-  ++head->riders;
   ++m_riders;
   head->groupFirst = behind ? node : first;
   head->groupLast = behind ? last : node;
@@ -51,7 +62,7 @@ void CDisplayList::RemoveRider(CDisplayNode* node) {
   CDisplayNode* head = node->head;
   if (head->groupFirst == node) head->groupFirst = node->next;
   if (head->groupLast == node) head->groupLast = node->prev;
-  --head->riders;
+  EndGroupIfAlone(*head);
   --m_riders;
   node->head = nullptr;
 }
@@ -74,7 +85,7 @@ CDisplayNode* CDisplayList::HandOverToRider(CDisplayNode* head) {
   head->key = rider->key;
   if (head->groupFirst == rider) head->groupFirst = head;
   if (head->groupLast == rider) head->groupLast = head;
-  --head->riders;
+  EndGroupIfAlone(*head);
   --m_riders;
   rider->head = nullptr;
   return rider;
@@ -99,7 +110,7 @@ void CDisplayList::ExpandGroups(std::vector<CDisplayNode*>& order) const {
   std::vector<CDisplayNode*> expanded;
   expanded.reserve(order.size());
   for (CDisplayNode* node : order) {
-    if (node->riders == 0) {
+    if (!HasRiders(*node)) {
       expanded.push_back(node);
       continue;
     }

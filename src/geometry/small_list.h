@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <type_traits>
 
 // A list of plain values that holds its first value in place, in the room a vector's
 // bookkeeping takes: a screen grid has hundreds of thousands of cells, most listing one
 // box, and a heap block for each would cost more than the cell itself. Grows by doubling
-// and keeps its storage when cleared, as a vector does.
+// and keeps its storage when cleared, as a vector does. The list is aligned as its values
+// are, so that a list of values of 12 bytes takes 20 rather than 24.
 template <class T>
 class CSmallList {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
  public:
-  CSmallList() noexcept {}
+  CSmallList() noexcept { new (m_store) T(); }
   CSmallList(const CSmallList&) = delete;
   CSmallList& operator=(const CSmallList&) = delete;
   CSmallList(CSmallList&& other) noexcept { TakeFrom(other); }
@@ -46,35 +49,39 @@ class CSmallList {
 
  private:
   bool OnHeap() const { return m_capacity > 1; }
-  T* Data() { return OnHeap() ? m_store.many : &m_store.one; }
-  const T* Data() const { return OnHeap() ? m_store.many : &m_store.one; }
+  T* Data() { return OnHeap() ? Many() : One(); }
+  const T* Data() const { return OnHeap() ? Many() : One(); }
+  T* One() { return reinterpret_cast<T*>(m_store); }
+  const T* One() const { return reinterpret_cast<const T*>(m_store); }
+  T* Many() const {
+    T* many;
+    std::memcpy(&many, m_store, sizeof many);
+    return many;
+  }
+  void SetMany(T* many) { std::memcpy(m_store, &many, sizeof many); }
   void Grow() {
     const std::uint32_t capacity = m_capacity * 2;
     T* many = new T[capacity];
     std::copy(begin(), end(), many);
     Free();
-    m_store.many = many;
+    SetMany(many);
     m_capacity = capacity;
   }
   void Free() {
-    if (OnHeap()) delete[] m_store.many;
+    if (OnHeap()) delete[] Many();
   }
   // Leaves the other list empty, in place.
   void TakeFrom(CSmallList& other) {
-    if (other.OnHeap()) m_store.many = other.m_store.many;
-    else m_store.one = other.m_store.one;
+    std::memcpy(m_store, other.m_store, sizeof m_store);
     m_size = other.m_size;
     m_capacity = other.m_capacity;
-    other.m_store.one = T();
+    *other.One() = T();
     other.m_size = 0;
     other.m_capacity = 1;
   }
 
-  union Store {
-    Store() : one() {}
-    T one;
-    T* many;
-  } m_store;
+  // The one value in place, or the address of the values on the heap.
+  alignas(T) unsigned char m_store[std::max(sizeof(T), sizeof(T*))];
   std::uint32_t m_size = 0;
   std::uint32_t m_capacity = 1;
 };

@@ -7,23 +7,21 @@ CGridCellFormat::CGridCellFormat(std::string_view text) : CGridCell(kText), m_te
 CGridCellFormat::CGridCellFormat(const CGridCellFormat& other)
     : CGridCell(other),
       m_text(other.m_text),
-      m_font(other.m_font ? std::make_unique<CLogFont>(*other.m_font) : nullptr),
-      m_textColor(other.m_textColor),
-      m_hasTextColor(other.m_hasTextColor) {}
+      m_own(other.m_own ? std::make_unique<COwnLook>(*other.m_own) : nullptr) {}
 
 std::unique_ptr<CGridCell> CGridCellFormat::Clone() const {
   return std::unique_ptr<CGridCell>(new CGridCellFormat(*this));
 }
 
 void CGridCellFormat::Draw(CGridCanvas& canvas, int x, int y, const CGridTextStyle& style) const {
-  canvas.DrawText(x, y, m_text, DrawingFont(style), DrawingColor(style));
+  canvas.DrawText(x, y, GetText(), DrawingFont(style), DrawingColor(style));
 }
 
 void CGridCellFormat::DrawFitted(CGridCanvas& canvas, const CRect& rect,
                                  const CGridTextStyle& style) const {
   const unsigned alignment = GetItemData();
   if (alignment > 2) return;
-  canvas.DrawTextInRect(rect, m_text, static_cast<int>(alignment), DrawingFont(style),
+  canvas.DrawTextInRect(rect, GetText(), static_cast<int>(alignment), DrawingFont(style),
                         DrawingColor(style));
 }
 
@@ -31,7 +29,7 @@ CSize CGridCellFormat::Measure(const CGridTextMeasurer& measurer,
                                const CGridTextStyle& style) const {
   const CLogFont& font = DrawingFont(style);
   CSize total;
-  std::string_view rest = m_text;
+  std::string_view rest = GetText();
   while (true) {
     const std::size_t feed = rest.find('\n');
     const CSize line = measurer.MeasureLine(font, rest.substr(0, feed));
@@ -43,22 +41,24 @@ CSize CGridCellFormat::Measure(const CGridTextMeasurer& measurer,
   return total;
 }
 
-void CGridCellFormat::SetTextColor(CColor color) {
-  m_textColor = color;
-  m_hasTextColor = true;
+CGridCellFormat::COwnLook& CGridCellFormat::OwnLook() {
+  if (!m_own) m_own = std::make_unique<COwnLook>();
+  return *m_own;
 }
 
-void CGridCellFormat::SetFont(const CLogFont& font) { m_font = std::make_unique<CLogFont>(font); }
+void CGridCellFormat::SetTextColor(CColor color) { OwnLook().color = color; }
+
+void CGridCellFormat::SetFont(const CLogFont& font) { OwnLook().font = font; }
 
 const CLogFont& CGridCellFormat::GetLogFont() const {
   static const CLogFont kNone;
-  return m_font ? *m_font : kNone;
+  return HasFont() ? *m_own->font : kNone;
 }
 
 const CLogFont& CGridCellFormat::DrawingFont(const CGridTextStyle& style) const {
-  return m_font && !style.ignoreOwnFonts ? *m_font : style.font;
+  return HasFont() && !style.ignoreOwnFonts ? *m_own->font : style.font;
 }
 
 CColor CGridCellFormat::DrawingColor(const CGridTextStyle& style) const {
-  return m_hasTextColor && !style.selected ? m_textColor : style.color;
+  return HasTextColor() && !style.selected ? *m_own->color : style.color;
 }

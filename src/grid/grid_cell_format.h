@@ -1,9 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <optional>
 #include <string_view>
 
+#include "grid/cell_text.h"
 #include "grid/grid_cell.h"
 
 // The text cell: a text with an optional own colour and font; its item data is the
@@ -33,15 +34,16 @@ class CGridCellFormat final : public CGridCell {
   // text is one empty line), in the font the cell draws with.
   CSize Measure(const CGridTextMeasurer& measurer, const CGridTextStyle& style) const override;
 
-  const std::string& GetText() const { return m_text; }
-  void SetText(std::string_view text) { m_text = text; }
+  std::string_view GetText() const { return m_text.View(); }
+  void SetText(std::string_view text) { m_text.Assign(text); }
 
   void SetTextColor(CColor color);
-  bool HasTextColor() const { return m_hasTextColor; }
-  CColor GetTextColor() const { return m_textColor; }
+  bool HasTextColor() const { return m_own != nullptr && m_own->color.has_value(); }
+  // Meaningful only when HasTextColor (black otherwise).
+  CColor GetTextColor() const { return HasTextColor() ? *m_own->color : CColor(); }
 
   void SetFont(const CLogFont& font);
-  bool HasFont() const { return m_font != nullptr; }
+  bool HasFont() const { return m_own != nullptr && m_own->font.has_value(); }
   // The cell's own font; meaningful only when HasFont (a default font otherwise).
   const CLogFont& GetLogFont() const;
 
@@ -53,9 +55,15 @@ class CGridCellFormat final : public CGridCell {
  private:
   CGridCellFormat(const CGridCellFormat& other);
 
-  std::string m_text;
-  // Few cells have a font of their own, and a bill of materials holds thousands of cells.
-  std::unique_ptr<CLogFont> m_font;
-  CColor m_textColor;
-  bool m_hasTextColor = false;
+  // The font and colour few cells have of their own.
+  struct COwnLook {
+    std::optional<CLogFont> font;
+    std::optional<CColor> color;
+  };
+  COwnLook& OwnLook();
+
+  CCellText m_text;
+  // Behind one pointer, so that a cell is a heap block of 48 bytes, not 80 (with the
+  // compact text): a bill of materials holds thousands of cells and own looks are rare.
+  std::unique_ptr<COwnLook> m_own;
 };

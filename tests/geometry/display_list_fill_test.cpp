@@ -77,7 +77,8 @@ std::string DescribeFilled(const CScene& scene) {
   for (const CDisplayNode* n = list.Head(); n != nullptr; n = n->next) {
     out << scene.ids.at(n->box) << ((n->flags & 2) ? "'" : "") << " head "
         << (n->head != nullptr ? std::to_string(scene.ids.at(n->head->box)) : "-") << " riders "
-        << n->riders << std::hex << " key " << n->key << " stamp " << n->stamp << std::dec << " [";
+        << CDisplayList::RiderCount(*n) << std::hex << " key " << n->key << " stamp " << n->stamp
+        << std::dec << " [";
     for (const CDisplayNode* t : CDisplayList::EdgeTargets(*n))
       out << scene.ids.at(t->box) << ((t->flags & 2) ? "'" : "") << ",";
     out << "]\n";

@@ -137,7 +137,7 @@ TEST_F(DisplayListTest, MarksLeftFromBeforeTheyStartOverCountForNothing) {
     // The first box meets none and takes no mark; b's marks a in front.
     for (CBox* box : {&e, &a, &b}) list.Insert(*box);
     list.Remove(b);
-    if (startOver) list.SetGenerationForTests(std::numeric_limits<std::uint32_t>::max());
+    if (startOver) list.SetGenerationForTests(CDisplayList::kLastGeneration);
     for (CBox* box : {&c, &d}) list.Insert(*box);  // d's mark is the one b's was
     EXPECT_EQ(Graph(), "A[] D[A] E[D] C[]");
   }

@@ -11,7 +11,7 @@ namespace {
 
 std::string TextAt(const CGridCellStore& store, int row, int column) {
   const auto* cell = dynamic_cast<const CGridCellFormat*>(store.GetCell(row, column));
-  return cell ? cell->GetText() : std::string("-");
+  return cell ? std::string(cell->GetText()) : std::string("-");
 }
 
 // A store whose cell (r, c) reads "r,c".

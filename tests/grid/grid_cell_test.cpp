@@ -114,7 +114,11 @@ TEST_F(GridCellTest, ACopyOfATextCellHasItsOwnColourAndFont) {
     EXPECT_EQ(copy.GetText(), "ab");
     EXPECT_EQ(copy.GetItemData(), 2u);
     EXPECT_EQ(copy.HasTextColor(), c.colour);
+    // Without an own colour a cell reads black, as files store it.
+    EXPECT_EQ(copy.GetTextColor(), c.colour ? kRed : CColor());
     EXPECT_EQ(copy.HasFont(), c.font);
+    // A font set later gives the cell no colour of its own.
+    EXPECT_EQ(cell.HasTextColor(), c.colour);
     EXPECT_EQ(copy.GetLogFont().faceName, c.font ? "Arial" : "");
     EXPECT_EQ(copy.DrawingFont(Style()).faceName, c.font ? "Arial" : "System");
     EXPECT_EQ(copy.DrawingFont(Style(false, true)).faceName, "System");

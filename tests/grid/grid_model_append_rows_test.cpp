@@ -33,7 +33,7 @@ std::vector<std::string> Contents(const CGridModel& model) {
       all.push_back(cell == nullptr ? "-"
                                     : std::to_string(cell->GetKind()) + "|" +
                                           std::to_string(cell->GetItemData()) + "|" +
-                                          (text != nullptr ? text->GetText() : ""));
+                                          std::string(text != nullptr ? text->GetText() : ""));
     }
   }
   return all;

@@ -20,7 +20,7 @@ class CCountingListener : public CGridListener {
 
 std::string TextAt(const CGridModel& model, int row, int column) {
   const CGridCellFormat* cell = model.GetTextCell(row, column);
-  return cell ? cell->GetText() : std::string("-");
+  return cell ? std::string(cell->GetText()) : std::string("-");
 }
 
 // Cell (r, 0) of each row reads "r"; row r is 10 + r pixels high.

@@ -124,13 +124,13 @@ bool CBOMGrid::PutShownText(int row, int column, std::string_view shown, int ali
 
 std::string CBOMGrid::GetCellText(int row, int column) const {
   const CGridCellFormat* cell = GetTextCell(row, column);
-  return cell != nullptr ? cell->GetText() : std::string();
+  return cell != nullptr ? std::string(cell->GetText()) : std::string();
 }
 
 std::optional<std::string> CBOMGrid::GetTextCellText(int row, int column) const {
   const CGridCellFormat* cell = GetTextCell(row, column);
   if (cell == nullptr) return std::nullopt;
-  return cell->GetText();
+  return std::string(cell->GetText());
 }
 
 CGridCellFormat* CBOMGrid::MakeTextCell(int row, int column) {

@@ -72,7 +72,7 @@ void CBOMGrid::OnCellEdited(int row, int column, bool changed) {
   if (!changed || IsTotalPage() || row < 1 || row >= GetRowCount()) return;
   const CGridCellFormat* cell = GetTextCell(row, column);
   if (cell == nullptr || cell->GetText() == m_editBuffer) return;
-  const std::string text = cell->GetText();
+  const std::string text(cell->GetText());
   ForgetWidestCount(column);
   AutoSizeRowIfWanted(row);
   if (const CBOMColumn* record = GetColumn(column); record != nullptr && record->autoWidth) {

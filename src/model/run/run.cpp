@@ -97,7 +97,7 @@ CRun::~CRun() {
   while (!m_owned.empty()) {
     std::unique_ptr<CDev> last = std::move(m_owned.back());
     m_owned.pop_back();
-    m_ownedPlaces.Erase(last.get());
+    m_ownedPlaces.Erase(m_owned, last.get(), static_cast<std::uint32_t>(m_owned.size()));
     m_ownedFiled = std::min(m_ownedFiled, m_owned.size());
   }
 }

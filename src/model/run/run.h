@@ -5,6 +5,7 @@
 #include "model/bom/bom_kept_record.h"
 #include "model/element/element_selection.h"
 #include "model/run/kind_text_cache.h"
+#include "model/run/owned_places.h"
 #include "model/props/obj_with_prop.h"
 #include "model/props/page_kinds.h"
 #include "model/run/range_rules.h"
@@ -492,12 +493,12 @@ class CRun : public CObjWithProp {
   // Only the thread reading the run files them, so a filed run is never changed by a
   // question.
   mutable std::size_t m_ownedFiled = 0;
-  mutable CPointerMap<CDev, std::uint32_t> m_ownedPlaces;
+  mutable COwnedPlaces m_ownedPlaces;
   bool m_fileOwnedLater = false;
   // Files every element of m_owned not filed yet; takes no memory (AdoptElement keeps room
   // for every element owned), so a run can be destroyed after a failed reading.
   void FileOwned() const;
-  const std::uint32_t* FindOwnedPlace(const CDev* element) const;
+  std::optional<std::uint32_t> FindOwnedPlace(const CDev* element) const;
   // Takes the element out of m_owned (the last one fills its place); null when not owned.
   std::unique_ptr<CDev> Disown(const CDev* element);
   CRunRefIndex m_refIndex;

@@ -15,7 +15,7 @@ CDev* CRun::AdoptElement(std::unique_ptr<CDev> element) {
   // Room in the table for every element owned, kept from here: filing the elements that
   // wait then takes no memory, so a run whose reading failed for want of it still goes
   // (its destruction files them).
-  m_ownedPlaces.Reserve(m_owned.size() + 1);
+  m_ownedPlaces.Reserve(m_owned, m_owned.size() + 1);
   m_owned.push_back(std::move(element));
   if (!m_fileOwnedLater) FileOwned();
   return raw;
@@ -28,30 +28,30 @@ void CRun::FileOwned() const {
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = m_ownedFiled; i < count; ++i) {
     if (i + kAhead < count) __builtin_prefetch(m_ownedPlaces.HomeSlot(m_owned[i + kAhead].get()));
-    m_ownedPlaces[m_owned[i].get()] = static_cast<std::uint32_t>(i);
+    m_ownedPlaces.Insert(m_owned, static_cast<std::uint32_t>(i));
   }
   m_ownedFiled = count;
 }
 
-const std::uint32_t* CRun::FindOwnedPlace(const CDev* element) const {
-  if (element == nullptr) return nullptr;
+std::optional<std::uint32_t> CRun::FindOwnedPlace(const CDev* element) const {
+  if (element == nullptr) return std::nullopt;
   FileOwned();
-  return m_ownedPlaces.Find(element);
+  return m_ownedPlaces.Find(m_owned, element);
 }
 
 // Callers ask about elements that may be gone already (a walk over a copy of a list whose
 // steps delete units), so the address is looked up and never followed.
-bool CRun::OwnsElement(const CDev* element) const { return FindOwnedPlace(element) != nullptr; }
+bool CRun::OwnsElement(const CDev* element) const { return FindOwnedPlace(element).has_value(); }
 
 std::unique_ptr<CDev> CRun::Disown(const CDev* element) {
-  const std::uint32_t* place = FindOwnedPlace(element);
-  if (place == nullptr) return nullptr;
+  const std::optional<std::uint32_t> place = FindOwnedPlace(element);
+  if (!place) return nullptr;
   const std::uint32_t at = *place;
-  m_ownedPlaces.Erase(element);
+  m_ownedPlaces.Erase(m_owned, element, at);
   std::unique_ptr<CDev> owned = std::move(m_owned[at]);
   if (at + 1 != m_owned.size()) {
     m_owned[at] = std::move(m_owned.back());
-    m_ownedPlaces[m_owned[at].get()] = at;
+    m_ownedPlaces.Renumber(m_owned[at].get(), static_cast<std::uint32_t>(m_owned.size() - 1), at);
   }
   m_owned.pop_back();
   m_ownedFiled = m_owned.size();

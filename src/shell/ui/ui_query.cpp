@@ -344,7 +344,8 @@ QString BillText(CMainFrame& frame) {
     QStringList cells;
     for (int column = 0; column < model.GetColumnCount(); ++column) {
       const CGridCellFormat* cell = model.GetTextCell(row, column);
-      cells << (cell != nullptr ? QString::fromStdString(cell->GetText()) : QString());
+      const std::string_view text = cell != nullptr ? cell->GetText() : std::string_view();
+      cells << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
     lines << QStringLiteral("row|") + cells.join(QLatin1Char('\t'));
   }

@@ -95,7 +95,7 @@ class GridWindowTest : public ::testing::Test {
   }
   std::string TextAt(int row, int column) const {
     const CGridCellFormat* cell = m_model->GetTextCell(row, column);
-    return cell ? cell->GetText() : std::string("-");
+    return cell ? std::string(cell->GetText()) : std::string("-");
   }
 
   std::unique_ptr<CEditableModel> m_model;

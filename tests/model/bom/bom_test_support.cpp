@@ -116,8 +116,9 @@ std::vector<std::string> BOMGridState(const CBOMGrid& grid) {
                     std::to_string(line->quantity) + " at " + std::to_string(line->row));
     for (int column = 0; column < grid.GetColumnCount(); ++column) {
       const CGridCellFormat* cell = grid.GetTextCell(row, column);
-      state.push_back(
-          cell == nullptr ? "-" : cell->GetText() + "|" + std::to_string(cell->GetItemData()));
+      state.push_back(cell == nullptr ? "-"
+                                      : std::string(cell->GetText()) + "|" +
+                                            std::to_string(cell->GetItemData()));
     }
   }
   return state;
