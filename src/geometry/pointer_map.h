@@ -7,14 +7,21 @@
 #include <utility>
 #include <vector>
 
+// Where an address's search begins in a table of mask + 1 slots (a power of two): Fibonacci
+// hashing of the address, since the low bits of heap pointers carry little.
+inline std::size_t AddressHome(const void* address, std::size_t mask) {
+  return static_cast<std::size_t>(
+             (reinterpret_cast<std::uintptr_t>(address) * 0x9E3779B97F4A7C15ull) >> 20) &
+         mask;
+}
+
 // A hash map from pointers to small values with open addressing: clearing it keeps its
 // storage, so that a scene rebuilt on every view change allocates nothing. A null key marks
 // an empty slot, so it is never a member: it is never found, erasing it changes nothing, and
 // its value is a scratch one that the map does not keep.
 template <class Key, class Value>
 class CPointerMap {
-  // A key beside a value of four bytes or less takes twelve bytes rather than sixteen: a
-  // document keeps a table of every element's place in its run.
+  // A key beside a value of four bytes or less takes twelve bytes rather than sixteen.
   struct WideSlot {
     const Key* first = nullptr;
     Value second{};
@@ -89,12 +96,7 @@ class CPointerMap {
   std::size_t Size() const { return m_size; }
 
  private:
-  std::size_t Home(const Key* key) const {
-    // Fibonacci hashing of the address; the low bits of heap pointers carry little.
-    return static_cast<std::size_t>(
-               (reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 20) &
-           m_mask;
-  }
+  std::size_t Home(const Key* key) const { return AddressHome(key, m_mask); }
 
   void Grow() {
     std::vector<Slot> old = std::move(m_slots);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "geometry/pointer_map.h"
+
 class CDev;
 
 // The place of each element a run owns in its list of them, by the element's address: a
@@ -46,12 +48,7 @@ class COwnedPlaces {
   std::size_t Size() const { return m_size; }
 
  private:
-  std::size_t Home(const CDev* element) const {
-    // Fibonacci hashing of the address; the low bits of heap pointers carry little.
-    return static_cast<std::size_t>(
-               (reinterpret_cast<std::uintptr_t>(element) * 0x9E3779B97F4A7C15ull) >> 20) &
-           m_mask;
-  }
+  std::size_t Home(const CDev* element) const { return AddressHome(element, m_mask); }
   std::size_t Next(std::size_t slot) const { return (slot + 1) & m_mask; }
   // The slot that files the place, starting from the element's home; m_slots.size() if none.
   std::size_t SlotOf(const CDev* element, std::uint32_t place) const;
