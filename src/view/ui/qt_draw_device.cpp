@@ -6,9 +6,11 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <array>
 
 #include "grid/ui/grid_qt_convert.h"
 #include "view/draw_context.h"
+#include "view/point_mapping.h"
 
 namespace {
 
@@ -23,57 +25,9 @@ QPoint ToQPoint(const CDrawContext& dc, CPoint logical) {
   return {device.x, device.y};
 }
 
-// The context's mapping of every point of a figure, read once: the figure's points are
-// written where the context's fields could lie as far as the compiler knows, so read from
-// the context they were read again for every point. The same arithmetic as ToDevice.
-class CPointMapping {
- public:
-  explicit CPointMapping(const CDrawMapping& mapping)
-      : m_x(mapping.WindowOrigin().x, mapping.ViewportExtent().cx, mapping.WindowExtent().cx,
-            mapping.ViewportOrigin().x),
-        m_y(mapping.WindowOrigin().y, mapping.ViewportExtent().cy, mapping.WindowExtent().cy,
-            mapping.ViewportOrigin().y) {}
-
-  QPoint operator()(CPoint logical) const { return {m_x.Map(logical.x), m_y.Map(logical.y)}; }
-
- private:
-  // A numerator below this keeps the product with any difference of two 32-bit coordinates
-  // (less than 2^33) within draw_mapping::kExactInDouble: the quotient is then taken in
-  // double precision for every point, with no check of each product.
-  static constexpr std::int64_t kSmallNumerator = std::int64_t{1} << 19;
-
-  class CAxis {
-   public:
-    CAxis(std::int64_t from, std::int64_t numerator, std::int64_t denominator, std::int64_t to)
-        : m_from(from),
-          m_numerator(numerator),
-          m_denominator(denominator),
-          m_to(to),
-          m_inDouble(denominator != 0 && numerator > -kSmallNumerator &&
-                     numerator < kSmallNumerator),
-          m_doubleDenominator(static_cast<double>(denominator)) {}
-
-    // draw_mapping::Map's result.
-    std::int32_t Map(std::int64_t value) const {
-      if (!m_inDouble) return draw_mapping::Map(value, m_from, m_numerator, m_denominator, m_to);
-      const double quotient =
-          static_cast<double>((value - m_from) * m_numerator) / m_doubleDenominator;
-      return draw_mapping::Held(static_cast<std::int64_t>(quotient) + m_to);
-    }
-
-   private:
-    std::int64_t m_from, m_numerator, m_denominator, m_to;
-    bool m_inDouble;
-    double m_doubleDenominator;
-  };
-  CAxis m_x, m_y;
-};
-
 QPolygon ToQPolygon(const CDrawContext& dc, std::span<const CPoint> points) {
-  QPolygon polygon;
-  polygon.reserve(static_cast<qsizetype>(points.size()));
-  const CPointMapping mapping(dc.Mapping());
-  for (CPoint point : points) polygon.append(mapping(point));
+  QPolygon polygon(static_cast<qsizetype>(points.size()));
+  CPointMapping(dc.Mapping()).MapInto(points, polygon.data());
   return polygon;
 }
 
@@ -235,9 +189,18 @@ void CQtDrawDevice::Polyline(const CDrawContext& dc, std::span<const CPoint> poi
 }
 
 void CQtDrawDevice::Polygon(const CDrawContext& dc, std::span<const CPoint> points) {
+  const CPointMapping& mapping = PointMapping(dc);
+  // A face's few points go on the stack, where writing them cannot touch the mapping, which
+  // is then read once rather than for every point.
+  if (points.size() <= kFewPoints) {
+    std::array<QPoint, kFewPoints> few;
+    mapping.MapInto(points, few.data());
+    const std::span<const QPoint> mapped(few.data(), points.size());
+    return FillAndOutline(dc, [&] { m_out.DrawPolygon(mapped); });
+  }
   m_polygon.resize(points.size());
-  const CPointMapping mapping(dc.Mapping());
-  for (std::size_t i = 0; i < points.size(); ++i) m_polygon[i] = mapping(points[i]);
+  const CPointMapping local = mapping;
+  local.MapInto(points, m_polygon.data());
   FillAndOutline(
       dc, [&] { m_out.DrawPolygon(std::span<const QPoint>(m_polygon.data(), m_polygon.size())); });
 }

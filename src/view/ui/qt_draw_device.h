@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "platform/log_font.h"
+#include "view/draw_context.h"
 #include "view/draw_device.h"
+#include "view/draw_mapping.h"
 #include "view/draw_tools.h"
+#include "view/point_mapping.h"
 #include "view/ui/qt_paint_recording.h"
 
 // The drawing context's target on a QPainter (a widget, a QImage or a QPrinter), or on a
@@ -52,6 +55,15 @@ class CQtDrawDevice : public CDrawDevice {
   // whatever pen and brush the painter holds.
   template <typename Draw>
   void FillAndOutline(const CDrawContext& dc, Draw draw);
+  // The context's mapping for many points, made again only when the mapping changes: a
+  // scene's thousands of faces are all drawn under one.
+  const CPointMapping& PointMapping(const CDrawContext& dc) {
+    if (!(dc.Mapping() == m_mappedBy)) {
+      m_mappedBy = dc.Mapping();
+      m_pointMapping = CPointMapping(m_mappedBy);
+    }
+    return m_pointMapping;
+  }
   QRect DeviceBox(const CDrawContext& dc, const CRect& rect) const;
   // The painter's pen and brush are set only when the context's differ from the last
   // ones set: large scenes draw thousands of figures with the same tools.
@@ -78,6 +90,9 @@ class CQtDrawDevice : public CDrawDevice {
   std::optional<CPenInUse> m_pen;
   std::optional<CBrushInUse> m_brush;
   std::optional<CLogFont> m_textFont;  // the painter's font, set only by the texts
-  std::vector<QPoint> m_polygon;       // reused by every figure of points
+  std::vector<QPoint> m_polygon;       // reused by every figure of more points than a box's face
+  static constexpr std::size_t kFewPoints = 8;
+  CDrawMapping m_mappedBy;
+  CPointMapping m_pointMapping{m_mappedBy};
   std::unordered_map<std::uint32_t, QBrush> m_solidBrushes;
 };
