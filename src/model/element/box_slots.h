@@ -64,10 +64,21 @@ class CBoxSlots {
     return slot >= 0 && slot < kSlotCount && (m_filled >> slot & 1u) != 0;
   }
   // The place of a slot among the filled ones before it.
-  std::size_t IndexOf(int slot) const {
-    return static_cast<std::size_t>(std::popcount(m_filled & ((1u << slot) - 1u)));
+  std::size_t IndexOf(int slot) const { return BitCount(m_filled & ((1u << slot) - 1u)); }
+  // Every walk over the boxes asks for the end: one box or none is told without a count.
+  std::size_t Count() const { return HoldsArray() ? BitCount(m_filled) : (m_filled != 0 ? 1 : 0); }
+  // std::popcount, which without the processor's count instruction assumed at build time is
+  // a call into the compiler's library: counted here in a few instructions instead.
+  static std::size_t BitCount(std::uint32_t bits) {
+#if defined(__POPCNT__)
+    return static_cast<std::size_t>(std::popcount(bits));
+#else
+    bits -= (bits >> 1) & 0x55555555u;
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<std::size_t>((bits * 0x01010101u) >> 24);
+#endif
   }
-  std::size_t Count() const { return static_cast<std::size_t>(std::popcount(m_filled)); }
   // More than one bit set, told without counting them: most elements hold one box, and
   // asking for it is the commonest question an element is asked.
   bool HoldsArray() const { return (m_filled & (m_filled - 1u)) != 0; }

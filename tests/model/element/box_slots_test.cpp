@@ -43,6 +43,8 @@ const std::vector<Case>& Cases() {
          return steps;
        }()},
       {"empty slot taken", {{4, false}, {4, true}, {4, false}, {4, false}}},
+      {"a lone box in the last slot, then none, then one in the first",
+       {{24, true}, {24, false}, {0, true}}},
       {"out of range", {{-1, true}, {25, true}, {31, true}, {3, true}}},
       // From one box held alone to two in an array and back, each way round.
       {"second box before the first, then the first taken",
