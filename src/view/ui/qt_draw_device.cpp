@@ -114,7 +114,17 @@ CQtDrawDevice::~CQtDrawDevice() {
   if (m_painter != nullptr) m_painter->restore();
 }
 
-void CQtDrawDevice::UsePen(const CDrawContext& dc) {
+inline void CQtDrawDevice::UsePen(const CDrawContext& dc) {
+  // A hairline pen already in use, as nearly every face's is, is recognised here without a
+  // call: the call saved and restored more registers than the comparison takes.
+  const CPen& pen = dc.Pen();
+  if (pen.width == 0 && m_pen && m_pen->pen == pen && m_pen->width == 0 &&
+      m_pen->op == dc.State().rasterOp)
+    return;
+  ChangePen(dc);
+}
+
+void CQtDrawDevice::ChangePen(const CDrawContext& dc) {
   const CPen& pen = dc.Pen();
   const int width = pen.width == 0 ? 0 : std::max(1, dc.Mapping().SizeToDevice({pen.width, 0}).cx);
   const RasterOp op = dc.State().rasterOp;

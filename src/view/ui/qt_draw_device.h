@@ -50,6 +50,8 @@ class CQtDrawDevice : public CDrawDevice {
 
  private:
   void UsePen(const CDrawContext& dc);
+  // The context's pen set on the painter, unless it is the one in use.
+  void ChangePen(const CDrawContext& dc);
   void UseTextStyle(const CDrawContext& dc);
   // Fills and outlines a figure with the context's brush and pen; draw draws it with
   // whatever pen and brush the painter holds.
