@@ -209,6 +209,8 @@ void CQtDrawDevice::Polygon(const CDrawContext& dc, std::span<const CPoint> poin
     return FillAndOutline(dc, [&] { m_out.DrawPolygon(mapped); });
   }
   m_polygon.resize(points.size());
+  // Copied: the vector's points could lie where the kept mapping does, as far as the
+  // compiler knows, which would read it again for every point.
   const CPointMapping local = mapping;
   local.MapInto(points, m_polygon.data());
   FillAndOutline(
