@@ -16,8 +16,9 @@ std::atomic<std::uint64_t> g_nextState{1};
 void CRunRefIndex::Insert(CDev& element, int list) {
   Erase(element);
   m_changedSinceState = true;
+  if (m_nextStamp > m_lastStamp) RenumberStamps();
   element.m_listed = static_cast<std::uint8_t>(list + 1);
-  element.m_listStamp = m_nextStamp++;
+  element.m_listStamp = static_cast<std::uint32_t>(m_nextStamp++);
   File(element);
   if (list == kDeviceList && element.GetKind() == CDev::kTapOff) m_tapOffUnits.insert(&element);
 }
@@ -37,18 +38,38 @@ void CRunRefIndex::Rekey(CDev& element) {
   File(element);
 }
 
-void CRunRefIndex::File(CDev& element) {
+void CRunRefIndex::File(CDev& element) { FileUnder(element, TrimBlanks(element.GetReference())); }
+
+void CRunRefIndex::FileUnder(CDev& element, std::string_view key) {
   auto& index = m_lists[static_cast<std::size_t>(element.m_listed - 1)];
-  const std::string_view reference = TrimBlanks(element.GetReference());
-  auto entry = index.find(reference);
+  auto entry = index.find(key);
   if (entry == index.end()) {
-    entry = index.try_emplace(std::string(reference)).first;
+    entry = index.try_emplace(std::string(key)).first;
     // A reference seldom stands alone in a run: room for a few saves the growing steps,
     // each a new block, that the first elements of it would cost.
     entry->second.Reserve(kFirstRoom);
   }
   element.m_indexKey = &entry->first;  // a node's key stays where it is
   entry->second.Add(element.m_listStamp, element);
+}
+
+// Once in billions of filings: every listed element filed again under the key it has.
+void CRunRefIndex::RenumberStamps() {
+  std::vector<std::pair<std::string, CDev*>> listed;
+  for (const CIndex& index : m_lists) {
+    for (const auto& [key, devices] : index) {
+      for (const auto& [stamp, device] : devices) listed.emplace_back(key, device);
+    }
+  }
+  std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
+    return a.second->m_listStamp < b.second->m_listStamp;
+  });
+  for (CIndex& index : m_lists) index.clear();
+  m_nextStamp = 1;
+  for (auto& [key, element] : listed) {
+    element->m_listStamp = static_cast<std::uint32_t>(m_nextStamp++);
+    FileUnder(*element, key);
+  }
 }
 
 void CRunRefIndex::Clear(int list) {
