@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -38,13 +39,12 @@ void CRunRefIndex::Rekey(CDev& element) {
   File(element);
 }
 
-void CRunRefIndex::File(CDev& element) { FileUnder(element, TrimBlanks(element.GetReference())); }
-
-void CRunRefIndex::FileUnder(CDev& element, std::string_view key) {
+void CRunRefIndex::File(CDev& element) {
   auto& index = m_lists[static_cast<std::size_t>(element.m_listed - 1)];
-  auto entry = index.find(key);
+  const std::string_view reference = TrimBlanks(element.GetReference());
+  auto entry = index.find(reference);
   if (entry == index.end()) {
-    entry = index.try_emplace(std::string(key)).first;
+    entry = index.try_emplace(std::string(reference)).first;
     // A reference seldom stands alone in a run: room for a few saves the growing steps,
     // each a new block, that the first elements of it would cost.
     entry->second.Reserve(kFirstRoom);
@@ -53,22 +53,22 @@ void CRunRefIndex::FileUnder(CDev& element, std::string_view key) {
   entry->second.Add(element.m_listStamp, element);
 }
 
-// Once in billions of filings: every listed element filed again under the key it has.
+// Once in billions of filings. The order of the stamps is all that counts, so each list
+// keeps its entries where they are and takes the new stamps in place.
 void CRunRefIndex::RenumberStamps() {
-  std::vector<std::pair<std::string, CDev*>> listed;
+  std::vector<CDev*> listed;
   for (const CIndex& index : m_lists) {
     for (const auto& [key, devices] : index) {
-      for (const auto& [stamp, device] : devices) listed.emplace_back(key, device);
+      for (const auto& [stamp, device] : devices) listed.push_back(device);
     }
   }
-  std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
-    return a.second->m_listStamp < b.second->m_listStamp;
-  });
-  for (CIndex& index : m_lists) index.clear();
+  std::sort(listed.begin(), listed.end(),
+            [](const CDev* a, const CDev* b) { return a->m_listStamp < b->m_listStamp; });
   m_nextStamp = 1;
-  for (auto& [key, element] : listed) {
-    element->m_listStamp = static_cast<std::uint32_t>(m_nextStamp++);
-    FileUnder(*element, key);
+  for (CDev* element : listed) element->m_listStamp = static_cast<std::uint32_t>(m_nextStamp++);
+  for (CIndex& index : m_lists) {
+    for (auto& [key, devices] : index)
+      devices.Restamp([](const CDev& element) { return element.m_listStamp; });
   }
 }
 

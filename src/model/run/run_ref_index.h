@@ -67,7 +67,6 @@ class CRunRefIndex {
 
   void Unfile(CDev& element);
   void File(CDev& element);
-  void FileUnder(CDev& element, std::string_view key);
   void RenumberStamps();
 
   std::array<CIndex, 2> m_lists;
