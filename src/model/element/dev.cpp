@@ -9,6 +9,10 @@
 #include "model/run/run_environment.h"
 #include "geometry/3d_projection.h"
 
+// A document holds tens of thousands of elements: at 216 bytes an element takes a heap
+// block of 224, a few bytes more one of 240.
+static_assert(sizeof(CDev) <= 216);
+
 CDev::CDev() = default;
 
 CDev::CDev(CRun* run) : m_run(run) {}
@@ -20,17 +24,16 @@ CDev::CDev(const CDev& other)
       m_reference(other.m_reference),
       m_extras(other.m_extras),
       m_position(other.m_position),
-      m_partRecord(other.m_partRecord),
       m_style(other.m_style),
       m_style2(other.m_style2),
       m_bookedLength(other.m_bookedLength),
       m_drawnLength(other.m_drawnLength),
       m_offset(other.m_offset),
-      m_direction(other.m_direction),
-      m_rotation(other.m_rotation),
       m_backOffsets(other.m_backOffsets),
       m_frontOffsets(other.m_frontOffsets),
+      m_rotation(other.m_rotation),
       m_active(other.m_active),
+      m_direction(other.m_direction),
       m_kind(other.m_kind),
       m_edited(other.m_edited),
       m_booked(other.m_booked) {}
@@ -117,7 +120,8 @@ std::vector<int> CDev::ForwardFaces() const {
 }
 
 const CBitmapDesc* CDev::GetPartRecordField() const {
-  return m_partRecord != nullptr ? m_partRecord->GetBitmapDesc() : nullptr;
+  const CPartRecord* record = GetPartRecord();
+  return record != nullptr ? record->GetBitmapDesc() : nullptr;
 }
 
 C3DProjection* CDev::GetProjection() const {

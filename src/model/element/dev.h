@@ -134,9 +134,9 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   C3DPoint GetPosition() const override { return m_position; }
   void SetPosition(const C3DPoint& position) { m_position = position; }
   int GetDirection() const override { return m_direction; }
-  void SetDirection(int direction) { m_direction = direction; }
+  void SetDirection(int direction) { m_direction = static_cast<std::int8_t>(direction); }
   int GetRotation() const override { return m_rotation; }
-  void SetRotation(int rotation) { m_rotation = rotation; }
+  void SetRotation(int rotation) { m_rotation = static_cast<std::int16_t>(rotation); }
   // The face opposite the direction; -1 for a direction outside 0..5.
   int GetBackFace() const { return OppositeDirection(m_direction); }
 
@@ -178,8 +178,8 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   void SetAttached(CDev* element) { m_attached = element; }
   int GetBooked() const { return m_booked; }
   void SetBooked(int booked) { m_booked = static_cast<std::uint8_t>(booked); }
-  const CPartRecord* GetPartRecord() const { return m_partRecord; }
-  void SetPartRecord(const CPartRecord* record) { m_partRecord = record; }
+  const CPartRecord* GetPartRecord() const { return m_extras.PartRecord(); }
+  void SetPartRecord(const CPartRecord* record) { m_extras.SetPartRecord(record); }
   // The picture of the part record; null when none.
   const CBitmapDesc* GetPartRecordField() const;
 
@@ -393,21 +393,21 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   CBoxSlots m_boxes;
   std::array<CDev*, kFaceCount> m_neighbours{};
   CDev* m_attached = nullptr;
-  const CPartRecord* m_partRecord = nullptr;
   // Kept by the run: the key it is indexed under (the index's own copy of it), its place
   // in list order and which list holds it (m_listed: 0 none, 1 devices, 2 length records).
   const std::string* m_indexKey = nullptr;
-  std::uint64_t m_listStamp = 0;
+  std::uint32_t m_listStamp = 0;
   std::uint32_t m_style = 0;
   std::uint32_t m_style2 = 0;
   std::int32_t m_bookedLength = 0;
   std::int32_t m_drawnLength = 0;
   std::int32_t m_offset = 0;
-  int m_direction = 1;
-  int m_rotation = 16;
   std::array<std::int32_t, 3> m_backOffsets{};
   std::array<std::int32_t, 3> m_frontOffsets{};
+  // As wide as the file keeps them: a rotation is a word, a direction a face (0..5).
+  std::int16_t m_rotation = 16;
   std::int16_t m_active = 0;
+  std::int8_t m_direction = 1;
   std::int8_t m_kind = kStraight;
   std::array<std::int8_t, kFaceCount> m_freeFaces{1, 1, 1, 1, 1, 1};
   std::uint8_t m_listed = 0;

@@ -53,6 +53,12 @@ class CIndexedDevices {
   // The stamp must not be filed already.
   void Add(std::uint64_t stamp, CDev& element);
   void Remove(std::uint64_t stamp);
+  // Gives every element the stamp newStamp(element) instead, which must keep their order.
+  template <class NewStamp>
+  void Restamp(NewStamp&& newStamp) {
+    CloseEmptySlots();  // an empty slot keeps its old stamp, which would break the order
+    for (CEntry& entry : m_entries) entry.first = newStamp(*entry.second);
+  }
 
  private:
   // Where the stamp goes among the entries, the gap aside: its slots hold no stamp.

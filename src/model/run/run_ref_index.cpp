@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -16,8 +17,9 @@ std::atomic<std::uint64_t> g_nextState{1};
 void CRunRefIndex::Insert(CDev& element, int list) {
   Erase(element);
   m_changedSinceState = true;
+  if (m_nextStamp > m_lastStamp) RenumberStamps();
   element.m_listed = static_cast<std::uint8_t>(list + 1);
-  element.m_listStamp = m_nextStamp++;
+  element.m_listStamp = static_cast<std::uint32_t>(m_nextStamp++);
   File(element);
   if (list == kDeviceList && element.GetKind() == CDev::kTapOff) m_tapOffUnits.insert(&element);
 }
@@ -49,6 +51,25 @@ void CRunRefIndex::File(CDev& element) {
   }
   element.m_indexKey = &entry->first;  // a node's key stays where it is
   entry->second.Add(element.m_listStamp, element);
+}
+
+// Once in billions of filings. The order of the stamps is all that counts, so each list
+// keeps its entries where they are and takes the new stamps in place.
+void CRunRefIndex::RenumberStamps() {
+  std::vector<CDev*> listed;
+  for (const CIndex& index : m_lists) {
+    for (const auto& [key, devices] : index) {
+      for (const auto& [stamp, device] : devices) listed.push_back(device);
+    }
+  }
+  std::sort(listed.begin(), listed.end(),
+            [](const CDev* a, const CDev* b) { return a->m_listStamp < b->m_listStamp; });
+  m_nextStamp = 1;
+  for (CDev* element : listed) element->m_listStamp = static_cast<std::uint32_t>(m_nextStamp++);
+  for (CIndex& index : m_lists) {
+    for (auto& [key, devices] : index)
+      devices.Restamp([](const CDev& element) { return element.m_listStamp; });
+  }
 }
 
 void CRunRefIndex::Clear(int list) {

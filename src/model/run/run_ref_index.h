@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,11 @@ class CRunRefIndex {
   static constexpr int kDeviceList = 0;
   static constexpr int kLengthList = 1;
   using CIndexedDevices = ::CIndexedDevices;
+
+  // Elements keep their place in list order in four bytes: once the stamps up to the last
+  // one are given out, the listed elements are stamped again from 1, in the same order.
+  explicit CRunRefIndex(std::uint32_t lastStamp = std::numeric_limits<std::uint32_t>::max())
+      : m_lastStamp(lastStamp) {}
 
   // Files the element at the end of the list, out of any place it had before.
   void Insert(CDev& element, int list);
@@ -61,9 +67,11 @@ class CRunRefIndex {
 
   void Unfile(CDev& element);
   void File(CDev& element);
+  void RenumberStamps();
 
   std::array<CIndex, 2> m_lists;
   std::uint64_t m_nextStamp = 1;
+  std::uint32_t m_lastStamp;
   // Taken anew when asked after a change, so that filing costs no shared counter.
   mutable std::uint64_t m_state = 0;
   mutable bool m_changedSinceState = true;

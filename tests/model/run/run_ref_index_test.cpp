@@ -131,6 +131,57 @@ TEST_F(RunRefIndexTest, ManyElementsOfOneReferenceLeaveAndComeBackInAnyOrder) {
   EXPECT_EQ(Listed(index, "S", kDevices), back);
 }
 
+// Stamps given out to the last one: the elements are stamped again and keep their order,
+// whatever came in, left or was renamed on either side of the new stamping.
+TEST_F(RunRefIndexTest, ElementsKeepTheirOrderWhenTheStampsRunOut) {
+  CRunRefIndex small(5);
+  std::vector<CDev*> s;
+  for (int i = 0; i < 4; ++i) s.push_back(Make("S"));
+  CDev* length = Make("L");
+  const struct {
+    const char* guards;
+    std::function<void()> step;
+    std::vector<CDev*> devices;  // under "S", in list order
+  } rows[] = {
+      {"filed up to the last stamp",
+       [&] {
+         for (CDev* element : {s[0], s[1], s[2]}) small.Insert(*element, kDevices);
+         small.Insert(*length, kLengths);
+         small.Insert(*s[3], kDevices);
+       },
+       {s[0], s[1], s[2], s[3]}},
+      {"one filed again past it", [&] { small.Insert(*s[1], kDevices); }, {s[0], s[2], s[3], s[1]}},
+      {"one erased, one filed again",
+       [&] {
+         small.Erase(*s[2]);
+         small.Insert(*s[0], kDevices);
+       },
+       {s[3], s[1], s[0]}},
+      {"renamed away and back",
+       [&] {
+         s[3]->SetReference("T");
+         small.Rekey(*s[3]);
+         s[3]->SetReference("S");
+         small.Rekey(*s[3]);
+       },
+       {s[3], s[1], s[0]}},
+      {"many filed again in turn",
+       [&] {
+         for (int round = 0; round < 4; ++round) {
+           for (CDev* element : {s[3], s[1], s[0]}) small.Insert(*element, kDevices);
+         }
+       },
+       {s[3], s[1], s[0]}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.guards);
+    row.step();
+    EXPECT_EQ(Listed(small, "S", kDevices), row.devices);
+    EXPECT_EQ(Listed(small, "L", kLengths), (std::vector<CDev*>{length}));
+    EXPECT_EQ(small.First("S", kDevices), row.devices.front());
+  }
+}
+
 // The mark of the lists changes with every change of what is filed where, and only then;
 // two indexes never share one.
 TEST_F(RunRefIndexTest, TheStateMarksEveryChangeOfTheLists) {
