@@ -248,14 +248,9 @@ std::uint64_t CDepthComparer::PlaceHash(const CBox& box, std::uint32_t boxWord) 
   return hash;
 }
 
-std::size_t CDepthComparer::SlotOf(const CBox& box, std::uint32_t boxWord) {
-  return static_cast<std::size_t>(PlaceHash(box, boxWord) >> 58) % kRemembered;
-}
-
 std::optional<std::size_t> CDepthComparer::PairSlot(const CBox& a, const CBox& b) const {
   if (a.RuledRotation() == nullptr || b.RuledRotation() == nullptr) return std::nullopt;
-  const std::uint64_t hash =
-      (PlaceHash(a, m_wordA) ^ (PlaceHash(b, m_wordB) >> 1)) * 0x9E3779B97F4A7C15ull;
+  const std::uint64_t hash = (m_firstHash ^ (m_secondHash >> 1)) * 0x9E3779B97F4A7C15ull;
   return static_cast<std::size_t>(hash >> 53) % kPairAnswers;
 }
 
@@ -296,13 +291,15 @@ const CDepthComparer::Remembered* CDepthComparer::Recall(const CBox& a, const CB
     m_likeFor = &a;
     m_likeWord = m_wordA;
     m_likeAttributes = a.GetAttributes();
+    if (m_keepPairs) m_firstHash = PlaceHash(a, m_wordA);
     if (++m_generation == 0) {
       // The generations came round: no slot may pass for one of the new first box.
       for (Remembered& slot : m_remembered) slot.generation = 0;
       m_generation = 1;
     }
   }
-  m_slot = SlotOf(b, m_wordB);
+  m_secondHash = PlaceHash(b, m_wordB);
+  m_slot = static_cast<std::size_t>(m_secondHash >> 58) % kRemembered;
   const Remembered& slot = m_remembered[m_slot];
   if (slot.generation == m_generation && slot.second.Matches(b, m_wordB)) return &slot;
   return nullptr;

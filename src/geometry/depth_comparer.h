@@ -80,7 +80,6 @@ class CDepthComparer {
   // answers are kept by a hash of the box's place rather than for the last few boxes.
   static constexpr std::size_t kRemembered = 64;
   static std::uint64_t PlaceHash(const CBox& box, std::uint32_t boxWord);
-  static std::size_t SlotOf(const CBox& box, std::uint32_t boxWord);
   // An answer kept for a pair of boxes whose corners follow from their place and rotation
   // (CBox::RuledRotation), with the words and attributes they had: it holds for any pair
   // alike to them in all that.
@@ -93,7 +92,7 @@ class CDepthComparer {
     std::uint32_t secondAttributes = 0;
     int answer = 0;
   };
-  // The slot of the pair under way, none when its boxes are not both ruled.
+  // The slot of the pair under way (after Recall), none when its boxes are not both ruled.
   std::optional<std::size_t> PairSlot(const CBox& a, const CBox& b) const;
   std::optional<int> RecallPair(const CBox& a, const CBox& b, std::size_t slot) const;
   void RememberPair(const CBox& a, const CBox& b, std::size_t slot, int answer);
@@ -168,6 +167,9 @@ class CDepthComparer {
   std::array<Remembered, kRemembered> m_remembered;
   std::uint32_t m_generation = 1;
   std::size_t m_slot = 0;
+  // The place hashes of the first box and of the second box of the comparison under way.
+  std::uint64_t m_firstHash = 0;
+  std::uint64_t m_secondHash = 0;
   bool m_keepPairs = false;
   std::vector<PairAnswer> m_pairs;  // made at the first answer kept
   // Walks along the chains of the first box's element, for the chain rule.
