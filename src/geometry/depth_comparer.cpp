@@ -14,6 +14,9 @@
 namespace {
 
 constexpr std::uint32_t kSecond = CDepthOrderRules::kSecondNode;
+// The answers a comparer keeps for pairs of boxes: about as many as one thread works out
+// by geometry for the layout opened at start-up (sixteen times the QD sample).
+constexpr std::size_t kPairAnswers = 1024;
 
 struct Placed {
   const CBoxOwner* element = nullptr;
@@ -158,8 +161,16 @@ int CDepthComparer::Compare(const CBox& a, std::uint32_t wordA, const CBox& b, s
   m_wordA = wordA;
   m_wordB = wordB;
   if (const Remembered* known = Recall(a, b)) return known->answer;
+  const std::optional<std::size_t> pairSlot = m_keepPairs ? PairSlot(a, b) : std::nullopt;
+  if (pairSlot) {
+    if (const std::optional<int> kept = RecallPair(a, b, *pairSlot)) {
+      Remember(b, *kept);
+      return *kept;
+    }
+  }
   const int answer = CompareGeometry(a, b);
   Remember(b, answer);
+  if (pairSlot) RememberPair(a, b, *pairSlot, answer);
   return answer;
 }
 
@@ -224,7 +235,7 @@ bool CDepthComparer::Likeness::Matches(const CBox& box, std::uint32_t boxWord) c
          corners == box.GetCorners();
 }
 
-std::size_t CDepthComparer::SlotOf(const CBox& box, std::uint32_t boxWord) {
+std::uint64_t CDepthComparer::PlaceHash(const CBox& box, std::uint32_t boxWord) {
   const C3DPoint& origin = box.GetOrigin();
   std::uint64_t hash = boxWord;
   const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 0x9E3779B97F4A7C15ull; };
@@ -234,7 +245,45 @@ std::size_t CDepthComparer::SlotOf(const CBox& box, std::uint32_t boxWord) {
     mix(bits);
   }
   for (int k = 0; k < 3; ++k) mix(static_cast<std::uint32_t>(box.GetExtent(k)));
-  return static_cast<std::size_t>(hash >> 58) % kRemembered;
+  return hash;
+}
+
+std::optional<std::size_t> CDepthComparer::PairSlot(const CBox& a, const CBox& b) const {
+  if (a.RuledRotation() == nullptr || b.RuledRotation() == nullptr) return std::nullopt;
+  const std::uint64_t hash = (m_firstHash ^ (m_secondHash >> 1)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(hash >> 53) % kPairAnswers;
+}
+
+namespace {
+
+// Two ruled boxes alike in all the comparison by geometry reads of them but their words
+// and attributes: the same corners, projected and not, to the last bit.
+bool SameRuledPlace(const CBox& x, const CBox& y) {
+  if (!(x.GetOrigin() == y.GetOrigin()) || x.RuledRotation() != y.RuledRotation() ||
+      x.HasTruncatedCorners() != y.HasTruncatedCorners())
+    return false;
+  for (int k = 0; k < 3; ++k) {
+    if (x.GetExtent(k) != y.GetExtent(k)) return false;
+  }
+  return HitBlocked(x) == HitBlocked(y);
+}
+
+}  // namespace
+
+std::optional<int> CDepthComparer::RecallPair(const CBox& a, const CBox& b,
+                                              std::size_t slot) const {
+  if (m_pairs.empty()) return std::nullopt;
+  const PairAnswer& kept = m_pairs[slot];
+  if (kept.first == nullptr || kept.firstWord != m_wordA || kept.secondWord != m_wordB ||
+      kept.firstAttributes != a.GetAttributes() || kept.secondAttributes != b.GetAttributes() ||
+      !SameRuledPlace(*kept.first, a) || !SameRuledPlace(*kept.second, b))
+    return std::nullopt;
+  return kept.answer;
+}
+
+void CDepthComparer::RememberPair(const CBox& a, const CBox& b, std::size_t slot, int answer) {
+  if (m_pairs.empty()) m_pairs.resize(kPairAnswers);
+  m_pairs[slot] = {&a, &b, m_wordA, m_wordB, a.GetAttributes(), b.GetAttributes(), answer};
 }
 
 const CDepthComparer::Remembered* CDepthComparer::Recall(const CBox& a, const CBox& b) {
@@ -242,13 +291,15 @@ const CDepthComparer::Remembered* CDepthComparer::Recall(const CBox& a, const CB
     m_likeFor = &a;
     m_likeWord = m_wordA;
     m_likeAttributes = a.GetAttributes();
+    if (m_keepPairs) m_firstHash = PlaceHash(a, m_wordA);
     if (++m_generation == 0) {
       // The generations came round: no slot may pass for one of the new first box.
       for (Remembered& slot : m_remembered) slot.generation = 0;
       m_generation = 1;
     }
   }
-  m_slot = SlotOf(b, m_wordB);
+  m_secondHash = PlaceHash(b, m_wordB);
+  m_slot = static_cast<std::size_t>(m_secondHash >> 58) % kRemembered;
   const Remembered& slot = m_remembered[m_slot];
   if (slot.generation == m_generation && slot.second.Matches(b, m_wordB)) return &slot;
   return nullptr;

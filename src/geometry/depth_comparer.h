@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class C3DProjection;
 class CBox;
@@ -41,8 +43,14 @@ class CDepthComparer {
     m_edgesOf = nullptr;
     m_firstCentresKnown = false;
     m_likeFor = nullptr;
+    m_pairs.clear();
     m_chains.Reset();
   }
+  // The answers by geometry are kept for pairs of boxes as well, whichever first box they
+  // came from: in a stack of runs laid on one another every copy of a box meets the same
+  // neighbours, and only the first copy need compare with them. Only for a comparer whose
+  // projection and boxes stay as they are until Forget (the comparisons of one re-sort).
+  void KeepPairAnswers() { m_keepPairs = true; }
 
  private:
   // Everything the comparison by geometry reads of the second box. Boxes alike in all of
@@ -71,7 +79,23 @@ class CDepthComparer {
   // Runs laid on one another put a box's alike neighbours many comparisons apart, so the
   // answers are kept by a hash of the box's place rather than for the last few boxes.
   static constexpr std::size_t kRemembered = 64;
-  static std::size_t SlotOf(const CBox& box, std::uint32_t boxWord);
+  static std::uint64_t PlaceHash(const CBox& box, std::uint32_t boxWord);
+  // An answer kept for a pair of boxes whose corners follow from their place and rotation
+  // (CBox::RuledRotation), with the words and attributes they had: it holds for any pair
+  // alike to them in all that.
+  struct PairAnswer {
+    const CBox* first = nullptr;
+    const CBox* second = nullptr;
+    std::uint32_t firstWord = 0;
+    std::uint32_t secondWord = 0;
+    std::uint32_t firstAttributes = 0;
+    std::uint32_t secondAttributes = 0;
+    int answer = 0;
+  };
+  // The slot of the pair under way (after Recall), none when its boxes are not both ruled.
+  std::optional<std::size_t> PairSlot(const CBox& a, const CBox& b) const;
+  std::optional<int> RecallPair(const CBox& a, const CBox& b, std::size_t slot) const;
+  void RememberPair(const CBox& a, const CBox& b, std::size_t slot, int answer);
 
   int CompareGeometry(const CBox& a, const CBox& b);
   const Remembered* Recall(const CBox& a, const CBox& b);
@@ -143,6 +167,11 @@ class CDepthComparer {
   std::array<Remembered, kRemembered> m_remembered;
   std::uint32_t m_generation = 1;
   std::size_t m_slot = 0;
+  // The place hashes of the first box and of the second box of the comparison under way.
+  std::uint64_t m_firstHash = 0;
+  std::uint64_t m_secondHash = 0;
+  bool m_keepPairs = false;
+  std::vector<PairAnswer> m_pairs;  // made at the first answer kept
   // Walks along the chains of the first box's element, for the chain rule.
   CChainMemo m_chains;
 };

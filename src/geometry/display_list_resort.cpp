@@ -678,13 +678,14 @@ void CDisplayList::CResortPlan::PrepareAnswers(std::size_t chunks) {
 void CDisplayList::CResortPlan::CompareAhead() {
   const std::size_t chunks = AnswerChunks();
   PrepareAnswers(chunks);
-  CParallelChunks::Run(
-      m_steps.size(), chunks,
-      [&](std::size_t chunk, std::size_t from, std::size_t to) { CompareSteps(chunk, from, to); });
+  CParallelChunks::Run(m_steps.size(), chunks,
+                       [&](std::size_t chunk, std::size_t from, std::size_t to) {
+                         CompareSteps(chunk, from, to, *m_list.m_rules.MakeConcurrentComparer());
+                       });
 }
 
-void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from, std::size_t to) {
-  const auto comparer = m_list.m_rules.MakeConcurrentComparer();
+void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from, std::size_t to,
+                                             CDepthOrderRules::CConcurrentComparer& comparer) {
   std::vector<std::uint32_t> met;
   // Lists of this thread's own, handed over at the end: those of neighbouring chunks
   // share cache lines, which every answer written would pass to and fro.
@@ -710,8 +711,8 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
       CDisplayNode* const other = m_steps[otherStep];
       const CBox& otherBox = *m_boxes[m_boxOfStep[otherStep]];
       const std::uint32_t otherWord = WordAt(m_boxOfStep[otherStep], i);
-      const int r = comparer->CompareDepth(box, word, otherBox, otherWord, m_stepFlags[i],
-                                           m_stepFlags[otherStep]);
+      const int r = comparer.CompareDepth(box, word, otherBox, otherWord, m_stepFlags[i],
+                                          m_stepFlags[otherStep]);
       if (r != 0) answers.push_back({other, r});
       if (mayRide && m_stepFlags[otherStep] == 0 && m_list.m_rules.AnswerAlike(box, otherBox))
         alike.push_back({other, r});
@@ -738,10 +739,13 @@ void CDisplayList::CResortPlan::CompareAndLink() {
   std::atomic<std::size_t> tickets = 0;
   const std::unique_ptr<std::atomic<bool>[]> compared(new std::atomic<bool>[chunks]);
   for (std::size_t chunk = 0; chunk < chunks; ++chunk) compared[chunk].store(false);
-  auto compareNext = [&] {
+  // Each thread compares with one comparer, made when it first compares: the copies of a
+  // box in a stack of runs stand a run apart, in chunks the same thread may take.
+  auto compareNext = [&](std::unique_ptr<CDepthOrderRules::CConcurrentComparer>& comparer) {
     const std::size_t chunk = tickets.fetch_add(1, std::memory_order_relaxed);
     if (chunk >= chunks) return false;
-    CompareSteps(chunk, firstOf(chunk), firstOf(chunk + 1));
+    if (!comparer) comparer = m_list.m_rules.MakeConcurrentComparer();
+    CompareSteps(chunk, firstOf(chunk), firstOf(chunk + 1), *comparer);
     compared[chunk].store(true, std::memory_order_release);
     compared[chunk].notify_all();
     return true;
@@ -749,10 +753,11 @@ void CDisplayList::CResortPlan::CompareAndLink() {
   // Riders leave the grid once no thread queries it any more, in the order they came.
   std::vector<CDisplayNode*> riders;
   auto linkAsCompared = [&] {
+    std::unique_ptr<CDepthOrderRules::CConcurrentComparer> comparer;
     BeginLink();
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
       while (!compared[chunk].load(std::memory_order_acquire)) {
-        if (tickets.load(std::memory_order_relaxed) > chunk || !compareNext())
+        if (tickets.load(std::memory_order_relaxed) > chunk || !compareNext(comparer))
           compared[chunk].wait(false, std::memory_order_acquire);
       }
       for (std::size_t i = firstOf(chunk); i < firstOf(chunk + 1); ++i) LinkStep(i, &riders);
@@ -764,7 +769,8 @@ void CDisplayList::CResortPlan::CompareAndLink() {
   const std::size_t pieces = 1 + CParallelChunks::ChunkCount(count, MinComparedStepsPerThread());
   CParallelChunks::RunFirstFree(pieces, pieces, [&](std::size_t piece, std::size_t, std::size_t) {
     if (piece == 0) return linkAsCompared();
-    while (compareNext()) {}
+    std::unique_ptr<CDepthOrderRules::CConcurrentComparer> comparer;
+    while (compareNext(comparer)) {}
   });
   for (CDisplayNode* node : riders) m_list.m_grid.Remove(node);
 }

@@ -103,8 +103,10 @@ class CDisplayList::CResortPlan {
   void PrepareAnswers(std::size_t chunks);
   // The fewest steps whose comparisons are worth a thread of their own.
   std::size_t MinComparedStepsPerThread() const;
-  // Of CompareAhead: the comparisons of steps from to to, as the chunk's.
-  void CompareSteps(std::size_t chunk, std::size_t from, std::size_t to);
+  // Of CompareAhead: the comparisons of steps from to to, as the chunk's, by a comparer of
+  // the thread's (which may keep what it learns for the thread's next chunks).
+  void CompareSteps(std::size_t chunk, std::size_t from, std::size_t to,
+                    CDepthOrderRules::CConcurrentComparer& comparer);
   // Of Link: the list emptied for the links.
   void BeginLink();
   // Of Link: the links of step i; a rider's node leaves the grid at once, or is added to

@@ -1,6 +1,7 @@
 // A comparer that answers for a box alike in every respect to one it has just compared
 // gives the answer of a comparison made afresh, however the boxes of a stack differ in
-// their words, their pass bits, their owners or by a unit of their place.
+// their words, their pass bits, their owners or by a unit of their place; so does one that
+// keeps its answers for pairs of boxes from one first box to the next.
 
 #include "fake_element.h"
 #include "geometry/3d_projection.h"
@@ -20,6 +21,7 @@ struct AlikeCase {
   int angle0;
   int angle1;
   unsigned seed;
+  bool keepPairs;
 };
 
 class DepthComparerAlikeTest : public ::testing::TestWithParam<AlikeCase> {};
@@ -51,6 +53,7 @@ TEST_P(DepthComparerAlikeTest, RememberedAnswersEqualFreshOnes) {
     boxes.push_back(std::move(box));
   }
   CDepthComparer comparer(projection);
+  if (c.keepPairs) comparer.KeepPairAnswers();
   std::vector<std::size_t> order(boxes.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   int answered = 0;
@@ -61,18 +64,24 @@ TEST_P(DepthComparerAlikeTest, RememberedAnswersEqualFreshOnes) {
       const int fresh = CompareDepth(projection, *a, b, 0, 0);
       ASSERT_EQ(comparer.Compare(*a, b, 0, 0), fresh);
       answered += fresh != 0 ? 1 : 0;
-      // With words given, as a re-sort compares: another word for b is another box.
+      // With words given, as a re-sort compares: another word for b is another box, and
+      // for a too when answers are kept for pairs.
       const std::uint32_t word = b.GetAttributes() ^ (random() % 2 ? 0x10u : 0u);
-      ASSERT_EQ(comparer.Compare(*a, a->GetAttributes(), b, word, 0, 0),
-                CDepthComparer(projection).Compare(*a, a->GetAttributes(), b, word, 0, 0));
+      const std::uint32_t firstWord =
+          a->GetAttributes() ^ (c.keepPairs && random() % 2 ? 0x10u : 0u);
+      ASSERT_EQ(comparer.Compare(*a, firstWord, b, word, 0, 0),
+                CDepthComparer(projection).Compare(*a, firstWord, b, word, 0, 0));
     }
   }
   EXPECT_GT(answered, 100) << "the scene's boxes overlap and lie in front of one another";
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DepthComparerAlikeTest,
-                         ::testing::Values(AlikeCase{330, 315, 1}, AlikeCase{30, 45, 2},
-                                           AlikeCase{0, 0, 3}, AlikeCase{300, 200, 4},
-                                           AlikeCase{90, 10, 5}));
+                         ::testing::Values(AlikeCase{330, 315, 1, false},
+                                           AlikeCase{30, 45, 2, false}, AlikeCase{0, 0, 3, false},
+                                           AlikeCase{300, 200, 4, false},
+                                           AlikeCase{90, 10, 5, false},
+                                           AlikeCase{330, 315, 6, true}, AlikeCase{30, 45, 7, true},
+                                           AlikeCase{300, 200, 8, true}));
 
 }  // namespace
