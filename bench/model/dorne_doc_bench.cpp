@@ -287,9 +287,8 @@ BENCHMARK(BM_UndoAfterEditReadAhead)->Apply(SizedDocuments);
 BENCHMARK(BM_UndoAtOnceAfterIdle)->Apply(SizedDocuments);
 
 // Edit ▸ Undo after the edit's repaint, as the window does it: right after the repaint the
-// step is handed to the worker (and the next edit's bytes made). `moment`: the undo comes a
-// moment later, the worker done by then; else at once, waiting for what is left of the
-// worker's reading.
+// next edit's snapshot is made. `moment`: the undo comes a moment later, the files written
+// by then; else at once, beside what is left of their writing.
 void UndoAfterRepaint(benchmark::State& state, bool moment) {
   auto document = BuildBenchDocument(static_cast<int>(state.range(0)), SnapshotFolder());
   document->RebuildScene();
@@ -298,7 +297,10 @@ void UndoAfterRepaint(benchmark::State& state, bool moment) {
     state.PauseTiming();
     EditName(*document, "edited");
     AfterRepaint(undo);
-    if (moment) WaitForWorker(undo);
+    if (moment) {
+      WaitForWorker(undo);
+      undo.WaitForFiles();
+    }
     state.ResumeTiming();
     benchmark::DoNotOptimize(undo.Undo());
     state.PauseTiming();
