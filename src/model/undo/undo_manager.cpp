@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
-#include <stdexcept>
 #include <system_error>
 
 namespace {
@@ -210,11 +209,14 @@ int CUndoManager::PrepareSnapshot() {
   if (!m_madeAhead) return 0;
   if (m_madeAhead->design || m_madeAhead->unreadable) return 0;
   std::unique_ptr<CDorneDoc> design = m_document.MakeSibling();
+  bool read = false;
   try {
-    if (!IsFileWhole(m_madeAhead->path, m_madeAhead->size) ||
-        !design->ReadFromFile(m_madeAhead->path))
-      throw std::runtime_error("not whole");
+    read = IsFileWhole(m_madeAhead->path, m_madeAhead->size) &&
+           design->ReadFromFile(m_madeAhead->path);
   } catch (const std::exception&) {
+    read = false;
+  }
+  if (!read) {
     m_madeAhead->unreadable = true;  // the file still serves; not tried again
     return 0;
   }
