@@ -20,7 +20,9 @@ class CDorneDoc;
 // anyone asking for a record, waits until the file is whole. Record 0 is the pending
 // step; 1..last the history; the next undo restores record position - 1. The design of that
 // step may be made ahead: on a worker from the step's file right after the edit
-// (DesignUndoAhead), or on the window thread from its file when idle (PrepareUndo).
+// (DesignUndoAhead), or on the calling thread from its file (PrepareUndo). Each such design
+// holds as much as the document itself, so the layout window makes none: it makes only the
+// next edit's snapshot file ahead (PrepareSnapshotBytes), and its undo reads the step's file.
 class CUndoManager {
  public:
   static constexpr int kRecordCount = 12;
@@ -57,13 +59,13 @@ class CUndoManager {
     m_letGoAhead.clear();
   }
   // Reads the step the next undo restores after an edit, with its scene, ahead of the
-  // undo (the window calls it when idle): the undo then swaps the design in instead of
-  // reading its file. Only that step is kept read; others read before are let go. 1 when
-  // a step was read now. Frees what was discarded first.
+  // undo: the undo then swaps the design in instead of reading its file. Only that step is
+  // kept read; others read before are let go. 1 when a step was read now. Frees what was
+  // discarded first.
   // When the design of that step is being made on the worker (DesignUndoAhead), it takes
   // the design once done and reads nothing itself meanwhile.
   int PrepareUndo();
-  // The window's call right after an edit's repaint: the design of the step the next undo
+  // A call right after an edit's repaint: the design of the step the next undo
   // restores, the step that edit wrote, is made on a worker thread (CUndoDesignAhead)
   // from the step's file once written (from the system's cache, as it was just written),
   // so that the undo only swaps it in. The undo waits for the worker when it comes
@@ -71,8 +73,8 @@ class CUndoManager {
   // worker was given the step now; 0 when there is no such step or it was given already.
   // Frees what was discarded first.
   int DesignUndoAhead();
-  // What the window does once an edit has been shown: the step handed to the worker
-  // (DesignUndoAhead), then the next edit's snapshot bytes made (PrepareSnapshotBytes).
+  // Once an edit has been shown, the step handed to the worker (DesignUndoAhead), then the
+  // next edit's snapshot made (PrepareSnapshotBytes).
   void AfterEditShown() {
     DesignUndoAhead();
     PrepareSnapshotBytes();
