@@ -130,13 +130,16 @@ void SizedDocuments(benchmark::internal::Benchmark* benchmark) {
 // What the layout window did between two edits (src/shell/ui/layout_doc_window.cpp): nothing
 // (the edits came faster than the window's idle moments), its idle moment right after the
 // edit's repaint (the zero timer m_snapshotSoon: the next edit's snapshot bytes), or a
-// moment's rest (the 300 ms timer as well: the undo's step read and the next snapshot's
-// design made ahead).
+// moment's rest (the 300 ms timer as well, which makes the same when the repaint could not).
 enum class EIdle { kNone, kAfterRepaint, kRest };
 
-// The window's call right after an edit's repaint (CLayoutDocWindow::AfterEditRepaint): the
-// next undo's design handed to the worker, then the next edit's snapshot bytes.
-void AfterRepaint(CUndoManager& undo) { undo.AfterEditShown(); }
+// The window's call right after an edit's repaint and at its idle moments
+// (CLayoutDocWindow::AfterEditRepaint): what the edit let go freed, then the next edit's
+// snapshot bytes.
+void AfterRepaint(CUndoManager& undo) {
+  undo.ReleaseDiscarded();
+  undo.PrepareSnapshotBytes();
+}
 
 // An edit of the document's name, with its step taken first.
 void EditName(CDorneDoc& document, const std::string& name) {
@@ -174,7 +177,7 @@ void MouseEdit(benchmark::State& state, bool afterUndo, bool toolsScene = true,
     if (idle != EIdle::kNone || !timeStep) {
       state.PauseTiming();
       if (idle != EIdle::kNone && undo.WantsSnapshotBytes()) AfterRepaint(undo);
-      while (idle == EIdle::kRest && undo.PrepareUndo() + undo.PrepareSnapshot() != 0) {}
+      if (idle == EIdle::kRest) AfterRepaint(undo);
       if (!timeStep) undo.SaveUndoState(21069, true);
       state.ResumeTiming();
     }
@@ -238,7 +241,7 @@ void MouseAddStraight(benchmark::State& state, EIdle idle) {
     if (idle != EIdle::kNone) {
       state.PauseTiming();
       if (undo.WantsSnapshotBytes()) AfterRepaint(undo);
-      while (idle == EIdle::kRest && undo.PrepareUndo() + undo.PrepareSnapshot() != 0) {}
+      if (idle == EIdle::kRest) AfterRepaint(undo);
       state.ResumeTiming();
     }
     undo.SaveUndoState(17494, true, false);
@@ -262,14 +265,14 @@ BENCHMARK(BM_MouseAddStraightAfterIdle)->Apply(SizedDocuments);
 // Edit ▸ Undo right after an edit: the current state is kept as a step, then the one
 // before is restored. `readAhead`: the window was idle in between and read the step
 // ahead (CUndoManager::PrepareUndo). `idleBefore`: the window was idle before the edit
-// and made its snapshot ahead (CUndoManager::PrepareSnapshot); the undo follows at once.
+// and made its snapshot ahead, as the window does; the undo follows at once.
 void UndoAfterEdit(benchmark::State& state, bool readAhead, bool idleBefore = false) {
   auto document = BuildBenchDocument(static_cast<int>(state.range(0)), SnapshotFolder());
   document->RebuildScene();
   CUndoManager& undo = document->GetUndo();
   for (auto _ : state) {
     state.PauseTiming();
-    while (idleBefore && undo.PrepareUndo() + undo.PrepareSnapshot() != 0) {}
+    if (idleBefore) AfterRepaint(undo);
     EditName(*document, "edited");
     if (readAhead) undo.PrepareUndo();
     state.ResumeTiming();
@@ -284,9 +287,8 @@ BENCHMARK(BM_UndoAfterEditReadAhead)->Apply(SizedDocuments);
 BENCHMARK(BM_UndoAtOnceAfterIdle)->Apply(SizedDocuments);
 
 // Edit ▸ Undo after the edit's repaint, as the window does it: right after the repaint the
-// step is handed to the worker (and the next edit's bytes made). `moment`: the undo comes a
-// moment later, the worker done by then; else at once, waiting for what is left of the
-// worker's reading.
+// next edit's snapshot is made. `moment`: the undo comes a moment later, the files written
+// by then; else at once, beside what is left of their writing.
 void UndoAfterRepaint(benchmark::State& state, bool moment) {
   auto document = BuildBenchDocument(static_cast<int>(state.range(0)), SnapshotFolder());
   document->RebuildScene();
@@ -295,7 +297,10 @@ void UndoAfterRepaint(benchmark::State& state, bool moment) {
     state.PauseTiming();
     EditName(*document, "edited");
     AfterRepaint(undo);
-    if (moment) WaitForWorker(undo);
+    if (moment) {
+      WaitForWorker(undo);
+      undo.WaitForFiles();
+    }
     state.ResumeTiming();
     benchmark::DoNotOptimize(undo.Undo());
     state.PauseTiming();
@@ -410,9 +415,8 @@ BENCHMARK(BM_Redo)->Apply(SizedDocuments);
 // What the process holds resident once the document, its scene and eleven undo steps
 // are there (run alone: the figure is the whole process's), with what it held after each
 // edit (after_NN_MB: a figure that climbs edit after edit is memory each step keeps) and
-// the most it held at once. `readAhead`: the window handed each step to the worker after
-// the edit's repaint, and was idle before each edit and after the undo, and read the next
-// undo's step and made the next edit's snapshot each time.
+// the most it held at once. `readAhead`: the window's road, which made the next edit's
+// snapshot ahead after each edit's repaint, before each edit and after the undo.
 void ResidentAtEleventhStep(benchmark::State& state, bool readAhead) {
   for (auto _ : state) {
     auto document = BuildBenchDocument(static_cast<int>(state.range(0)), SnapshotFolder());
@@ -420,7 +424,7 @@ void ResidentAtEleventhStep(benchmark::State& state, bool readAhead) {
     state.counters["built_MB"] = ResidentBytes() / 1e6;
     CUndoManager& undo = document->GetUndo();
     for (int step = 0; step < CUndoManager::kMaxSteps; ++step) {
-      while (readAhead && undo.PrepareUndo() + undo.PrepareSnapshot() != 0) {}
+      if (readAhead) AfterRepaint(undo);
       EditName(*document, "edit " + std::to_string(step));
       if (readAhead) {
         AfterRepaint(undo);
@@ -430,9 +434,8 @@ void ResidentAtEleventhStep(benchmark::State& state, bool readAhead) {
       std::snprintf(name, sizeof name, "after_%02d_MB", step + 1);
       state.counters[name] = ResidentBytes() / 1e6;
     }
-    if (readAhead) undo.PrepareUndo();
     undo.Undo();
-    while (readAhead && undo.PrepareUndo() + undo.PrepareSnapshot() != 0) {}
+    if (readAhead) AfterRepaint(undo);
     undo.GetRecord(undo.GetLast());  // every file written
     state.counters["resident_MB"] = ResidentBytes() / 1e6;
     state.counters["peak_MB"] = PeakResidentBytes() / 1e6;

@@ -36,6 +36,7 @@ CUndoManager::CUndoManager(CDorneDoc& document, std::string folder)
 CUndoManager::~CUndoManager() {
   m_designAhead.reset();  // called off, its thread ended, what it made freed
   for (int index = m_last; index >= 0; --index) DeleteUndoEntry(index);
+  LetGoSnapshotMadeAhead();
 }
 
 const CUndoRecord& CUndoManager::GetRecord(int index) const {
@@ -99,19 +100,25 @@ int CUndoManager::SaveUndoState(int action, bool noCoalescing, bool commit) {
   return commit ? CommitUndoState(0) : 1;
 }
 
-bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
+int CUndoManager::FreeSlot() const {
   int slot = 0;
   while (slot < kRecordCount && m_fileUses[static_cast<std::size_t>(slot)] >= 1) ++slot;
-  if (slot == kRecordCount || m_folder.empty()) return false;
+  return m_folder.empty() ? kRecordCount : slot;
+}
+
+bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
+  std::unique_ptr<CMadeAhead> ahead = TakeSnapshotMadeAhead();
+  const int slot = ahead ? ahead->slot : FreeSlot();
+  if (slot == kRecordCount) return false;
   const std::string path = m_folder + CUndoFiles::FileName(m_number, slot);
-  CSnapshotBuffers::CShared shared;
   std::shared_ptr<CDorneDoc> design;
   std::size_t size = 0;
-  if (TakeSnapshotMadeAhead(shared, design)) {
-    if (!m_writer->Start(path, shared)) return false;
-    size = shared->size();
-    shared.reset();  // its buffer goes back once written
-  } else if (!StreamSnapshot(path, size)) {
+  if (ahead) {
+    size = ahead->size;
+    design = std::move(ahead->design);
+  } else if (StreamSnapshot(path, size)) {
+    ++m_fileUses[static_cast<std::size_t>(slot)];
+  } else {
     return false;
   }
   // The next undo restores this step now: what the worker makes for another is of no use.
@@ -121,7 +128,6 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
   m_stepToDesign = design ? 0 : record.step;
   m_wantsBytes = true;
   if (path == m_unreadable) m_unreadable.clear();
-  ++m_fileUses[static_cast<std::size_t>(slot)];
   record.slot = slot;
   record.path = path;
   record.state = std::move(design);
@@ -137,20 +143,6 @@ void CUndoManager::LetGoStepsReadAhead() {
     CUndoRecord& record = Record(index);
     if (!record.path.empty() && record.state) m_letGoAhead.push_back(std::move(record.state));
   }
-}
-
-CSnapshotBuffers::CShared CUndoManager::SerializeSnapshot() {
-  CArchiveWriter archive(m_buffers.Take());
-  // Room for a little more than the last snapshot: megabytes grown by doubling would
-  // be copied over and over. A buffer taken again keeps the room it has while that holds
-  // a little more.
-  const std::size_t last = m_lastSnapshotSize;
-  archive.Reserve(last + last / 16, last + last / 8);
-  m_document.SetSnapshotMarker(CDorneDoc::kSnapshotMarker);
-  m_document.Serialize(archive);
-  m_document.SetSnapshotMarker(0);
-  m_lastSnapshotSize = archive.Size();
-  return m_buffers.Share(archive.TakeBytes());
 }
 
 bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size) {
@@ -174,26 +166,38 @@ bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size) {
   return true;
 }
 
-bool CUndoManager::TakeSnapshotMadeAhead(CSnapshotBuffers::CShared& bytes,
-                                         std::shared_ptr<CDorneDoc>& design) {
-  std::unique_ptr<CMadeAhead> ahead = std::move(m_madeAhead);
-  if (!ahead || ahead->key != m_document.SnapshotKey()) return false;
-  bytes = std::move(ahead->bytes);
-  design = std::move(ahead->design);
-  ++m_takenAhead;
-  return true;
+std::unique_ptr<CUndoManager::CMadeAhead> CUndoManager::TakeSnapshotMadeAhead() {
+  if (m_madeAhead && m_madeAhead->key == m_document.SnapshotKey()) {
+    ++m_takenAhead;
+    return std::move(m_madeAhead);
+  }
+  LetGoSnapshotMadeAhead();
+  return nullptr;
+}
+
+void CUndoManager::LetGoSnapshotMadeAhead() {
+  if (!m_madeAhead) return;
+  int& uses = m_fileUses[static_cast<std::size_t>(m_madeAhead->slot)];
+  // No step has it: the file goes as a step's file goes (see DeleteUndoEntry).
+  if (uses == 1) m_writer->Remove(m_madeAhead->path);
+  if (uses > 0) --uses;
+  if (m_madeAhead->design) m_discarded.push_back(std::move(m_madeAhead->design));
+  m_madeAhead.reset();
 }
 
 int CUndoManager::PrepareSnapshotBytes() {
   m_wantsBytes = false;
   // The first writing of a document settles what it works out (the totals among the
   // properties, in the order they come): it stays with the first edit, as it was.
-  if (m_lastSnapshotSize == 0 || m_folder.empty() || m_document.GetCurrentRun() == nullptr)
-    return 0;
-  if (m_madeAhead && m_madeAhead->key != m_document.SnapshotKey()) m_madeAhead.reset();
-  if (m_madeAhead) return 0;
+  if (m_lastSnapshotSize == 0 || m_document.GetCurrentRun() == nullptr) return 0;
+  if (m_madeAhead && m_madeAhead->key != m_document.SnapshotKey()) LetGoSnapshotMadeAhead();
+  const int slot = FreeSlot();
+  if (m_madeAhead || slot == kRecordCount) return 0;
   auto ahead = std::make_unique<CMadeAhead>();
-  ahead->bytes = SerializeSnapshot();
+  ahead->slot = slot;
+  ahead->path = m_folder + CUndoFiles::FileName(m_number, slot);
+  if (!StreamSnapshot(ahead->path, ahead->size)) return 0;
+  ++m_fileUses[static_cast<std::size_t>(slot)];
   // Taken after the writing, which settles what it works out (the totals).
   ahead->key = m_document.SnapshotKey();
   m_madeAhead = std::move(ahead);
@@ -205,10 +209,15 @@ int CUndoManager::PrepareSnapshot() {
   if (!m_madeAhead) return 0;
   if (m_madeAhead->design || m_madeAhead->unreadable) return 0;
   std::unique_ptr<CDorneDoc> design = m_document.MakeSibling();
+  bool read = false;
   try {
-    design->ReadFromBytes(*m_madeAhead->bytes);
+    read = IsFileWhole(m_madeAhead->path, m_madeAhead->size) &&
+           design->ReadFromFile(m_madeAhead->path);
   } catch (const std::exception&) {
-    m_madeAhead->unreadable = true;  // the bytes still serve; not tried again
+    read = false;
+  }
+  if (!read) {
+    m_madeAhead->unreadable = true;  // the file still serves; not tried again
     return 0;
   }
   design->RebuildScene();
@@ -323,7 +332,7 @@ bool CUndoManager::ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto
 
 std::unique_ptr<CDorneDoc> CUndoManager::ReadStep(const CUndoRecord& record) {
   // A file cut, shortened or grown since it was written would restore a damaged design.
-  if (!IsFileWhole(record)) return nullptr;
+  if (!IsFileWhole(record.path, record.size)) return nullptr;
   std::unique_ptr<CDorneDoc> restored = m_document.MakeSibling();
   try {
     if (!restored->ReadFromFile(record.path)) return nullptr;
@@ -387,7 +396,7 @@ void CUndoManager::TakeDesignAhead(CUndoRecord& record) {
   std::unique_ptr<CDorneDoc> design = m_designAhead->Take(record.step);
   if (!design) return;  // read from its file as before
   // A step whose file was cut is never restored, whatever was made of its bytes.
-  if (!IsFileWhole(record)) {
+  if (!IsFileWhole(record.path, record.size)) {
     m_discarded.push_back(std::move(design));
     return;
   }
@@ -395,11 +404,11 @@ void CUndoManager::TakeDesignAhead(CUndoRecord& record) {
   ++m_designedAhead;
 }
 
-bool CUndoManager::IsFileWhole(const CUndoRecord& record) {
-  m_writer->WaitFor(record.path);
+bool CUndoManager::IsFileWhole(const std::string& path, std::size_t size) {
+  m_writer->WaitFor(path);
   std::error_code error;
-  const std::uintmax_t written = std::filesystem::file_size(record.path, error);
-  return !error && written == record.size;
+  const std::uintmax_t written = std::filesystem::file_size(path, error);
+  return !error && written == size;
 }
 
 bool CUndoManager::IsStepAhead(std::uint64_t step) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/undo/snapshot_buffers.h"
 #include "model/undo/snapshot_writer.h"
 #include "model/undo/undo_design_ahead.h"
 #include "model/undo/undo_record.h"
@@ -21,7 +20,9 @@ class CDorneDoc;
 // anyone asking for a record, waits until the file is whole. Record 0 is the pending
 // step; 1..last the history; the next undo restores record position - 1. The design of that
 // step may be made ahead: on a worker from the step's file right after the edit
-// (DesignUndoAhead), or on the window thread from its file when idle (PrepareUndo).
+// (DesignUndoAhead), or on the calling thread from its file (PrepareUndo). Each such design
+// holds as much as the document itself, so the layout window makes none: it makes only the
+// next edit's snapshot file ahead (PrepareSnapshotBytes), and its undo reads the step's file.
 class CUndoManager {
  public:
   static constexpr int kRecordCount = 12;
@@ -58,13 +59,13 @@ class CUndoManager {
     m_letGoAhead.clear();
   }
   // Reads the step the next undo restores after an edit, with its scene, ahead of the
-  // undo (the window calls it when idle): the undo then swaps the design in instead of
-  // reading its file. Only that step is kept read; others read before are let go. 1 when
-  // a step was read now. Frees what was discarded first.
+  // undo: the undo then swaps the design in instead of reading its file. Only that step is
+  // kept read; others read before are let go. 1 when a step was read now. Frees what was
+  // discarded first.
   // When the design of that step is being made on the worker (DesignUndoAhead), it takes
   // the design once done and reads nothing itself meanwhile.
   int PrepareUndo();
-  // The window's call right after an edit's repaint: the design of the step the next undo
+  // A call right after an edit's repaint: the design of the step the next undo
   // restores, the step that edit wrote, is made on a worker thread (CUndoDesignAhead)
   // from the step's file once written (from the system's cache, as it was just written),
   // so that the undo only swaps it in. The undo waits for the worker when it comes
@@ -72,8 +73,8 @@ class CUndoManager {
   // worker was given the step now; 0 when there is no such step or it was given already.
   // Frees what was discarded first.
   int DesignUndoAhead();
-  // What the window does once an edit has been shown: the step handed to the worker
-  // (DesignUndoAhead), then the next edit's snapshot bytes made (PrepareSnapshotBytes).
+  // Once an edit has been shown, the step handed to the worker (DesignUndoAhead), then the
+  // next edit's snapshot made (PrepareSnapshotBytes).
   void AfterEditShown() {
     DesignUndoAhead();
     PrepareSnapshotBytes();
@@ -82,20 +83,21 @@ class CUndoManager {
   int StepsDesignedAhead() const { return m_designedAhead; }
   // What the worker did so far (for tests and benchmarks).
   CUndoDesignAhead::CCounts DesignAheadCounts() const;
-  // Makes the snapshot of the document as it stands ahead of the next edit (the window
-  // calls it when idle): its bytes, and at the next call the design read from them with
-  // its scene. The next snapshot takes them instead of writing the document anew when the
-  // document has not changed since (CDorneDoc::SnapshotKey); its undo then swaps the
-  // design in. 1 when something was made now; nothing before the first snapshot.
+  // Makes the snapshot of the document as it stands ahead of the next edit: its file, and
+  // at the next call the design read from it with its scene. The next snapshot takes them
+  // instead of writing the document anew when the document has not changed since
+  // (CDorneDoc::SnapshotKey); its undo then swaps the design in. 1 when something was made
+  // now; nothing before the first snapshot.
   int PrepareSnapshot();
-  // The first piece of PrepareSnapshot alone: the bytes of the next edit's snapshot, made
-  // as soon as the window is idle after an edit, so that an edit soon after finds them.
-  // 1 when they were made now.
+  // The first piece of PrepareSnapshot alone, which is what the window does as soon as it
+  // is idle after an edit, so that an edit soon after finds it: the next edit's snapshot
+  // file, written into a slot of its own as a step's is, so that nothing of it is held in
+  // memory. 1 when it was made now; 0 also when every slot is taken.
   int PrepareSnapshotBytes();
-  // Whether a step was written since the last bytes were made ahead (the window then makes
-  // them at its next idle moment).
+  // Whether a step was written since the last snapshot was made ahead (the window then
+  // makes one at its next idle moment).
   bool WantsSnapshotBytes() const { return m_wantsBytes; }
-  // Whether bytes made ahead wait, with or without their design.
+  // Whether a snapshot made ahead waits, with or without its design.
   bool HasSnapshotBytesAhead() const { return m_madeAhead != nullptr; }
   // How many steps took a snapshot made ahead instead of writing one.
   int StepsTakenAhead() const { return m_takenAhead; }
@@ -122,15 +124,20 @@ class CUndoManager {
  private:
   bool WritesFile(int action) const;
   bool Coalesces(int action);
+  // The first slot no file uses; kRecordCount when none is free or no file can be written.
+  int FreeSlot() const;
   bool WriteSnapshot(CUndoRecord& record);
   // The designs read ahead for steps of the history, once a new step is written.
   void LetGoStepsReadAhead();
-  CSnapshotBuffers::CShared SerializeSnapshot();
   // The snapshot written into the file as it is made; false, nothing written, when the
   // file cannot be begun. size: of the snapshot.
   bool StreamSnapshot(const std::string& path, std::size_t& size);
-  // The snapshot made ahead when it still holds; it is used up either way.
-  bool TakeSnapshotMadeAhead(CSnapshotBuffers::CShared& bytes, std::shared_ptr<CDorneDoc>& design);
+  struct CMadeAhead;
+  // The snapshot made ahead, its file's use with it, when it still holds; it is let go
+  // otherwise.
+  std::unique_ptr<CMadeAhead> TakeSnapshotMadeAhead();
+  // Its file deleted (unless a step has it) and its design freed with the discarded ones.
+  void LetGoSnapshotMadeAhead();
   void RecordViewState(CUndoRecord& record) const;
   // The current state as a step of its own, without a file: the restore that follows
   // keeps the design it swaps out in it.
@@ -148,8 +155,8 @@ class CUndoManager {
   void CallOffDesignAhead();
   // Whether the worker has the step, at work or done (none once the history goes).
   bool IsStepAhead(std::uint64_t step) const;
-  // Whether the record's file, once written, holds its snapshot's bytes, no more, no less.
-  bool IsFileWhole(const CUndoRecord& record);
+  // Whether the file, once written, holds the snapshot's bytes (size), no more, no less.
+  bool IsFileWhole(const std::string& path, std::size_t size);
   void DropRecord(int index);
   CUndoRecord& Record(int index) { return m_records[static_cast<std::size_t>(index)]; }
 
@@ -163,9 +170,6 @@ class CUndoManager {
   int m_key = 0;
   bool m_restoreFailed = false;
   std::size_t m_lastSnapshotSize = 0;
-  // The buffers of the snapshots made ahead, written again by later ones once the file is
-  // written.
-  CSnapshotBuffers m_buffers;
   // Shared with the worker's reading, which waits for the file it reads.
   std::shared_ptr<CSnapshotWriter> m_writer = std::make_shared<CSnapshotWriter>();
   std::vector<std::shared_ptr<CDorneDoc>> m_discarded;
@@ -176,8 +180,10 @@ class CUndoManager {
   std::string m_unreadable;  // the file PrepareUndo could not read
   struct CMadeAhead {
     std::vector<std::uint8_t> key;  // the document's SnapshotKey when made
-    CSnapshotBuffers::CShared bytes;
-    std::shared_ptr<CDorneDoc> design;  // read from the bytes, with its scene
+    int slot = 0;                   // its file's, counted in m_fileUses
+    std::string path;
+    std::size_t size = 0;
+    std::shared_ptr<CDorneDoc> design;  // read from the file, with its scene
     bool unreadable = false;
   };
   std::unique_ptr<CMadeAhead> m_madeAhead;

@@ -45,8 +45,7 @@ constexpr int kMsgUndoStepUnreadable = 23231;
 // Why the tap-off tool is grey: it places units on a run whose parts are built.
 constexpr int kMsgTapOffNeedsParts = 62381;
 constexpr int kMsgExport3DNeedsParts = 62383;
-// How often an idle window looks whether the next undo's step can be read ahead, or the
-// next edit's snapshot made ahead.
+// How often an idle window looks whether the next edit's snapshot is to be made ahead.
 constexpr int kReadAheadMs = 300;
 
 // The commands the document decides and runs.
@@ -85,22 +84,18 @@ CLayoutDocWindow::CLayoutDocWindow(const CContext& context, CDorneDoc& document,
   m_document->AddObserver(this);
   m_document->SetPrompter(this);
   BuildFrame();
-  // Idle moments read the step the next undo needs, so that the undo only swaps it in,
-  // then make the next edit's snapshot, one piece of work a tick; never while a mouse
-  // button is down (a drag goes on).
+  // Idle moments make the next edit's snapshot ahead when the edit's repaint could not
+  // (a mouse button was down: a drag goes on). No design is read ahead, neither the step
+  // an undo restores nor the next edit's: each would hold as much as the document itself,
+  // and the undo reads its step's file fast enough.
   auto* readAhead = new QTimer(this);
   readAhead->setObjectName(QStringLiteral("undo_read_ahead"));
   readAhead->setInterval(kReadAheadMs);
-  connect(readAhead, &QTimer::timeout, this, [this] {
-    if (m_document == nullptr || QApplication::mouseButtons() != Qt::NoButton) return;
-    CUndoManager& undo = m_document->GetUndo();
-    if (undo.PrepareUndo() == 0) undo.PrepareSnapshot();
-  });
+  connect(readAhead, &QTimer::timeout, this, &CLayoutDocWindow::AfterEditRepaint);
   readAhead->start();
   // Right after an edit's repaint (a zero timer waits for the paint events posted before
-  // it), the worker is given the step an undo would restore, so that an undo soon after
-  // only swaps its design in; then the next edit's snapshot bytes are made, so that an
-  // edit soon after takes them instead of writing the whole design on the spot.
+  // it), what the edit let go is freed and the next edit's snapshot made, so that an edit
+  // soon after takes it instead of writing the whole design on the spot.
   m_snapshotSoon = new QTimer(this);
   m_snapshotSoon->setSingleShot(true);
   m_snapshotSoon->setInterval(0);
@@ -109,7 +104,9 @@ CLayoutDocWindow::CLayoutDocWindow(const CContext& context, CDorneDoc& document,
 
 void CLayoutDocWindow::AfterEditRepaint() {
   if (m_document == nullptr || QApplication::mouseButtons() != Qt::NoButton) return;
-  m_document->GetUndo().AfterEditShown();
+  CUndoManager& undo = m_document->GetUndo();
+  undo.ReleaseDiscarded();
+  undo.PrepareSnapshotBytes();
 }
 
 void CLayoutDocWindow::BuildFrame() {

@@ -60,8 +60,8 @@ class CLayoutDocWindow : public QWidget,
   // starts with the job number; both are put back when the save fails or is cancelled.
   void OnFileSave();
   void OnFileSaveAs();
-  // What the window does right after an edit's repaint (its zero timer): the next undo's
-  // design made on the worker, then the next edit's snapshot bytes.
+  // What the window does right after an edit's repaint (its zero timer) and when idle:
+  // what the edit let go freed, then the next edit's snapshot made.
   void AfterEditRepaint();
 
  signals:

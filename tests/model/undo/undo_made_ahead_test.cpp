@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -294,6 +295,51 @@ TEST_F(UndoMadeAheadTest, IdleMomentsMakeTheBytesThenTheDesignOnce) {
   EXPECT_EQ(undo.PrepareSnapshot(), 0) << "nothing left to make";
   document->SetDocPropertyModified("Name", "edited");
   EXPECT_EQ(undo.PrepareSnapshot(), 1) << "no longer holds";
+}
+
+// The snapshot made ahead is a file in a slot of its own, not memory: the step that takes
+// it keeps that file, one that no longer holds is deleted (or its slot written over), a
+// full history still leaves it a slot, and no file outlives the document.
+TEST_F(UndoMadeAheadTest, ASnapshotMadeAheadIsAFileOfItsOwnSlot) {
+  struct Row {
+    const char* name;
+    const char* steps;  // b: made ahead, e: an edit with its step, c: a change without one
+    std::size_t files;
+  };
+  const Row rows[] = {
+      {"taken by the step: no file more than the steps", "be", 2},
+      {"made again after a change: the one let go is gone", "bcb", 2},
+      {"let go by an edit after a change", "bce", 2},
+      {"a full history leaves it a slot", "eeeeeeeeeeb", 12},
+      {"taken at a full history: the oldest step goes", "eeeeeeeeeebe", 11},
+      {"let go at a full history", "eeeeeeeeeebce", 11},
+  };
+  const auto filesInFolder = [this] {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Folder())) {
+      if (entry.is_regular_file()) ++count;
+    }
+    return count;
+  };
+  for (const Row& row : rows) {
+    auto document = Document();
+    CUndoManager& undo = document->GetUndo();
+    int edits = 0;
+    for (const char* step = row.steps; *step != '\0'; ++step) {
+      if (*step == 'b') {
+        EXPECT_EQ(undo.PrepareSnapshotBytes(), 1) << row.name;
+        continue;
+      }
+      if (*step == 'e') {
+        ASSERT_EQ(undo.SaveUndoState(21069, true), 1) << row.name;
+      }
+      document->SetDocPropertyModified("Name", std::to_string(++edits));
+    }
+    undo.WaitForFiles();
+    EXPECT_EQ(filesInFolder(), row.files) << row.name;
+    document.reset();
+    EXPECT_EQ(filesInFolder(), 0U) << row.name << ": none left behind";
+  }
 }
 
 // Without a folder for the files, or a run, no snapshot would be taken: none is made.

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
 
 #include "app/ui/command_ids.h"
 #include "shell/ui/document_commands.h"
@@ -100,18 +99,24 @@ std::vector<std::uint8_t> SaveBytes(CDorneDoc& document) {
   return writer.TakeBytes();
 }
 
-// Left idle after an edit, the window reads the step the undo needs ahead; the undo gives
-// back the design as the step's file has it, and the redo the edited one.
-TEST_F(LayoutDocWindowTest, AnIdleWindowReadsTheNextUndoAhead) {
+// Left idle after an edit, the window holds no design ahead, neither the step the undo
+// needs nor the next edit's: the undo reads the step's file and gives back the design as
+// it stood, and the redo the edited one.
+TEST_F(LayoutDocWindowTest, AnIdleWindowHoldsNoDesignAheadAndUndoesFromTheFile) {
   const std::vector<std::uint8_t> before = SaveBytes(*m_document);
   CUndoManager& undo = m_document->GetUndo();
   ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
   m_document->SetDocPropertyModified("Name", "changed");
   QElapsedTimer waited;
   waited.start();
-  while (undo.GetRecord(undo.GetLast()).state == nullptr && waited.elapsed() < 10000)
+  while (!undo.HasSnapshotBytesAhead() && waited.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  ASSERT_NE(undo.GetRecord(undo.GetLast()).state, nullptr) << "read ahead while idle";
+  ASSERT_TRUE(undo.HasSnapshotBytesAhead()) << "the window was idle";
+  // A few idle ticks more, which made designs ahead before.
+  while (waited.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(undo.GetRecord(undo.GetLast()).state, nullptr) << "the undo's step";
+  EXPECT_FALSE(undo.HasSnapshotMadeAhead()) << "the next edit's";
+  EXPECT_EQ(undo.DesignAheadCounts().given, 0);
   // The view has its size by now: the edited design as the redo gives it back.
   const std::vector<std::uint8_t> edited = SaveBytes(*m_document);
   ASSERT_TRUE(m_view->OnCommand(kIdEditUndo));
@@ -120,21 +125,27 @@ TEST_F(LayoutDocWindowTest, AnIdleWindowReadsTheNextUndoAhead) {
   EXPECT_EQ(SaveBytes(*m_document), edited);
 }
 
-// Left idle after an edit, the window also makes the next edit's snapshot ahead: the next
-// step takes it, and an undo pressed at once gives back the design as it stood.
+// Left idle after an edit, the window makes the next edit's snapshot ahead, its file
+// alone: the next step takes it, and an undo pressed at once gives back the design as it
+// stood.
 TEST_F(LayoutDocWindowTest, AnIdleWindowMakesTheNextSnapshotAhead) {
   CUndoManager& undo = m_document->GetUndo();
+  // The window shown and painted, so that the view's size no longer changes the document.
+  QElapsedTimer shown;
+  shown.start();
+  while (shown.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
   m_document->SetDocPropertyModified("Name", "changed");
   QElapsedTimer waited;
   waited.start();
-  while (!undo.HasSnapshotMadeAhead() && waited.elapsed() < 10000)
+  while (!undo.HasSnapshotBytesAhead() && waited.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  ASSERT_TRUE(undo.HasSnapshotMadeAhead()) << "made ahead while idle";
+  ASSERT_TRUE(undo.HasSnapshotBytesAhead()) << "made ahead while idle";
   const std::vector<std::uint8_t> before = SaveBytes(*m_document);
+  const int taken = undo.StepsTakenAhead();
   ASSERT_EQ(undo.SaveUndoState(21070, true), 1);
-  EXPECT_NE(undo.GetRecord(undo.GetLast()).state, nullptr) << "the step took it";
-  EXPECT_FALSE(undo.HasSnapshotMadeAhead());
+  EXPECT_EQ(undo.StepsTakenAhead(), taken + 1) << "the step took it";
+  EXPECT_FALSE(undo.HasSnapshotBytesAhead());
   m_document->SetDocPropertyModified("Name", "changed again");
   const std::vector<std::uint8_t> edited = SaveBytes(*m_document);
   ASSERT_TRUE(m_view->OnCommand(kIdEditUndo));
@@ -179,16 +190,10 @@ TEST_F(LayoutDocWindowTest, TwoQuickEditsTakeTheBytesMadeAfterTheFirstAndUndoToE
   EXPECT_EQ(SaveBytes(*m_document), edited);
 }
 
-// An undo soon after an edit's repaint, long before the window has been idle for its
-// read-ahead: right after the repaint the window handed the step to the worker, and the
-// undo swaps in the design made there, which is the step's file byte for byte.
-TEST_F(LayoutDocWindowTest, AnUndoSoonAfterTheRepaintSwapsInTheDesignMadeOnTheWorker) {
+// An undo soon after an edit's repaint: no worker was given the step, and the undo reads
+// the step's file, which gives the design byte for byte as it stood.
+TEST_F(LayoutDocWindowTest, AnUndoSoonAfterTheRepaintReadsTheStepsFile) {
   CUndoManager& undo = m_document->GetUndo();
-  // An idle tick falling between the edit and the repaint's call would read the step on
-  // this thread instead (as it should), and the worker would then have nothing to do.
-  auto* readAhead = m_view->findChild<QTimer*>(QStringLiteral("undo_read_ahead"));
-  ASSERT_NE(readAhead, nullptr);
-  readAhead->stop();
   QElapsedTimer shown;
   shown.start();
   while (shown.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -203,7 +208,8 @@ TEST_F(LayoutDocWindowTest, AnUndoSoonAfterTheRepaintSwapsInTheDesignMadeOnTheWo
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_FALSE(undo.WantsSnapshotBytes()) << "the window's after-repaint call came";
   ASSERT_TRUE(m_view->OnCommand(kIdEditUndo));
-  EXPECT_EQ(undo.StepsDesignedAhead(), 1);
+  EXPECT_EQ(undo.StepsDesignedAhead(), 0);
+  EXPECT_EQ(undo.DesignAheadCounts().given, 0);
   EXPECT_EQ(SaveBytes(*m_document), before);
   CDorneDoc fromFile;
   CArchiveReader reader(file);
