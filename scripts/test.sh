@@ -14,9 +14,9 @@ REPO_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 MODE="${1:-}"
 
 # The areas whose tests ThreadSanitizer runs: drawing and sorting in threads, and the
-# document's reading aside and working ahead.
+# document's reading aside.
 TSAN_PROGRAMS="geometry_tests view_tests model_tests"
-TSAN_RANGES_TESTS="ReadAside|UndoDesignAhead"
+TSAN_RANGES_TESTS="ReadAside"
 DATA_TARGETS="tvr_catalogue tvr_examples tvr_language_files tvr_model_document"
 
 case "$MODE" in

@@ -14,14 +14,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace {
 
@@ -147,15 +145,6 @@ void EditName(CDorneDoc& document, const std::string& name) {
   document.SetDocPropertyModified("Name", name);
 }
 
-// Until the worker has ended every step it was given, as a moment after the repaint.
-void WaitForWorker(const CUndoManager& undo) {
-  for (;;) {
-    const CUndoDesignAhead::CCounts counts = undo.DesignAheadCounts();
-    if (counts.read + counts.unread + counts.calledOff >= counts.given) return;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-}
-
 // An edit followed by the run's rebuild: the step, a straight added at the current
 // element, the run rebuilt (as Run ▸ Rebuild parts does) and the scene made again as the
 // turn and move tools and Delete make it after their edits (CDorneDoc::ToolTurnAtFace,
@@ -263,10 +252,9 @@ BENCHMARK(BM_MouseAddStraightAfterRepaint)->Apply(SizedDocuments);
 BENCHMARK(BM_MouseAddStraightAfterIdle)->Apply(SizedDocuments);
 
 // Edit ▸ Undo right after an edit: the current state is kept as a step, then the one
-// before is restored. `readAhead`: the window was idle in between and read the step
-// ahead (CUndoManager::PrepareUndo). `idleBefore`: the window was idle before the edit
-// and made its snapshot ahead, as the window does; the undo follows at once.
-void UndoAfterEdit(benchmark::State& state, bool readAhead, bool idleBefore = false) {
+// before is read from its file. `idleBefore`: the window was idle before the edit and made
+// its snapshot ahead, as the window does; the undo follows at once.
+void UndoAfterEdit(benchmark::State& state, bool idleBefore) {
   auto document = BuildBenchDocument(static_cast<int>(state.range(0)), SnapshotFolder());
   document->RebuildScene();
   CUndoManager& undo = document->GetUndo();
@@ -274,16 +262,13 @@ void UndoAfterEdit(benchmark::State& state, bool readAhead, bool idleBefore = fa
     state.PauseTiming();
     if (idleBefore) AfterRepaint(undo);
     EditName(*document, "edited");
-    if (readAhead) undo.PrepareUndo();
     state.ResumeTiming();
     benchmark::DoNotOptimize(undo.Undo());
   }
 }
 void BM_UndoAfterEdit(benchmark::State& state) { UndoAfterEdit(state, false); }
-void BM_UndoAfterEditReadAhead(benchmark::State& state) { UndoAfterEdit(state, true); }
-void BM_UndoAtOnceAfterIdle(benchmark::State& state) { UndoAfterEdit(state, false, true); }
+void BM_UndoAtOnceAfterIdle(benchmark::State& state) { UndoAfterEdit(state, true); }
 BENCHMARK(BM_UndoAfterEdit)->Apply(SizedDocuments);
-BENCHMARK(BM_UndoAfterEditReadAhead)->Apply(SizedDocuments);
 BENCHMARK(BM_UndoAtOnceAfterIdle)->Apply(SizedDocuments);
 
 // Edit ▸ Undo after the edit's repaint, as the window does it: right after the repaint the
@@ -297,25 +282,21 @@ void UndoAfterRepaint(benchmark::State& state, bool moment) {
     state.PauseTiming();
     EditName(*document, "edited");
     AfterRepaint(undo);
-    if (moment) {
-      WaitForWorker(undo);
-      undo.WaitForFiles();
-    }
+    if (moment) undo.WaitForFiles();
     state.ResumeTiming();
     benchmark::DoNotOptimize(undo.Undo());
     state.PauseTiming();
     undo.ReleaseDiscarded();  // as the window does once the step is shown
     state.ResumeTiming();
   }
-  state.counters["designed_ahead"] = undo.StepsDesignedAhead();
 }
 void BM_UndoAfterRepaint(benchmark::State& state) { UndoAfterRepaint(state, true); }
 void BM_UndoAtOnceAfterRepaint(benchmark::State& state) { UndoAfterRepaint(state, false); }
 BENCHMARK(BM_UndoAfterRepaint)->Apply(SizedDocuments);
 BENCHMARK(BM_UndoAtOnceAfterRepaint)->Apply(SizedDocuments);
 
-// Three edits back to back, each repainted (the worker given each step and called off by
-// the next edit), then Edit ▸ Undo at once.
+// Three edits back to back, each repainted (each next edit's snapshot made after the
+// repaint and taken by that edit), then Edit ▸ Undo at once.
 void BM_UndoAfterQuickEdits(benchmark::State& state) {
   auto document = BuildBenchDocument(static_cast<int>(state.range(0)), SnapshotFolder());
   document->RebuildScene();
@@ -336,64 +317,20 @@ void BM_UndoAfterQuickEdits(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoAfterQuickEdits)->Apply(SizedDocuments);
 
-// What the window thread spends right after an edit's repaint (AfterRepaint above), or of
-// it the step's hand-over to the worker alone (`bytes` false).
-void WorkAfterRepaint(benchmark::State& state, bool bytes) {
+// What the window thread spends right after an edit's repaint (AfterRepaint above).
+void BM_WorkAfterRepaint(benchmark::State& state) {
   auto document = BuildBenchDocument(static_cast<int>(state.range(0)), SnapshotFolder());
   document->RebuildScene();
   CUndoManager& undo = document->GetUndo();
   int edits = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    WaitForWorker(undo);
     EditName(*document, "edit " + std::to_string(++edits));
     state.ResumeTiming();
-    if (bytes) AfterRepaint(undo);
-    else undo.DesignUndoAhead();
+    AfterRepaint(undo);
   }
-  WaitForWorker(undo);
 }
-void BM_WorkAfterRepaint(benchmark::State& state) { WorkAfterRepaint(state, true); }
-void BM_HandOverAfterRepaint(benchmark::State& state) { WorkAfterRepaint(state, false); }
 BENCHMARK(BM_WorkAfterRepaint)->Apply(SizedDocuments);
-// A few iterations: the untimed edit between two hand-overs costs a thousand times more.
-BENCHMARK(BM_HandOverAfterRepaint)->Apply(SizedDocuments)->Iterations(20);
-
-// The idle work that makes the snapshot of the next edit ahead: its bytes, then its design
-// with its scene.
-void BM_PrepareSnapshot(benchmark::State& state) {
-  auto document = BuildBenchDocument(static_cast<int>(state.range(0)), SnapshotFolder());
-  document->RebuildScene();
-  CUndoManager& undo = document->GetUndo();
-  undo.SaveUndoState(21069, true);  // nothing is made ahead before the first snapshot
-  int edits = 0;
-  for (auto _ : state) {
-    while (undo.PrepareSnapshot() != 0) {}
-    state.PauseTiming();
-    // What was made no longer holds.
-    document->SetDocPropertyModified("Name", "edit " + std::to_string(++edits));
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_PrepareSnapshot)->Apply(SizedDocuments);
-
-// The idle work that makes the undo above quick: the step read with its scene.
-void BM_PrepareUndo(benchmark::State& state) {
-  auto document = BuildBenchDocument(static_cast<int>(state.range(0)), SnapshotFolder());
-  document->RebuildScene();
-  CUndoManager& undo = document->GetUndo();
-  undo.SaveUndoState(21069, true);
-  undo.GetRecord(undo.GetLast());  // the file written
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(undo.PrepareUndo());
-    state.PauseTiming();
-    undo.ReleaseDiscarded();
-    undo.SaveUndoState(21069, true);
-    undo.GetRecord(undo.GetLast());
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_PrepareUndo)->Apply(SizedDocuments);
 
 // Edit ▸ Redo after an undo.
 void BM_Redo(benchmark::State& state) {
@@ -426,10 +363,7 @@ void ResidentAtEleventhStep(benchmark::State& state, bool readAhead) {
     for (int step = 0; step < CUndoManager::kMaxSteps; ++step) {
       if (readAhead) AfterRepaint(undo);
       EditName(*document, "edit " + std::to_string(step));
-      if (readAhead) {
-        AfterRepaint(undo);
-        WaitForWorker(undo);
-      }
+      if (readAhead) AfterRepaint(undo);
       char name[32];
       std::snprintf(name, sizeof name, "after_%02d_MB", step + 1);
       state.counters[name] = ResidentBytes() / 1e6;

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <shared_mutex>
 
-// The application's settings (CDorneApp::Settings) are read on a worker thread too, while
-// a design is read there (an undo step's, ahead of the undo). That reading holds this lock
-// shared for the whole of its work; whoever changes the settings holds it exclusive for
-// the change (never across work that might wait for the worker).
+// The application's settings (CDorneApp::Settings), for a reading of them on a thread
+// other than the window's: such a reading holds this lock shared for the whole of its
+// work; whoever changes the settings holds it exclusive for the change (never across work
+// that might wait for such a reading).
 std::shared_mutex& AppSettingsMutex();

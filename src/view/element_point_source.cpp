@@ -6,9 +6,8 @@
 
 namespace {
 
-// The last computation that point numbers read back, one for each thread: a design is also
-// read and its scene rebuilt on a worker (an undo step's, ahead of the undo), and DXF bands
-// are drawn on threads of their own, while the window thread draws and picks.
+// The last computation that point numbers read back, one for each thread: DXF bands are
+// drawn on threads of their own while the window thread draws and picks.
 struct CLastComputed {
   CConnectionCodes codes;
   std::vector<C3DPoint> supports;

@@ -4,8 +4,8 @@
 
 // Whether bills of materials number their lines: one switch for every grid of the
 // program, on at start. The part builder turns it off while it rebuilds and on again
-// afterwards. Tests call Reset. Atomic: a design is also read and rebuilt on a worker
-// thread (an undo step's, ahead of the undo).
+// afterwards. Tests call Reset. Atomic: runs are also read on worker threads (a large
+// file's runs read aside).
 class CItemNumbering {
  public:
   static CItemNumbering& Instance();

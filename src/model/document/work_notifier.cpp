@@ -14,7 +14,7 @@ int g_waitDepth = 0;  // the window thread's alone
 CWorkNotifier* SetWorkNotifier(CWorkNotifier* notifier) { return g_notifier.exchange(notifier); }
 
 CWorkNotifier* GetWorkNotifier() {
-  // Work done on a worker thread (an undo step's design made ahead) tells nobody: the
+  // Work done on a worker thread (a large file's runs read aside) tells nobody: the
   // cursor and the status bar are widgets of the window thread.
   return tvr::platform::IsWindowThread() ? g_notifier.load() : nullptr;
 }

@@ -113,10 +113,10 @@ class CRangeFillRefused : public std::runtime_error {
 // program-wide catalogue list that generic runs use as their code table. One
 // process-wide object; tests call Reset when no run is alive.
 //
-// Designs are also read on a worker thread (an undo step's, ahead of the undo), so the
-// sets, their counts and the catalogue list are kept under one recursive lock: a set is
-// filled whole under it (a fill may take other sets), and its rows stay as they are while
-// any lease of it lives. A worker never fills a set: reading the catalogue tables is the
+// Runs are also read on worker threads (a large file's runs read aside), so the sets,
+// their counts and the catalogue list are kept under one recursive lock: a set is filled
+// whole under it (a fill may take other sets), and its rows stay as they are while any
+// lease of it lives. A worker never fills a set: reading the catalogue tables is the
 // window thread's work, and it would hold every other lease up meanwhile.
 class CRangeTableCache {
  public:

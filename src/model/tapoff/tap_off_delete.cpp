@@ -11,8 +11,8 @@
 
 namespace {
 
-// The run whose units were marked last; forgotten when that run goes. A run of a design
-// made on a worker thread (an undo step's, ahead of the undo) may go there.
+// The run whose units were marked last; forgotten when that run goes. A run read on a
+// worker thread (a large file's runs read aside) may go there.
 std::atomic<CRun*> g_markedRun = nullptr;
 
 // The straight the element's joint is counted from and the joint's position there, as

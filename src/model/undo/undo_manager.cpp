@@ -34,7 +34,6 @@ CUndoManager::CUndoManager(CDorneDoc& document, std::string folder)
 }
 
 CUndoManager::~CUndoManager() {
-  m_designAhead.reset();  // called off, its thread ended, what it made freed
   for (int index = m_last; index >= 0; --index) DeleteUndoEntry(index);
   LetGoSnapshotMadeAhead();
 }
@@ -62,8 +61,6 @@ int CUndoManager::DeleteUndoEntry(int index) {
     if (uses == 1) m_writer->Remove(record.path);
     if (uses > 0) --uses;
   }
-  if (IsStepAhead(record.step)) CallOffDesignAhead();
-  if (record.step == m_stepToDesign) m_stepToDesign = 0;
   if (record.state) m_discarded.push_back(std::move(record.state));
   record = CUndoRecord();
   return 1;
@@ -111,38 +108,19 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
   const int slot = ahead ? ahead->slot : FreeSlot();
   if (slot == kRecordCount) return false;
   const std::string path = m_folder + CUndoFiles::FileName(m_number, slot);
-  std::shared_ptr<CDorneDoc> design;
   std::size_t size = 0;
   if (ahead) {
     size = ahead->size;
-    design = std::move(ahead->design);
   } else if (StreamSnapshot(path, size)) {
     ++m_fileUses[static_cast<std::size_t>(slot)];
   } else {
     return false;
   }
-  // The next undo restores this step now: what the worker makes for another is of no use.
-  CallOffDesignAhead();
-  record.step = ++m_steps;
   record.size = size;
-  m_stepToDesign = design ? 0 : record.step;
   m_wantsBytes = true;
-  if (path == m_unreadable) m_unreadable.clear();
   record.slot = slot;
   record.path = path;
-  record.state = std::move(design);
-  LetGoStepsReadAhead();
   return true;
-}
-
-void CUndoManager::LetGoStepsReadAhead() {
-  // Each holds a whole design, read for an undo that this step now comes before; the next
-  // idle moment would let them go (PrepareUndo), but they would stand beside the designs
-  // made for this step until then. Freed once the step is shown, as what the edit let go.
-  for (int index = 1; index <= m_last; ++index) {
-    CUndoRecord& record = Record(index);
-    if (!record.path.empty() && record.state) m_letGoAhead.push_back(std::move(record.state));
-  }
 }
 
 bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size) {
@@ -181,7 +159,6 @@ void CUndoManager::LetGoSnapshotMadeAhead() {
   // No step has it: the file goes as a step's file goes (see DeleteUndoEntry).
   if (uses == 1) m_writer->Remove(m_madeAhead->path);
   if (uses > 0) --uses;
-  if (m_madeAhead->design) m_discarded.push_back(std::move(m_madeAhead->design));
   m_madeAhead.reset();
 }
 
@@ -201,27 +178,6 @@ int CUndoManager::PrepareSnapshotBytes() {
   // Taken after the writing, which settles what it works out (the totals).
   ahead->key = m_document.SnapshotKey();
   m_madeAhead = std::move(ahead);
-  return 1;
-}
-
-int CUndoManager::PrepareSnapshot() {
-  if (PrepareSnapshotBytes() != 0) return 1;
-  if (!m_madeAhead) return 0;
-  if (m_madeAhead->design || m_madeAhead->unreadable) return 0;
-  std::unique_ptr<CDorneDoc> design = m_document.MakeSibling();
-  bool read = false;
-  try {
-    read = IsFileWhole(m_madeAhead->path, m_madeAhead->size) &&
-           design->ReadFromFile(m_madeAhead->path);
-  } catch (const std::exception&) {
-    read = false;
-  }
-  if (!read) {
-    m_madeAhead->unreadable = true;  // the file still serves; not tried again
-    return 0;
-  }
-  design->RebuildScene();
-  m_madeAhead->design = std::move(design);
   return 1;
 }
 
@@ -299,15 +255,11 @@ int CUndoManager::RestoreUndoState(bool redo) {
     --m_position;
   }
   const int index = m_position;
-  TakeDesignAhead(Record(index));
   CUndoRecord record = Record(index);
   if (record.state) {
     m_document.SwapContent(*record.state);
     Record(index).state.reset();
-    // What was swapped out: the design as it was, for the redo, when a step read ahead
-    // was undone from the top.
-    if (keepCurrent) Record(m_last).state = std::move(record.state);
-    else m_discarded.push_back(std::move(record.state));
+    m_discarded.push_back(std::move(record.state));
   } else if (!record.path.empty() &&
              !ReadSnapshot(record, keepCurrent ? &Record(m_last) : nullptr)) {
     m_restoreFailed = true;
@@ -342,82 +294,11 @@ std::unique_ptr<CDorneDoc> CUndoManager::ReadStep(const CUndoRecord& record) {
   return restored;
 }
 
-int CUndoManager::PrepareUndo() {
-  ReleaseDiscarded();
-  // The next undo restores the record before the position, whatever it keeps first.
-  const int target = m_position - 1;
-  if (target >= 1 && target <= m_last) {
-    CUndoRecord& next = Record(target);
-    // The worker's reading is the same work: never done twice, nor here meanwhile.
-    if (m_designAhead->IsWorking(next.step)) return 0;
-    if (m_designAhead->IsDone(next.step)) TakeDesignAhead(next);
-  }
-  // Read steps other than that one are let go: each holds a whole design.
-  for (int index = 1; index <= m_last; ++index) {
-    CUndoRecord& record = Record(index);
-    if (index != target && !record.path.empty()) record.state.reset();
-  }
-  if (target < 1 || target > m_last) return 0;
-  CUndoRecord& next = Record(target);
-  if (next.path.empty() || next.state || next.path == m_unreadable) return 0;
-  std::shared_ptr<CDorneDoc> prepared = ReadStep(next);
-  if (!prepared) {
-    m_unreadable = next.path;  // not tried again; the undo tells, as it would have
-    return 0;
-  }
-  prepared->RebuildScene();
-  next.state = std::move(prepared);
-  return 1;
-}
-
-int CUndoManager::DesignUndoAhead() {
-  // What the edit let go is freed here, after the repaint, rather than in the next edit
-  // (the worker's design of the step before, called off, the worker frees itself).
-  ReleaseDiscarded();
-  const int target = m_position - 1;
-  if (m_stepToDesign == 0 || target < 1 || target > m_last) return 0;
-  const CUndoRecord& next = Record(target);
-  if (next.step != m_stepToDesign || next.state) return 0;
-  m_stepToDesign = 0;
-  // The worker reads the file once written; the writer stays as long as it may wait.
-  CUndoDesignAhead::CRead read = [writer = m_writer, path = next.path](
-                                     CDorneDoc& design, const std::function<void()>& beforePiece) {
-    writer->WaitFor(path);
-    return design.ReadFromFile(path, beforePiece);
-  };
-  return m_designAhead->Start(next.step, std::move(read), m_document.MakeSibling()) ? 1 : 0;
-}
-
-void CUndoManager::TakeDesignAhead(CUndoRecord& record) {
-  if (record.state || !IsStepAhead(record.step)) {
-    CallOffDesignAhead();
-    return;
-  }
-  std::unique_ptr<CDorneDoc> design = m_designAhead->Take(record.step);
-  if (!design) return;  // read from its file as before
-  // A step whose file was cut is never restored, whatever was made of its bytes.
-  if (!IsFileWhole(record.path, record.size)) {
-    m_discarded.push_back(std::move(design));
-    return;
-  }
-  record.state = std::move(design);
-  ++m_designedAhead;
-}
-
 bool CUndoManager::IsFileWhole(const std::string& path, std::size_t size) {
   m_writer->WaitFor(path);
   std::error_code error;
   const std::uintmax_t written = std::filesystem::file_size(path, error);
   return !error && written == size;
-}
-
-bool CUndoManager::IsStepAhead(std::uint64_t step) const {
-  return m_designAhead && (m_designAhead->IsWorking(step) || m_designAhead->IsDone(step));
-}
-
-void CUndoManager::CallOffDesignAhead() {
-  if (!m_designAhead) return;
-  m_designAhead->CallOff();
 }
 
 void CUndoManager::ApplyViewState(const CUndoRecord& record) {
@@ -446,8 +327,4 @@ void CUndoManager::DropRecord(int index) {
   --m_last;
   if (m_position > index) --m_position;
   if (m_position < 1) m_position = 1;
-}
-
-CUndoDesignAhead::CCounts CUndoManager::DesignAheadCounts() const {
-  return m_designAhead ? m_designAhead->Counts() : CUndoDesignAhead::CCounts();
 }

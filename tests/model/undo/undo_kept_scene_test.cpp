@@ -1,5 +1,4 @@
 #include "model/undo/undo_document_test_base.h"
-#include "model/undo/cutting_snapshot_writer.h"
 
 #include "geometry/box.h"
 #include "geometry/display_list.h"
@@ -179,9 +178,9 @@ TEST_F(UndoKeptSceneTest, ASwapCarriesAWholeSceneOnlyWithItsDesign) {
 
 namespace {
 
-// The step read ahead while the window is idle restores as its file does, scene and all,
-// after an edit, after a redo and in the middle of the history.
-TEST_F(UndoKeptSceneTest, AStepReadAheadRestoresAsItsFile) {
+// A step read from its file restores with the scene of a whole rebuild, after an edit,
+// after a redo and in the middle of the history.
+TEST_F(UndoKeptSceneTest, AStepReadFromItsFileShowsAWholeScene) {
   for (const EditCase& c : Edits()) {
     const auto document = Document();
     CUndoManager& undo = document->GetUndo();
@@ -192,20 +191,16 @@ TEST_F(UndoKeptSceneTest, AStepReadAheadRestoresAsItsFile) {
     ASSERT_EQ(undo.SaveUndoState(21069, true), 1) << c.name;
     c.edit(*document);
     states.push_back(Save(*document));
-    const CDisplayList& list = document->Projection().GetDisplayList();
-    auto undoReadAhead = [&](std::size_t expected, const std::string& what) {
-      ASSERT_EQ(undo.PrepareUndo(), 1) << what;
-      const std::uint64_t changes = list.Changes();
+    auto undoFromFile = [&](std::size_t expected, const std::string& what) {
       ASSERT_EQ(undo.Undo(), 1) << what;
       EXPECT_EQ(Save(*document), states[expected]) << what;
-      EXPECT_EQ(list.Changes(), changes + 1) << what << ": the scene came with the step";
       ExpectSceneOfAWholeRebuild(*document, what);
     };
     for (int round = 0; round < 2; ++round) {
       const std::string what = std::string(c.name) + ", round " + std::to_string(round);
-      undoReadAhead(1, what + ", after the edit");
-      undoReadAhead(0, what + ", in the middle");
-      EXPECT_EQ(undo.PrepareUndo(), 0) << what << ": nothing left to undo";
+      undoFromFile(1, what + ", after the edit");
+      undoFromFile(0, what + ", in the middle");
+      EXPECT_EQ(undo.Undo(), 0) << what << ": nothing left to undo";
       ASSERT_EQ(undo.Redo(), 1) << what;
       EXPECT_EQ(Save(*document), states[1]) << what;
       ASSERT_EQ(undo.Redo(), 1) << what;
@@ -215,36 +210,22 @@ TEST_F(UndoKeptSceneTest, AStepReadAheadRestoresAsItsFile) {
   }
 }
 
-// Only the next undo's step stays read: every other holds a whole design.
-TEST_F(UndoKeptSceneTest, OnlyTheNextStepStaysReadAhead) {
-  const auto document = Document();
-  CUndoManager& undo = document->GetUndo();
-  for (int step = 1; step <= 3; ++step) {
-    ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
-    document->SetDocPropertyModified("Name", "edit " + std::to_string(step));
-    ASSERT_EQ(undo.PrepareUndo(), 1) << step;
-    EXPECT_EQ(undo.PrepareUndo(), 0) << step << ": read already";
-    for (int index = 1; index <= undo.GetLast(); ++index)
-      EXPECT_EQ(undo.GetRecord(index).state != nullptr, index == step) << step << " " << index;
-  }
-}
-
-// A new step lets go the steps read ahead before it at once, whether or not its own design
-// was made ahead; what it keeps is its own design alone, and every step still restores.
-TEST_F(UndoKeptSceneTest, ANewStepLetsGoTheStepsReadAheadBeforeIt) {
+// A step keeps its file alone, whether or not its snapshot was made ahead: no step holds a
+// design, and every step still restores.
+TEST_F(UndoKeptSceneTest, NoStepHoldsADesign) {
   for (const bool madeAhead : {false, true}) {
     const auto document = Document();
     CUndoManager& undo = document->GetUndo();
     std::vector<std::vector<std::uint8_t>> states = {Save(*document)};
     for (int step = 1; step <= 3; ++step) {
-      while (undo.PrepareUndo() + (madeAhead ? undo.PrepareSnapshot() : 0) != 0) {}
+      if (madeAhead) undo.PrepareSnapshotBytes();
       ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
       document->SetDocPropertyModified("Name", "edit " + std::to_string(step));
       states.push_back(Save(*document));
-      for (int index = 1; index < undo.GetLast(); ++index)
+      for (int index = 1; index <= undo.GetLast(); ++index)
         EXPECT_EQ(undo.GetRecord(index).state, nullptr) << madeAhead << " " << step << " " << index;
-      EXPECT_EQ(undo.GetRecord(undo.GetLast()).state != nullptr, madeAhead && step > 1) << step;
     }
+    EXPECT_EQ(undo.StepsTakenAhead(), madeAhead ? 2 : 0) << "none before the first snapshot";
     for (std::size_t expected = states.size() - 1; expected-- > 0;) {
       ASSERT_EQ(undo.Undo(), 1) << madeAhead << " " << expected;
       EXPECT_EQ(Save(*document), states[expected]) << madeAhead << " " << expected;
@@ -278,22 +259,16 @@ class PropWindowSpy : public CPropWindowNotifier {
   std::thread::id m_thread = std::this_thread::get_id();
 };
 
-// A step read ahead (while the window is idle, or on the worker after a repaint) is read
-// into a design of its own: the property window, showing what the user works on, heard of
-// that design's current run and showed it. The window hears only of the undo itself, and
-// then of the run the document now has.
-TEST_F(UndoKeptSceneTest, AStepReadAheadLeavesThePropertyWindowToTheShownDesign) {
+// A step is read into a design of its own: the property window, showing what the user
+// works on, would hear of that design's current run and show it. The window hears only of
+// the undo itself, and then of the run the document now has.
+TEST_F(UndoKeptSceneTest, AStepReadLeavesThePropertyWindowToTheShownDesign) {
   const struct {
     const char* name;
     std::function<void(CUndoManager&)> ahead;
-  } ways[] = {{"read when idle", [](CUndoManager& undo) { ASSERT_EQ(undo.PrepareUndo(), 1); }},
-              {"made on the worker", [](CUndoManager& undo) { undo.AfterEditShown(); }},
-              {"the next snapshot made when idle",
-               [](CUndoManager& undo) {
-                 undo.PrepareSnapshot();
-                 undo.PrepareSnapshot();
-               }},
-              {"read at the undo", [](CUndoManager&) {}}};
+  } ways[] = {
+      {"the next snapshot made when idle", [](CUndoManager& undo) { undo.PrepareSnapshotBytes(); }},
+      {"read at the undo", [](CUndoManager&) {}}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     const auto document = Document();
@@ -316,20 +291,6 @@ TEST_F(UndoKeptSceneTest, AStepReadAheadLeavesThePropertyWindowToTheShownDesign)
       EXPECT_EQ(run->GetDocument(), document.get()) << "a run of a design read aside";
     }
   }
-}
-
-// A step whose file was cut is not read ahead, and its undo fails as before.
-TEST_F(UndoKeptSceneTest, AStepCutWhileWrittenIsNotReadAhead) {
-  const auto document = Document();
-  CUndoManager& undo = document->GetUndo();
-  undo.UseWriter(std::make_unique<CCuttingSnapshotWriter>());
-  ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
-  document->SetDocPropertyModified("Name", "edited");
-  const std::vector<std::uint8_t> current = Save(*document);
-  EXPECT_EQ(undo.PrepareUndo(), 0);
-  EXPECT_EQ(undo.Undo(), 0);
-  EXPECT_TRUE(undo.LastRestoreFailed());
-  EXPECT_EQ(Save(*document), current);
 }
 
 }  // namespace

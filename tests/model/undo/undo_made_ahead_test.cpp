@@ -33,11 +33,6 @@ class UndoMadeAheadTest : public UndoDocumentTestBase {
  public:
   UndoMadeAheadTest() : UndoDocumentTestBase("undo-made-ahead") {}
   using DorneDocTestBase::Save;
-  static void MakeAhead(CUndoManager& undo) {
-    int calls = 0;
-    while (undo.PrepareSnapshot() != 0) ASSERT_LT(++calls, 3) << "bytes, then the design";
-    ASSERT_EQ(calls, 2);
-  }
   // The bytes of the snapshot file of the step last committed.
   static std::vector<std::uint8_t> StepFile(CUndoManager& undo) {
     std::vector<std::uint8_t> bytes;
@@ -143,35 +138,30 @@ std::vector<ChangeCase> UndoMadeAheadTest::Changes() const {
 }
 
 // What an edit's step gives: its file, the document after its undo and after the redo,
-// whether the undo found the design in memory and brought its scene, and whether the
-// scene after the undo is that of a whole rebuild.
+// whether the step holds a design, and whether the scene after the undo is that of a
+// whole rebuild.
 struct Outcome {
   std::vector<std::uint8_t> stepFile;
   std::vector<std::uint8_t> undone;
   std::vector<std::uint8_t> redone;
   bool designTaken = false;
-  bool sceneCame = false;
   bool sceneWhole = false;
 };
 
-// The change, an idle moment before it or after it (made: the snapshot made ahead then,
-// whole or its bytes alone, as right after a repaint) or none, then an edit and its undo
-// and redo.
-enum class Idle { kNone, kBeforeChange, kAfterChange, kBytesBeforeChange, kBytesAfterChange };
+// The change, an idle moment before it or after it (the next edit's snapshot made then,
+// as right after a repaint) or none, then an edit and its undo and redo.
+enum class Idle { kNone, kBeforeChange, kAfterChange };
 
-void IdleMoment(CUndoManager& undo, bool bytesOnly) {
-  if (!bytesOnly) return UndoMadeAheadTest::MakeAhead(undo);
+void IdleMoment(CUndoManager& undo) {
   EXPECT_EQ(undo.PrepareSnapshotBytes(), 1);
   EXPECT_TRUE(undo.HasSnapshotBytesAhead());
 }
 
 Outcome EditUndoRedo(CDorneDoc& document, const ChangeCase& c, Idle idle) {
   CUndoManager& undo = document.GetUndo();
-  if (idle == Idle::kBeforeChange || idle == Idle::kBytesBeforeChange)
-    IdleMoment(undo, idle == Idle::kBytesBeforeChange);
+  if (idle == Idle::kBeforeChange) IdleMoment(undo);
   c.change(document);
-  if (idle == Idle::kAfterChange || idle == Idle::kBytesAfterChange)
-    IdleMoment(undo, idle == Idle::kBytesAfterChange);
+  if (idle == Idle::kAfterChange) IdleMoment(undo);
   Outcome outcome;
   EXPECT_EQ(undo.SaveUndoState(21069, true), 1) << c.name;
   outcome.designTaken = undo.GetRecord(undo.GetLast()).state != nullptr;
@@ -180,9 +170,7 @@ Outcome EditUndoRedo(CDorneDoc& document, const ChangeCase& c, Idle idle) {
   document.SetModifiedFlag(true);
   outcome.stepFile = UndoMadeAheadTest::StepFile(undo);
   const CDisplayList& list = document.Projection().GetDisplayList();
-  const std::uint64_t changes = list.Changes();
   EXPECT_EQ(undo.Undo(), 1) << c.name;
-  outcome.sceneCame = list.Changes() == changes + 1;
   outcome.undone = UndoMadeAheadTest::Save(document);
   const std::vector<CBox*> shown = list.CollectBoxes();
   document.RebuildScene();
@@ -206,24 +194,24 @@ TEST_F(UndoMadeAheadTest, AChangeAfterTheSnapshotWasMadeAheadIsInTheStep) {
   for (const ChangeCase& c : Changes()) {
     const auto reference = Document();
     const Outcome written = EditUndoRedo(*reference, c, Idle::kNone);
-    for (const Idle idle : {Idle::kBeforeChange, Idle::kBytesBeforeChange}) {
-      const auto document = Document();
-      const Outcome made = EditUndoRedo(*document, c, idle);
-      EXPECT_FALSE(made.designTaken) << c.name << ": made anew";
-      ExpectSameStep(made, written, c.name);
-    }
+    const auto document = Document();
+    const Outcome made = EditUndoRedo(*document, c, Idle::kBeforeChange);
+    EXPECT_FALSE(made.designTaken) << c.name;
+    EXPECT_EQ(document->GetUndo().StepsTakenAhead(), 0) << c.name << ": written anew";
+    ExpectSameStep(made, written, c.name);
   }
 }
 
-// Bytes alone made ahead after the change (the idle moment right after an edit's repaint)
-// give the step at the edit as well; its undo reads the file.
+// The snapshot made ahead after the change (the idle moment right after an edit's repaint)
+// is taken by the edit and gives the step at the edit as well; its undo reads the file.
 TEST_F(UndoMadeAheadTest, BytesMadeAheadOfAnUnchangedDocumentAreItsStep) {
   for (const ChangeCase& c : Changes()) {
     const auto reference = Document();
     const Outcome written = EditUndoRedo(*reference, c, Idle::kNone);
     const auto document = Document();
-    const Outcome made = EditUndoRedo(*document, c, Idle::kBytesAfterChange);
+    const Outcome made = EditUndoRedo(*document, c, Idle::kAfterChange);
     EXPECT_FALSE(made.designTaken) << c.name;
+    EXPECT_EQ(document->GetUndo().StepsTakenAhead(), 1) << c.name;
     EXPECT_FALSE(document->GetUndo().HasSnapshotBytesAhead()) << c.name << ": used up";
     ExpectSameStep(made, written, c.name);
   }
@@ -251,50 +239,20 @@ TEST_F(UndoMadeAheadTest, EveryWrittenStepAsksForTheNextBytesOnce) {
   EXPECT_TRUE(undo.WantsSnapshotBytes());
 }
 
-// Unchanged since, the document's step is the one made ahead: the same file, undo and redo
-// as a snapshot taken at the edit, and the undo swaps its design in with its scene.
-TEST_F(UndoMadeAheadTest, AnUnchangedDocumentTakesTheSnapshotMadeAhead) {
-  for (const ChangeCase& c : Changes()) {
-    const auto reference = Document();
-    const Outcome written = EditUndoRedo(*reference, c, Idle::kNone);
-    const auto document = Document();
-    const Outcome made = EditUndoRedo(*document, c, Idle::kAfterChange);
-    EXPECT_TRUE(made.designTaken) << c.name;
-    EXPECT_TRUE(made.sceneCame) << c.name << ": the scene came with the step";
-    EXPECT_FALSE(written.sceneCame) << c.name << ": read from the file and rebuilt";
-    ExpectSameStep(made, written, c.name);
-  }
-}
-
 // A snapshot made ahead serves one step only: the next one is written anew.
 TEST_F(UndoMadeAheadTest, ASnapshotMadeAheadServesOneStep) {
   const auto document = Document();
   CUndoManager& undo = document->GetUndo();
-  MakeAhead(undo);
+  ASSERT_EQ(undo.PrepareSnapshotBytes(), 1);
+  const std::vector<std::uint8_t> first = SnapshotNow(*document);
   ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
-  EXPECT_NE(undo.GetRecord(undo.GetLast()).state, nullptr);
+  EXPECT_EQ(undo.StepsTakenAhead(), 1);
+  EXPECT_EQ(StepFile(undo), first);
   const std::vector<std::uint8_t> second = SnapshotNow(*document);
   ASSERT_EQ(undo.SaveUndoState(21070, true), 1);
-  EXPECT_EQ(undo.GetRecord(undo.GetLast()).state, nullptr);
+  EXPECT_EQ(undo.StepsTakenAhead(), 1);
   EXPECT_EQ(StepFile(undo), second);
   EXPECT_EQ(undo.GetLast(), 3);
-}
-
-// The work is split over idle moments and not made again while it holds; the bytes alone,
-// without their design, serve as well.
-TEST_F(UndoMadeAheadTest, IdleMomentsMakeTheBytesThenTheDesignOnce) {
-  const auto document = Document();
-  CUndoManager& undo = document->GetUndo();
-  EXPECT_EQ(undo.PrepareSnapshot(), 1) << "the bytes";
-  const std::vector<std::uint8_t> bytes = SnapshotNow(*document);
-  ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
-  EXPECT_EQ(undo.GetRecord(undo.GetLast()).state, nullptr) << "no design made yet";
-  EXPECT_EQ(StepFile(undo), bytes);
-  EXPECT_EQ(undo.PrepareSnapshot(), 1) << "used up: made again";
-  EXPECT_EQ(undo.PrepareSnapshot(), 1) << "the design";
-  EXPECT_EQ(undo.PrepareSnapshot(), 0) << "nothing left to make";
-  document->SetDocPropertyModified("Name", "edited");
-  EXPECT_EQ(undo.PrepareSnapshot(), 1) << "no longer holds";
 }
 
 // The snapshot made ahead is a file in a slot of its own, not memory: the step that takes
@@ -347,11 +305,11 @@ TEST_F(UndoMadeAheadTest, NothingIsMadeAheadWhereNoSnapshotWouldBeTaken) {
   const auto noFolder = NewDocument();
   AddRun(*noFolder, "QDA");
   EXPECT_EQ(noFolder->GetUndo().SaveUndoState(21060, true), 0);
-  EXPECT_EQ(noFolder->GetUndo().PrepareSnapshot(), 0);
+  EXPECT_EQ(noFolder->GetUndo().PrepareSnapshotBytes(), 0);
   CDocEnvironment environment;
   environment.settingsFolder = m_folder.Folder();
   const auto noRun = NewDocument(environment);
-  EXPECT_EQ(noRun->GetUndo().PrepareSnapshot(), 0);
+  EXPECT_EQ(noRun->GetUndo().PrepareSnapshotBytes(), 0);
 }
 
 // Before the first snapshot the document's first writing is still to come: the first edit
@@ -363,13 +321,13 @@ TEST_F(UndoMadeAheadTest, NothingIsMadeAheadBeforeTheFirstSnapshot) {
   BuildChain(AddRun(*fresh, "QDA"));
   const auto idle = NewDocument(environment);
   BuildChain(AddRun(*idle, "QDA"));
-  EXPECT_EQ(idle->GetUndo().PrepareSnapshot(), 0);
+  EXPECT_EQ(idle->GetUndo().PrepareSnapshotBytes(), 0);
   for (CDorneDoc* document : {fresh.get(), idle.get()}) {
     document->SetDocPropertyModified("Name", "edited");
     ASSERT_EQ(document->GetUndo().SaveUndoState(21069, true), 1);
   }
   EXPECT_EQ(StepFile(idle->GetUndo()), StepFile(fresh->GetUndo()));
-  EXPECT_EQ(idle->GetUndo().PrepareSnapshot(), 1) << "after it";
+  EXPECT_EQ(idle->GetUndo().PrepareSnapshotBytes(), 1) << "after it";
 }
 
 }  // namespace

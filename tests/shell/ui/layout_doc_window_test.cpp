@@ -99,9 +99,9 @@ std::vector<std::uint8_t> SaveBytes(CDorneDoc& document) {
   return writer.TakeBytes();
 }
 
-// Left idle after an edit, the window holds no design ahead, neither the step the undo
-// needs nor the next edit's: the undo reads the step's file and gives back the design as
-// it stood, and the redo the edited one.
+// Left idle after an edit, the window makes the next edit's snapshot file and holds no
+// design of the step the undo needs: the undo reads the step's file and gives back the
+// design as it stood, and the redo the edited one.
 TEST_F(LayoutDocWindowTest, AnIdleWindowHoldsNoDesignAheadAndUndoesFromTheFile) {
   const std::vector<std::uint8_t> before = SaveBytes(*m_document);
   CUndoManager& undo = m_document->GetUndo();
@@ -112,11 +112,9 @@ TEST_F(LayoutDocWindowTest, AnIdleWindowHoldsNoDesignAheadAndUndoesFromTheFile) 
   while (!undo.HasSnapshotBytesAhead() && waited.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   ASSERT_TRUE(undo.HasSnapshotBytesAhead()) << "the window was idle";
-  // A few idle ticks more, which made designs ahead before.
+  // A few idle ticks more: none reads the undo's step ahead.
   while (waited.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_EQ(undo.GetRecord(undo.GetLast()).state, nullptr) << "the undo's step";
-  EXPECT_FALSE(undo.HasSnapshotMadeAhead()) << "the next edit's";
-  EXPECT_EQ(undo.DesignAheadCounts().given, 0);
   // The view has its size by now: the edited design as the redo gives it back.
   const std::vector<std::uint8_t> edited = SaveBytes(*m_document);
   ASSERT_TRUE(m_view->OnCommand(kIdEditUndo));
@@ -208,8 +206,6 @@ TEST_F(LayoutDocWindowTest, AnUndoSoonAfterTheRepaintReadsTheStepsFile) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_FALSE(undo.WantsSnapshotBytes()) << "the window's after-repaint call came";
   ASSERT_TRUE(m_view->OnCommand(kIdEditUndo));
-  EXPECT_EQ(undo.StepsDesignedAhead(), 0);
-  EXPECT_EQ(undo.DesignAheadCounts().given, 0);
   EXPECT_EQ(SaveBytes(*m_document), before);
   CDorneDoc fromFile;
   CArchiveReader reader(file);
