@@ -127,16 +127,16 @@ void SizedDocuments(benchmark::internal::Benchmark* benchmark) {
 
 // What the layout window did between two edits (src/shell/ui/layout_doc_window.cpp): nothing
 // (the edits came faster than the window's idle moments), its idle moment right after the
-// edit's repaint (the zero timer m_snapshotSoon: the next edit's snapshot bytes), or a
+// edit's repaint (the zero timer m_snapshotSoon: the next edit's snapshot file), or a
 // moment's rest (the 300 ms timer as well, which makes the same when the repaint could not).
 enum class EIdle { kNone, kAfterRepaint, kRest };
 
 // The window's call right after an edit's repaint and at its idle moments
 // (CLayoutDocWindow::AfterEditRepaint): what the edit let go freed, then the next edit's
-// snapshot bytes.
+// snapshot file.
 void AfterRepaint(CUndoManager& undo) {
   undo.ReleaseDiscarded();
-  undo.PrepareSnapshotBytes();
+  undo.PrepareSnapshotFile();
 }
 
 // An edit of the document's name, with its step taken first.
@@ -165,7 +165,7 @@ void MouseEdit(benchmark::State& state, bool afterUndo, bool toolsScene = true,
   for (auto _ : state) {
     if (idle != EIdle::kNone || !timeStep) {
       state.PauseTiming();
-      if (idle != EIdle::kNone && undo.WantsSnapshotBytes()) AfterRepaint(undo);
+      if (idle != EIdle::kNone && undo.WantsSnapshotFile()) AfterRepaint(undo);
       if (idle == EIdle::kRest) AfterRepaint(undo);
       if (!timeStep) undo.SaveUndoState(21069, true);
       state.ResumeTiming();
@@ -229,7 +229,7 @@ void MouseAddStraight(benchmark::State& state, EIdle idle) {
   for (auto _ : state) {
     if (idle != EIdle::kNone) {
       state.PauseTiming();
-      if (undo.WantsSnapshotBytes()) AfterRepaint(undo);
+      if (undo.WantsSnapshotFile()) AfterRepaint(undo);
       if (idle == EIdle::kRest) AfterRepaint(undo);
       state.ResumeTiming();
     }

@@ -77,7 +77,7 @@ class CDorneDoc : public CRunDocument {
   void SetModifiedFlag(bool modified);
   // What a snapshot of the document depends on besides its runs' contents, which every
   // edit marks by setting the modified flag (counted here, set or not): while it stays
-  // the same, a snapshot made earlier still holds (CUndoManager::PrepareSnapshotBytes). The
+  // the same, a snapshot made earlier still holds (CUndoManager::PrepareSnapshotFile). The
   // annotations are in it whole: the views refresh them without a notice.
   std::vector<std::uint8_t> SnapshotKey();
 

@@ -162,7 +162,7 @@ void CUndoManager::LetGoSnapshotMadeAhead() {
   m_madeAhead.reset();
 }
 
-int CUndoManager::PrepareSnapshotBytes() {
+int CUndoManager::PrepareSnapshotFile() {
   m_wantsBytes = false;
   // The first writing of a document settles what it works out (the totals among the
   // properties, in the order they come): it stays with the first edit, as it was.

@@ -19,7 +19,7 @@ class CDorneDoc;
 // anyone asking for a record, waits until the file is whole. Record 0 is the pending
 // step; 1..last the history; the next undo restores record position - 1, read from its
 // file. No step's design is read ahead of its undo: it would hold as much as the document
-// itself. What is made ahead is the next edit's snapshot file (PrepareSnapshotBytes),
+// itself. What is made ahead is the next edit's snapshot file (PrepareSnapshotFile),
 // which that edit takes when the document has not changed since.
 class CUndoManager {
  public:
@@ -59,12 +59,12 @@ class CUndoManager {
   // the document anew when the document has not changed since (CDorneDoc::SnapshotKey).
   // 1 when it was made now; 0 also when every slot is taken, and before the first
   // snapshot.
-  int PrepareSnapshotBytes();
+  int PrepareSnapshotFile();
   // Whether a step was written since the last snapshot was made ahead (the window then
   // makes one at its next idle moment).
-  bool WantsSnapshotBytes() const { return m_wantsBytes; }
+  bool WantsSnapshotFile() const { return m_wantsBytes; }
   // Whether a snapshot made ahead waits.
-  bool HasSnapshotBytesAhead() const { return m_madeAhead != nullptr; }
+  bool HasSnapshotFileAhead() const { return m_madeAhead != nullptr; }
   // How many steps took a snapshot made ahead instead of writing one.
   int StepsTakenAhead() const { return m_takenAhead; }
   // Whether the step is possible, and the menu text: base (the menu's "Undo"/"Redo")

@@ -106,7 +106,7 @@ void CLayoutDocWindow::AfterEditRepaint() {
   if (m_document == nullptr || QApplication::mouseButtons() != Qt::NoButton) return;
   CUndoManager& undo = m_document->GetUndo();
   undo.ReleaseDiscarded();
-  undo.PrepareSnapshotBytes();
+  undo.PrepareSnapshotFile();
 }
 
 void CLayoutDocWindow::BuildFrame() {
@@ -360,7 +360,7 @@ void CLayoutDocWindow::Beep() { QApplication::beep(); }
 
 void CLayoutDocWindow::OnDocNotice(EDocNotice notice, CRun*) {
   if (m_snapshotSoon != nullptr && m_document != nullptr &&
-      m_document->GetUndo().WantsSnapshotBytes())
+      m_document->GetUndo().WantsSnapshotFile())
     m_snapshotSoon->start();
   if (notice == EDocNotice::kModifiedChanged) ShowTitle();
   update();

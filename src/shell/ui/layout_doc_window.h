@@ -89,6 +89,6 @@ class CLayoutDocWindow : public QWidget,
   QString m_path;
   QString m_title;
   bool m_asked = false;
-  // Makes the next edit's snapshot bytes once the window is idle after an edit.
+  // Makes the next edit's snapshot file once the window is idle after an edit.
   QTimer* m_snapshotSoon = nullptr;
 };

@@ -218,7 +218,7 @@ TEST_F(UndoKeptSceneTest, NoStepHoldsADesign) {
     CUndoManager& undo = document->GetUndo();
     std::vector<std::vector<std::uint8_t>> states = {Save(*document)};
     for (int step = 1; step <= 3; ++step) {
-      if (madeAhead) undo.PrepareSnapshotBytes();
+      if (madeAhead) undo.PrepareSnapshotFile();
       ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
       document->SetDocPropertyModified("Name", "edit " + std::to_string(step));
       states.push_back(Save(*document));
@@ -267,7 +267,7 @@ TEST_F(UndoKeptSceneTest, AStepReadLeavesThePropertyWindowToTheShownDesign) {
     const char* name;
     std::function<void(CUndoManager&)> ahead;
   } ways[] = {
-      {"the next snapshot made when idle", [](CUndoManager& undo) { undo.PrepareSnapshotBytes(); }},
+      {"the next snapshot made when idle", [](CUndoManager& undo) { undo.PrepareSnapshotFile(); }},
       {"read at the undo", [](CUndoManager&) {}}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);

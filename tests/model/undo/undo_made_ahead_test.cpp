@@ -153,8 +153,8 @@ struct Outcome {
 enum class Idle { kNone, kBeforeChange, kAfterChange };
 
 void IdleMoment(CUndoManager& undo) {
-  EXPECT_EQ(undo.PrepareSnapshotBytes(), 1);
-  EXPECT_TRUE(undo.HasSnapshotBytesAhead());
+  EXPECT_EQ(undo.PrepareSnapshotFile(), 1);
+  EXPECT_TRUE(undo.HasSnapshotFileAhead());
 }
 
 Outcome EditUndoRedo(CDorneDoc& document, const ChangeCase& c, Idle idle) {
@@ -212,7 +212,7 @@ TEST_F(UndoMadeAheadTest, BytesMadeAheadOfAnUnchangedDocumentAreItsStep) {
     const Outcome made = EditUndoRedo(*document, c, Idle::kAfterChange);
     EXPECT_FALSE(made.designTaken) << c.name;
     EXPECT_EQ(document->GetUndo().StepsTakenAhead(), 1) << c.name;
-    EXPECT_FALSE(document->GetUndo().HasSnapshotBytesAhead()) << c.name << ": used up";
+    EXPECT_FALSE(document->GetUndo().HasSnapshotFileAhead()) << c.name << ": used up";
     ExpectSameStep(made, written, c.name);
   }
 }
@@ -222,28 +222,28 @@ TEST_F(UndoMadeAheadTest, BytesMadeAheadOfAnUnchangedDocumentAreItsStep) {
 TEST_F(UndoMadeAheadTest, EveryWrittenStepAsksForTheNextBytesOnce) {
   const auto document = Document();
   CUndoManager& undo = document->GetUndo();
-  EXPECT_TRUE(undo.WantsSnapshotBytes()) << "the first step was written";
-  EXPECT_EQ(undo.PrepareSnapshotBytes(), 1);
-  EXPECT_FALSE(undo.WantsSnapshotBytes());
-  EXPECT_EQ(undo.PrepareSnapshotBytes(), 0) << "made already";
+  EXPECT_TRUE(undo.WantsSnapshotFile()) << "the first step was written";
+  EXPECT_EQ(undo.PrepareSnapshotFile(), 1);
+  EXPECT_FALSE(undo.WantsSnapshotFile());
+  EXPECT_EQ(undo.PrepareSnapshotFile(), 0) << "made already";
   ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
-  EXPECT_FALSE(undo.HasSnapshotBytesAhead()) << "taken by the step";
-  EXPECT_TRUE(undo.WantsSnapshotBytes());
-  EXPECT_EQ(undo.PrepareSnapshotBytes(), 1);
+  EXPECT_FALSE(undo.HasSnapshotFileAhead()) << "taken by the step";
+  EXPECT_TRUE(undo.WantsSnapshotFile());
+  EXPECT_EQ(undo.PrepareSnapshotFile(), 1);
   document->SetDocPropertyModified("Name", "edited");
-  EXPECT_EQ(undo.PrepareSnapshotBytes(), 1) << "no longer held: made anew";
+  EXPECT_EQ(undo.PrepareSnapshotFile(), 1) << "no longer held: made anew";
   ASSERT_EQ(undo.Undo(), 1);
-  EXPECT_TRUE(undo.WantsSnapshotBytes()) << "another design shown";
-  EXPECT_EQ(undo.PrepareSnapshotBytes(), 1);
+  EXPECT_TRUE(undo.WantsSnapshotFile()) << "another design shown";
+  EXPECT_EQ(undo.PrepareSnapshotFile(), 1);
   ASSERT_EQ(undo.Redo(), 1);
-  EXPECT_TRUE(undo.WantsSnapshotBytes());
+  EXPECT_TRUE(undo.WantsSnapshotFile());
 }
 
 // A snapshot made ahead serves one step only: the next one is written anew.
 TEST_F(UndoMadeAheadTest, ASnapshotMadeAheadServesOneStep) {
   const auto document = Document();
   CUndoManager& undo = document->GetUndo();
-  ASSERT_EQ(undo.PrepareSnapshotBytes(), 1);
+  ASSERT_EQ(undo.PrepareSnapshotFile(), 1);
   const std::vector<std::uint8_t> first = SnapshotNow(*document);
   ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
   EXPECT_EQ(undo.StepsTakenAhead(), 1);
@@ -285,7 +285,7 @@ TEST_F(UndoMadeAheadTest, ASnapshotMadeAheadIsAFileOfItsOwnSlot) {
     int edits = 0;
     for (const char* step = row.steps; *step != '\0'; ++step) {
       if (*step == 'b') {
-        EXPECT_EQ(undo.PrepareSnapshotBytes(), 1) << row.name;
+        EXPECT_EQ(undo.PrepareSnapshotFile(), 1) << row.name;
         continue;
       }
       if (*step == 'e') {
@@ -305,11 +305,11 @@ TEST_F(UndoMadeAheadTest, NothingIsMadeAheadWhereNoSnapshotWouldBeTaken) {
   const auto noFolder = NewDocument();
   AddRun(*noFolder, "QDA");
   EXPECT_EQ(noFolder->GetUndo().SaveUndoState(21060, true), 0);
-  EXPECT_EQ(noFolder->GetUndo().PrepareSnapshotBytes(), 0);
+  EXPECT_EQ(noFolder->GetUndo().PrepareSnapshotFile(), 0);
   CDocEnvironment environment;
   environment.settingsFolder = m_folder.Folder();
   const auto noRun = NewDocument(environment);
-  EXPECT_EQ(noRun->GetUndo().PrepareSnapshotBytes(), 0);
+  EXPECT_EQ(noRun->GetUndo().PrepareSnapshotFile(), 0);
 }
 
 // Before the first snapshot the document's first writing is still to come: the first edit
@@ -321,13 +321,13 @@ TEST_F(UndoMadeAheadTest, NothingIsMadeAheadBeforeTheFirstSnapshot) {
   BuildChain(AddRun(*fresh, "QDA"));
   const auto idle = NewDocument(environment);
   BuildChain(AddRun(*idle, "QDA"));
-  EXPECT_EQ(idle->GetUndo().PrepareSnapshotBytes(), 0);
+  EXPECT_EQ(idle->GetUndo().PrepareSnapshotFile(), 0);
   for (CDorneDoc* document : {fresh.get(), idle.get()}) {
     document->SetDocPropertyModified("Name", "edited");
     ASSERT_EQ(document->GetUndo().SaveUndoState(21069, true), 1);
   }
   EXPECT_EQ(StepFile(idle->GetUndo()), StepFile(fresh->GetUndo()));
-  EXPECT_EQ(idle->GetUndo().PrepareSnapshotBytes(), 1) << "after it";
+  EXPECT_EQ(idle->GetUndo().PrepareSnapshotFile(), 1) << "after it";
 }
 
 }  // namespace

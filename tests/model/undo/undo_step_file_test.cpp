@@ -175,7 +175,7 @@ TEST_F(UndoStepFileTest, EveryStepRestoresItsOwnStateWhateverTheWindowDidBetween
           break;
         case 'a':
           undo.ReleaseDiscarded();
-          undo.PrepareSnapshotBytes();
+          undo.PrepareSnapshotFile();
           break;
         case 'u':
           ASSERT_EQ(undo.Undo(), 1) << row.guards;
@@ -213,7 +213,7 @@ TEST_F(UndoStepFileTest, ClosingTheDocumentFreesEverything) {
         if (*step == 'e') {
           ASSERT_EQ(undo.SaveUndoState(21060, true), 1) << row.guards;
         }
-        if (*step == 'a') undo.PrepareSnapshotBytes();
+        if (*step == 'a') undo.PrepareSnapshotFile();
         if (*step == 'u') {
           ASSERT_EQ(undo.Undo(), 1) << row.guards;
         }

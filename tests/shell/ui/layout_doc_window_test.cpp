@@ -109,9 +109,9 @@ TEST_F(LayoutDocWindowTest, AnIdleWindowHoldsNoDesignAheadAndUndoesFromTheFile) 
   m_document->SetDocPropertyModified("Name", "changed");
   QElapsedTimer waited;
   waited.start();
-  while (!undo.HasSnapshotBytesAhead() && waited.elapsed() < 10000)
+  while (!undo.HasSnapshotFileAhead() && waited.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  ASSERT_TRUE(undo.HasSnapshotBytesAhead()) << "the window was idle";
+  ASSERT_TRUE(undo.HasSnapshotFileAhead()) << "the window was idle";
   // A few idle ticks more: none reads the undo's step ahead.
   while (waited.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_EQ(undo.GetRecord(undo.GetLast()).state, nullptr) << "the undo's step";
@@ -136,14 +136,14 @@ TEST_F(LayoutDocWindowTest, AnIdleWindowMakesTheNextSnapshotAhead) {
   m_document->SetDocPropertyModified("Name", "changed");
   QElapsedTimer waited;
   waited.start();
-  while (!undo.HasSnapshotBytesAhead() && waited.elapsed() < 10000)
+  while (!undo.HasSnapshotFileAhead() && waited.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  ASSERT_TRUE(undo.HasSnapshotBytesAhead()) << "made ahead while idle";
+  ASSERT_TRUE(undo.HasSnapshotFileAhead()) << "made ahead while idle";
   const std::vector<std::uint8_t> before = SaveBytes(*m_document);
   const int taken = undo.StepsTakenAhead();
   ASSERT_EQ(undo.SaveUndoState(21070, true), 1);
   EXPECT_EQ(undo.StepsTakenAhead(), taken + 1) << "the step took it";
-  EXPECT_FALSE(undo.HasSnapshotBytesAhead());
+  EXPECT_FALSE(undo.HasSnapshotFileAhead());
   m_document->SetDocPropertyModified("Name", "changed again");
   const std::vector<std::uint8_t> edited = SaveBytes(*m_document);
   ASSERT_TRUE(m_view->OnCommand(kIdEditUndo));
@@ -153,9 +153,9 @@ TEST_F(LayoutDocWindowTest, AnIdleWindowMakesTheNextSnapshotAhead) {
 }
 
 // Two edits in quick succession: right after the first one's repaint the window makes the
-// second one's snapshot bytes (no 300 ms wait), the second step takes them, and undoing
+// second one's snapshot file (no 300 ms wait), the second step takes it, and undoing
 // both and redoing both give back each design as it stood.
-TEST_F(LayoutDocWindowTest, TwoQuickEditsTakeTheBytesMadeAfterTheFirstAndUndoToEach) {
+TEST_F(LayoutDocWindowTest, TwoQuickEditsTakeTheFileMadeAfterTheFirstAndUndoToEach) {
   CUndoManager& undo = m_document->GetUndo();
   // The window shown and painted, as a user finds it.
   QElapsedTimer shown;
@@ -164,18 +164,18 @@ TEST_F(LayoutDocWindowTest, TwoQuickEditsTakeTheBytesMadeAfterTheFirstAndUndoToE
   const std::vector<std::uint8_t> atFirst = SaveBytes(*m_document);
   ASSERT_EQ(undo.SaveUndoState(21069, true), 1);
   m_document->SetDocPropertyModified("Name", "first");
-  EXPECT_TRUE(undo.WantsSnapshotBytes());
+  EXPECT_TRUE(undo.WantsSnapshotFile());
   QElapsedTimer waited;
   waited.start();
-  while (!undo.HasSnapshotBytesAhead() && waited.elapsed() < 10000)
+  while (!undo.HasSnapshotFileAhead() && waited.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  ASSERT_TRUE(undo.HasSnapshotBytesAhead()) << "made once the window was idle";
-  EXPECT_FALSE(undo.WantsSnapshotBytes());
+  ASSERT_TRUE(undo.HasSnapshotFileAhead()) << "made once the window was idle";
+  EXPECT_FALSE(undo.WantsSnapshotFile());
   const std::vector<std::uint8_t> atSecond = SaveBytes(*m_document);
   const int taken = undo.StepsTakenAhead();
   ASSERT_EQ(undo.SaveUndoState(21070, true), 1);
   EXPECT_EQ(undo.StepsTakenAhead(), taken + 1) << "the step took them";
-  EXPECT_FALSE(undo.HasSnapshotBytesAhead());
+  EXPECT_FALSE(undo.HasSnapshotFileAhead());
   m_document->SetDocPropertyModified("Name", "second");
   const std::vector<std::uint8_t> edited = SaveBytes(*m_document);
   ASSERT_TRUE(m_view->OnCommand(kIdEditUndo));
@@ -202,9 +202,9 @@ TEST_F(LayoutDocWindowTest, AnUndoSoonAfterTheRepaintReadsTheStepsFile) {
   m_document->SetDocPropertyModified("Name", "changed");  // the window repaints
   QElapsedTimer waited;
   waited.start();
-  while (undo.WantsSnapshotBytes() && waited.elapsed() < 10000)
+  while (undo.WantsSnapshotFile() && waited.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  ASSERT_FALSE(undo.WantsSnapshotBytes()) << "the window's after-repaint call came";
+  ASSERT_FALSE(undo.WantsSnapshotFile()) << "the window's after-repaint call came";
   ASSERT_TRUE(m_view->OnCommand(kIdEditUndo));
   EXPECT_EQ(SaveBytes(*m_document), before);
   CDorneDoc fromFile;
