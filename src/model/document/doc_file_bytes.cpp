@@ -50,8 +50,7 @@ bool ReadFileStream(const std::string& path, const std::function<void(CArchiveRe
 }
 
 bool ReadFileStreamFrom(const std::string& path, std::size_t offset,
-                        const std::function<void(CArchiveReader&)>& decode,
-                        const std::function<void()>& beforePiece) {
+                        const std::function<void(CArchiveReader&)>& decode) {
   const std::optional<std::uintmax_t> size = RegularFileSize(path);
   if (!size || *size > std::numeric_limits<std::size_t>::max() || *size < offset ||
       offset > static_cast<std::size_t>(std::numeric_limits<long>::max()))
@@ -63,34 +62,8 @@ bool ReadFileStreamFrom(const std::string& path, std::size_t offset,
   if (!file || std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
   CArchiveReader archive(
       static_cast<std::size_t>(*size) - offset,
-      [stream = file.get(), &beforePiece](std::uint8_t* buffer, std::size_t count) {
-        if (beforePiece) beforePiece();
+      [stream = file.get()](std::uint8_t* buffer, std::size_t count) {
         return std::fread(buffer, 1, count, stream);
-      },
-      offset);
-  decode(archive);
-  return true;
-}
-
-void ReadBytesStream(const std::vector<std::uint8_t>& bytes,
-                     const std::function<void(CArchiveReader&)>& decode,
-                     const std::function<void()>& beforePiece) {
-  ReadBytesStreamFrom(bytes, 0, decode, beforePiece);
-}
-
-bool ReadBytesStreamFrom(const std::vector<std::uint8_t>& bytes, std::size_t offset,
-                         const std::function<void(CArchiveReader&)>& decode,
-                         const std::function<void()>& beforePiece) {
-  if (offset > bytes.size()) return false;
-  std::size_t next = offset;
-  CArchiveReader archive(
-      bytes.size() - offset,
-      [&](std::uint8_t* buffer, std::size_t count) {
-        if (beforePiece) beforePiece();
-        const std::size_t given = std::min(count, bytes.size() - next);
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(next), given, buffer);
-        next += given;
-        return given;
       },
       offset);
   decode(archive);

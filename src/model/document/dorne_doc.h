@@ -297,14 +297,10 @@ class CDorneDoc : public CRunDocument {
   void SetRunWritingPieces(std::size_t pieces) { m_runWritingPieces = pieces; }
   // Reads a ".run" file (or a model) into this fresh document.
   CDocFileResult OnOpenDocument(const std::string& path);
-  // Reads the document from bytes held in memory (an undo step's snapshot) as Serialize
-  // does, its runs on several threads as a file's are; beforePiece as ReadBytesStream
-  // takes it. The bytes stay unchanged and held until it returns.
-  void ReadFromBytes(const std::vector<std::uint8_t>& bytes,
-                     const std::function<void()>& beforePiece = {});
-  // The same from a file that stays as it is while it is read (an undo step's snapshot);
+  // Reads the document from a file that stays as it is while it is read (an undo step's
+  // snapshot) as Serialize does, its runs on several threads as an opened file's are;
   // false when it cannot be opened.
-  bool ReadFromFile(const std::string& path, const std::function<void()>& beforePiece = {});
+  bool ReadFromFile(const std::string& path);
   // Writes a new file and renames it over the old one; clears the modified flag.
   CDocFileResult OnSaveDocument(const std::string& path);
 

@@ -75,21 +75,11 @@ CDocFileResult CDorneDoc::OnOpenDocument(const std::string& path) {
   return {};
 }
 
-void CDorneDoc::ReadFromBytes(const std::vector<std::uint8_t>& bytes,
-                              const std::function<void()>& beforePiece) {
+bool CDorneDoc::ReadFromFile(const std::string& path) {
   const CReadableAgain again(m_readAgain, [&](std::size_t offset, const auto& decode) {
-    return ReadBytesStreamFrom(bytes, offset, decode, beforePiece);
+    return ReadFileStreamFrom(path, offset, decode);
   });
-  ReadBytesStream(
-      bytes, [this](CArchiveReader& archive) { Serialize(archive); }, beforePiece);
-}
-
-bool CDorneDoc::ReadFromFile(const std::string& path, const std::function<void()>& beforePiece) {
-  const CReadableAgain again(m_readAgain, [&](std::size_t offset, const auto& decode) {
-    return ReadFileStreamFrom(path, offset, decode, beforePiece);
-  });
-  return ReadFileStreamFrom(
-      path, 0, [this](CArchiveReader& archive) { Serialize(archive); }, beforePiece);
+  return ReadFileStreamFrom(path, 0, [this](CArchiveReader& archive) { Serialize(archive); });
 }
 
 CDocFileResult CDorneDoc::OnSaveDocument(const std::string& path) {

@@ -91,9 +91,15 @@ class DorneDocReadAsideTest : public DorneDocTestBase {
     });
   }
 
-  // As an undo step's design is read from its snapshot bytes in memory.
-  Outcome FromBytes(const Bytes& bytes) const {
-    return Read([&bytes](CDorneDoc& document) { document.ReadFromBytes(bytes); });
+  // As an undo step's design is read from its snapshot file.
+  Outcome FromSnapshotFile(const Bytes& bytes) const {
+    const std::string path = m_folder.WriteFile(
+        "step.snapshot",
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return Read([&path](CDorneDoc& document) {
+      if (!document.ReadFromFile(path))
+        throw std::runtime_error("the snapshot file cannot be read");
+    });
   }
 
   Outcome Read(const std::function<void(CDorneDoc&)>& read) const {
@@ -126,15 +132,15 @@ class DorneDocReadAsideTest : public DorneDocTestBase {
     EXPECT_EQ(aside.saved.size(), read.saved.size());
   }
 
-  // Opened from a file and read from bytes in memory alike.
+  // Opened from a file and read from a snapshot file alike.
   void ExpectOpenedAsReadOneByOne(const Bytes& bytes) {
     const Outcome read = ReadOneByOne(bytes);
     {
       SCOPED_TRACE("opened");
       ExpectSameOutcome(Open(bytes), read);
     }
-    SCOPED_TRACE("from bytes");
-    ExpectSameOutcome(FromBytes(bytes), read);
+    SCOPED_TRACE("from a snapshot file");
+    ExpectSameOutcome(FromSnapshotFile(bytes), read);
   }
 
   // As the program writes a document it has read.
@@ -173,7 +179,7 @@ TEST_F(DorneDocReadAsideTest, LargeFilesReadAsideGiveTheDocumentReadOneByOne) {
     ExpectOpenedAsReadOneByOne(design.bytes);
     const Outcome opened = Open(design.bytes);
     EXPECT_EQ(opened.runsReadAside, design.aside);
-    EXPECT_EQ(FromBytes(design.bytes).runsReadAside, design.aside);
+    EXPECT_EQ(FromSnapshotFile(design.bytes).runsReadAside, design.aside);
     EXPECT_FALSE(opened.annotations.empty());
   }
 }
