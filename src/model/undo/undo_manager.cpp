@@ -54,13 +54,7 @@ int CUndoManager::DeleteUndoEntry(int index) {
   if (index < 0 || index >= kRecordCount) return 0;
   CUndoRecord& record = Record(index);
   if (record.action == 0 && record.path.empty() && !record.state) return 0;
-  if (!record.path.empty()) {
-    int& uses = m_fileUses[static_cast<std::size_t>(record.slot)];
-    // Deleted once written, on the writer's thread (freeing a large file's pages takes a
-    // while), unless the slot's next file is written over it first.
-    if (uses == 1) m_writer->Remove(record.path);
-    if (uses > 0) --uses;
-  }
+  if (!record.path.empty()) LetGoFile(record.slot, record.path);
   if (record.state) m_discarded.push_back(std::move(record.state));
   record = CUndoRecord();
   return 1;
@@ -117,7 +111,7 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
     return false;
   }
   record.size = size;
-  m_wantsBytes = true;
+  m_wantsSnapshotFile = true;
   record.slot = slot;
   record.path = path;
   return true;
@@ -155,15 +149,20 @@ std::unique_ptr<CUndoManager::CMadeAhead> CUndoManager::TakeSnapshotMadeAhead() 
 
 void CUndoManager::LetGoSnapshotMadeAhead() {
   if (!m_madeAhead) return;
-  int& uses = m_fileUses[static_cast<std::size_t>(m_madeAhead->slot)];
-  // No step has it: the file goes as a step's file goes (see DeleteUndoEntry).
-  if (uses == 1) m_writer->Remove(m_madeAhead->path);
-  if (uses > 0) --uses;
+  LetGoFile(m_madeAhead->slot, m_madeAhead->path);
   m_madeAhead.reset();
 }
 
+void CUndoManager::LetGoFile(int slot, const std::string& path) {
+  int& uses = m_fileUses[static_cast<std::size_t>(slot)];
+  // Deleted once written, on the writer's thread (freeing a large file's pages takes a
+  // while), unless the slot's next file is written over it first.
+  if (uses == 1) m_writer->Remove(path);
+  if (uses > 0) --uses;
+}
+
 int CUndoManager::PrepareSnapshotFile() {
-  m_wantsBytes = false;
+  m_wantsSnapshotFile = false;
   // The first writing of a document settles what it works out (the totals among the
   // properties, in the order they come): it stays with the first edit, as it was.
   if (m_lastSnapshotSize == 0 || m_document.GetCurrentRun() == nullptr) return 0;
@@ -268,7 +267,7 @@ int CUndoManager::RestoreUndoState(bool redo) {
     DropRecord(index);
     return 0;
   }
-  m_wantsBytes = true;  // an edit may well follow: its snapshot is the design now shown
+  m_wantsSnapshotFile = true;  // an edit may well follow: its snapshot is the design now shown
   ApplyViewState(record);
   return 1;
 }

@@ -62,7 +62,7 @@ class CUndoManager {
   int PrepareSnapshotFile();
   // Whether a step was written since the last snapshot was made ahead (the window then
   // makes one at its next idle moment).
-  bool WantsSnapshotFile() const { return m_wantsBytes; }
+  bool WantsSnapshotFile() const { return m_wantsSnapshotFile; }
   // Whether a snapshot made ahead waits.
   bool HasSnapshotFileAhead() const { return m_madeAhead != nullptr; }
   // How many steps took a snapshot made ahead instead of writing one.
@@ -100,6 +100,8 @@ class CUndoManager {
   std::unique_ptr<CMadeAhead> TakeSnapshotMadeAhead();
   // Its file deleted, unless a step has it.
   void LetGoSnapshotMadeAhead();
+  // One use of the slot's file let go: the file is deleted with its last use.
+  void LetGoFile(int slot, const std::string& path);
   void RecordViewState(CUndoRecord& record) const;
   // The current state as a step of its own, without a file: the restore that follows
   // keeps the design it swaps out in it.
@@ -134,6 +136,6 @@ class CUndoManager {
     std::size_t size = 0;
   };
   std::unique_ptr<CMadeAhead> m_madeAhead;
-  bool m_wantsBytes = false;
+  bool m_wantsSnapshotFile = false;
   int m_takenAhead = 0;
 };

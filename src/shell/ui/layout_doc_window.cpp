@@ -46,7 +46,7 @@ constexpr int kMsgUndoStepUnreadable = 23231;
 constexpr int kMsgTapOffNeedsParts = 62381;
 constexpr int kMsgExport3DNeedsParts = 62383;
 // How often an idle window looks whether the next edit's snapshot is to be made ahead.
-constexpr int kReadAheadMs = 300;
+constexpr int kSnapshotAheadMs = 300;
 
 // The commands the document decides and runs.
 constexpr int kDocumentCommands[] = {
@@ -88,11 +88,11 @@ CLayoutDocWindow::CLayoutDocWindow(const CContext& context, CDorneDoc& document,
   // (a mouse button was down: a drag goes on). No design is read ahead, neither the step
   // an undo restores nor the next edit's: each would hold as much as the document itself,
   // and the undo reads its step's file fast enough.
-  auto* readAhead = new QTimer(this);
-  readAhead->setObjectName(QStringLiteral("undo_read_ahead"));
-  readAhead->setInterval(kReadAheadMs);
-  connect(readAhead, &QTimer::timeout, this, &CLayoutDocWindow::AfterEditRepaint);
-  readAhead->start();
+  auto* snapshotAhead = new QTimer(this);
+  snapshotAhead->setObjectName(QStringLiteral("undo_snapshot_ahead"));
+  snapshotAhead->setInterval(kSnapshotAheadMs);
+  connect(snapshotAhead, &QTimer::timeout, this, &CLayoutDocWindow::AfterEditRepaint);
+  snapshotAhead->start();
   // Right after an edit's repaint (a zero timer waits for the paint events posted before
   // it), what the edit let go is freed and the next edit's snapshot made, so that an edit
   // soon after takes it instead of writing the whole design on the spot.
