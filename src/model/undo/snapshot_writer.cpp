@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -16,9 +15,6 @@ constexpr std::size_t kMostSpareBytes = 8 * 1024 * 1024;
 
 }  // namespace
 
-CSnapshotWriter::CSnapshotWriter(std::size_t mostPending)
-    : m_mostPending(std::max<std::size_t>(mostPending, 1)) {}
-
 CSnapshotWriter::~CSnapshotWriter() { Stop(); }
 
 void CSnapshotWriter::Stop() {
@@ -30,29 +26,9 @@ void CSnapshotWriter::Stop() {
   if (m_thread.joinable()) m_thread.join();
 }
 
-bool CSnapshotWriter::Start(const std::string& path, std::vector<std::uint8_t> bytes) {
-  return Start(path, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
-}
-
-bool CSnapshotWriter::Start(const std::string& path,
-                            std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
-  const std::shared_ptr<const std::vector<std::uint8_t>> kept = bytes;
-  CJob job;
-  job.path = path;
-  job.bytes = std::move(bytes);
-  const EQueued queued = Queue(std::move(job));
-  if (queued != EQueued::kNoThread) return queued == EQueued::kQueued;
-  // No thread to be had: written here and now.
-  const bool whole = WriteFile(path, *kept);
-  std::error_code error;
-  if (!whole) std::filesystem::remove(path, error);
-  return whole;
-}
-
 bool CSnapshotWriter::Begin(const std::string& path) {
   CJob job;
   job.path = path;
-  job.kind = EKind::kStreamed;
   const EQueued queued = Queue(std::move(job));
   if (queued == EQueued::kNoThread) {
     std::error_code error;
@@ -94,14 +70,7 @@ CSnapshotWriter::EQueued CSnapshotWriter::Queue(CJob job) {
   std::fclose(file);
   bool queued = false;
   {
-    std::unique_lock lock(m_mutex);
-    // Only whole bytes count among the files pending: a streamed file holds a few stretches.
-    m_changed.wait(lock, [&] {
-      return job.kind == EKind::kStreamed ||
-             std::count_if(m_jobs.begin(), m_jobs.end(), [](const CJob& pending) {
-               return pending.kind == EKind::kBytes || pending.kind == EKind::kStreamed;
-             }) < static_cast<std::ptrdiff_t>(m_mostPending);
-    });
+    const std::lock_guard lock(m_mutex);
     queued = HasThread();
     if (queued) m_jobs.push_back(std::move(job));
   }
@@ -226,12 +195,6 @@ bool CSnapshotWriter::WriteJob(std::unique_lock<std::mutex>& lock, CJob& job) {
       lock.lock();
       return true;
     }
-    case EKind::kBytes: {
-      lock.unlock();
-      const bool whole = WriteFile(job.path, *job.bytes);
-      lock.lock();
-      return whole;
-    }
     case EKind::kStreamed: break;
   }
   lock.unlock();
@@ -269,21 +232,10 @@ void CSnapshotWriter::Work() {
       std::error_code error;
       std::filesystem::remove(job.path, error);  // a cut snapshot would restore a damaged design
     }
-    // Let go without the lock: the last holder of the bytes may free them, which takes time.
-    // Nobody else touches the bytes of the job being written.
-    job.bytes.reset();
     lock.lock();
     m_jobs.pop_front();
     m_changed.notify_all();
   }
-}
-
-bool CSnapshotWriter::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return static_cast<bool>(file) && CutTo(path, bytes.size());
 }
 
 bool CSnapshotWriter::AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,33 +14,21 @@
 // so that an edit does not wait for the disk. A file counts only once it is whole: one
 // that could not be written completely is deleted, and a restore from it then fails as
 // from any file that cannot be read.
-// The writer finishes every file it was given before it goes. It holds the bytes of only
-// a few files at once: a file given beyond them waits for the oldest to be written, so
-// that edits faster than the disk do not pile up snapshots as large as the document's
-// file. One by default: the next snapshot is made while the file of the one before is
-// written, and given once that file is whole. A second file waiting would let only a burst
-// of two edits go by without the disk, and edits faster than the disk wait for it as long
-// either way, while its bytes stay beside the others for as long as the disk lags. A file
-// streamed (Begin) holds no more than a few stretches and is not counted among them.
+// The writer finishes every file it was given before it goes. A file is written as its
+// bytes are made, a stretch at a time, so that a snapshot is never held whole: its making
+// goes no further ahead of the disk than a few stretches, whichever files they are of.
 class CSnapshotWriter {
  public:
-  // mostPending: how many files the writer holds unwritten at most (at least one).
-  explicit CSnapshotWriter(std::size_t mostPending = 1);
+  CSnapshotWriter() = default;
   virtual ~CSnapshotWriter();
   CSnapshotWriter(const CSnapshotWriter&) = delete;
   CSnapshotWriter& operator=(const CSnapshotWriter&) = delete;
 
-  // Creates the file now unless it is there, so that a folder that cannot take it is known
-  // at once, and writes the bytes over it later, then cuts it to their size; false (nothing
-  // queued) when it cannot be made. Waits first until fewer than mostPending files are
-  // unwritten.
-  bool Start(const std::string& path, std::vector<std::uint8_t> bytes);
-  // The same with bytes that others keep too (they are not changed).
-  bool Start(const std::string& path, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
-  // A file written as its bytes are made, a stretch at a time, so that a snapshot is never
-  // held whole. Begin makes the file as Start does, and waits only for a file of
-  // that path (its stretches wait behind those of files begun before); false (nothing
-  // begun) when it cannot be made or no thread can be had to write it. Append hands the
+  // Begin creates the file now unless it is there, so that a folder that cannot take it is
+  // known at once; its stretches are written over it later, then it is cut to their size.
+  // It waits only for a file of that path (its stretches wait behind those of files begun
+  // before); false (nothing begun) when it cannot be made or no thread can be had to write
+  // it. Append hands the
   // next stretch over and gives back a buffer for the one after, a stretch written before
   // when there is one (its bytes only room to write over), so that the same few buffers go
   // round; it waits while a few stretches, of whichever files, wait unwritten. End hands
@@ -63,31 +50,27 @@ class CSnapshotWriter {
   void WaitForAll();
 
  protected:
-  // The whole of the bytes into the file; false when any of it could not be written.
-  virtual bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
   // A stretch of a file begun with Begin appended to it; false when any of it could not be
   // written.
   virtual bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes);
-  // Subclasses that override WriteFile or AppendToFile stop the thread in their own
+  // Subclasses that override AppendToFile stop the thread in their own
   // destructor first.
   void Stop();
 
  private:
   using CStretch = std::vector<std::uint8_t>;
   // kNone: a deletion called off, its file to be written over.
-  enum class EKind { kBytes, kStreamed, kRemoval, kNone };
+  enum class EKind { kStreamed, kRemoval, kNone };
   struct CJob {
     std::string path;
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-    EKind kind = EKind::kBytes;
+    EKind kind = EKind::kStreamed;
     // Streamed: the stretches handed over and not yet written, and whether the last was.
     std::deque<CStretch> stretches;
     bool ended = false;
     bool whole = true;
   };
   enum class EQueued { kCannotMake, kNoThread, kQueued };
-  // Makes the file unless there, then waits for room among the files pending (a file of
-  // whole bytes only) and for the thread.
+  // Makes the file unless there, then hands the job to the thread.
   EQueued Queue(CJob job);
   // A deletion of that path still waiting is called off: the file is written over.
   void KeepFileToRemove(const std::string& path);
@@ -109,7 +92,6 @@ class CSnapshotWriter {
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::deque<CJob> m_jobs;  // the front one is being written
-  std::size_t m_mostPending;
   // The stretches of the streamed files not yet written, and the buffers of those written,
   // for the next stretches.
   std::size_t m_stretchesWaiting = 0;

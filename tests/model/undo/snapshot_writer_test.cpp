@@ -29,20 +29,16 @@ std::vector<std::uint8_t> FileBytes(const std::string& path) {
   return {text.begin(), text.end()};
 }
 
+// The bytes given as a snapshot is, in two stretches; false when the file cannot be begun.
+bool Stream(CSnapshotWriter& writer, const std::string& path, std::vector<std::uint8_t> bytes) {
+  if (!writer.Begin(path)) return false;
+  const auto half = bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2);
+  writer.Append({bytes.begin(), half});
+  writer.End(true, {half, bytes.end()});
+  return true;
+}
+
 // A disk that fills up half way through every file.
-class CCuttingWriter : public CSnapshotWriter {
- public:
-  ~CCuttingWriter() override { Stop(); }
-
- protected:
-  bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override {
-    const std::vector<std::uint8_t> half(bytes.begin(), bytes.begin() + bytes.size() / 2);
-    CSnapshotWriter::WriteFile(path, half);
-    return false;
-  }
-};
-
-// The same for files written a stretch at a time.
 class CCuttingStreamWriter : public CSnapshotWriter {
  public:
   ~CCuttingStreamWriter() override { Stop(); }
@@ -51,22 +47,6 @@ class CCuttingStreamWriter : public CSnapshotWriter {
   bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes) override {
     CSnapshotWriter::AppendToFile(file, {bytes.begin(), bytes.begin() + bytes.size() / 2});
     return false;
-  }
-};
-
-// A disk slower than the edits, counting the files it has written.
-class CSlowWriter : public CSnapshotWriter {
- public:
-  explicit CSlowWriter(std::size_t mostPending) : CSnapshotWriter(mostPending) {}
-  ~CSlowWriter() override { Stop(); }
-  std::atomic<std::size_t> written = 0;
-
- protected:
-  bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    const bool whole = CSnapshotWriter::WriteFile(path, bytes);
-    ++written;
-    return whole;
   }
 };
 
@@ -81,40 +61,6 @@ class CSlowStreamWriter : public CSnapshotWriter {
     return CSnapshotWriter::AppendToFile(file, bytes);
   }
 };
-
-TEST(SnapshotWriterTest, FilesGivenFasterThanTheDiskWaitForTheOldest) {
-  const struct {
-    const char* guards;
-    std::size_t mostPending;
-  } rows[] = {
-      {"snapshots piled up unwritten, each as large as the document's file", 1},
-      {"a second file may wait behind the one being written", 2},
-  };
-  for (const auto& row : rows) {
-    const CTempFolder folder("writer");
-    std::vector<std::vector<std::uint8_t>> given;
-    {
-      CSlowWriter writer(row.mostPending);
-      for (std::size_t i = 0; i < 6; ++i) {
-        given.push_back(Pattern(1 << 16, static_cast<std::uint8_t>(i)));
-        ASSERT_TRUE(writer.Start(folder.File(std::to_string(i)), given.back())) << row.guards;
-        EXPECT_LE(given.size() - writer.written, row.mostPending) << row.guards << " " << i;
-      }
-    }
-    for (std::size_t i = 0; i < given.size(); ++i)
-      EXPECT_EQ(FileBytes(folder.File(std::to_string(i))), given[i]) << row.guards << " " << i;
-  }
-}
-
-TEST(SnapshotWriterTest, AWrittenFileLetsGoOfItsBytes) {
-  const CTempFolder folder("writer");
-  CSnapshotWriter writer;
-  const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(Pattern(1 << 16, 9));
-  ASSERT_TRUE(writer.Start(folder.File("slot"), bytes));
-  writer.WaitFor(folder.File("slot"));
-  // The history's buffers are written again only once nobody else holds them.
-  EXPECT_EQ(bytes.use_count(), 1);
-}
 
 TEST(SnapshotWriterTest, EndingFinishesEveryFileGiven) {
   const struct {
@@ -132,7 +78,7 @@ TEST(SnapshotWriterTest, EndingFinishesEveryFileGiven) {
       CSnapshotWriter writer;
       for (std::size_t i = 0; i < row.sizes.size(); ++i) {
         given.push_back(Pattern(row.sizes[i], static_cast<std::uint8_t>(i)));
-        ASSERT_TRUE(writer.Start(folder.File(std::to_string(i)), given.back())) << row.guards;
+        ASSERT_TRUE(Stream(writer, folder.File(std::to_string(i)), given.back())) << row.guards;
       }
     }  // gone at once: nothing waited for
     for (std::size_t i = 0; i < given.size(); ++i)
@@ -147,7 +93,7 @@ TEST(SnapshotWriterTest, AFileIsWholeOnceWaitedFor) {
   for (std::uint8_t round = 0; round < 3; ++round) {
     // The same file given again, shorter each time: no byte of the older one remains.
     const std::vector<std::uint8_t> bytes = Pattern((3u - round) << 19, round);
-    ASSERT_TRUE(writer.Start(path, bytes));
+    ASSERT_TRUE(Stream(writer, path, bytes));
     writer.WaitFor(path);
     EXPECT_EQ(FileBytes(path), bytes) << static_cast<int>(round);
   }
@@ -157,7 +103,7 @@ TEST(SnapshotWriterTest, AFolderThatCannotTakeTheFileIsToldAtOnce) {
   const CTempFolder folder("writer");
   CSnapshotWriter writer;
   const std::string path = folder.File("missing/slot");
-  EXPECT_FALSE(writer.Start(path, Pattern(100, 1)));
+  EXPECT_FALSE(Stream(writer, path, Pattern(100, 1)));
   writer.WaitFor(path);
   EXPECT_FALSE(fs::exists(path));
 }
@@ -166,11 +112,11 @@ TEST(SnapshotWriterTest, ACutWriteLeavesNoFile) {
   const CTempFolder folder("writer");
   const std::string path = folder.File("slot");
   {
-    CCuttingWriter writer;
-    ASSERT_TRUE(writer.Start(path, Pattern(1 << 20, 3)));  // failing comes later
+    CCuttingStreamWriter writer;
+    ASSERT_TRUE(Stream(writer, path, Pattern(1 << 20, 3)));  // failing comes later
     writer.WaitFor(path);
     EXPECT_FALSE(fs::exists(path));
-    ASSERT_TRUE(writer.Start(path, Pattern(1 << 20, 4)));
+    ASSERT_TRUE(Stream(writer, path, Pattern(1 << 20, 4)));
   }  // nor when the writer ends with the cut file still being written
   EXPECT_FALSE(fs::exists(path));
 }
@@ -239,12 +185,12 @@ TEST(SnapshotWriterTest, StreamedFilesReuseTheBuffersOfTheStretchesWritten) {
   EXPECT_LE(seen.size(), 3u);
 }
 
-// Files streamed, given whole and deleted, one after the other on a slow disk, end as
+// Files streamed and deleted, one after the other on a slow disk, end as
 // given: a file begun while the one before is still being written, or deleted before it
 // is written, waits its turn; a file given again before its deletion is done is written
 // over and holds the new bytes alone.
 TEST(SnapshotWriterTest, FilesAndDeletionsFollowTheOrderGiven) {
-  enum EOp { kStream, kWhole, kRemove };
+  enum EOp { kStream, kRemove };
   struct Op {
     EOp op;
     const char* file;
@@ -258,10 +204,7 @@ TEST(SnapshotWriterTest, FilesAndDeletionsFollowTheOrderGiven) {
       {"stretches of two files mixed up", {{kStream, "a"}, {kStream, "b"}, {kStream, "c"}}, {}},
       {"a file deleted before it is written", {{kStream, "a"}, {kRemove, "a"}}, {"a"}},
       {"a slot's file given again after its deletion left with the old bytes, or deleted",
-       {{kStream, "a"}, {kRemove, "a"}, {kStream, "a", 1 << 16}, {kRemove, "a"}, {kWhole, "a", 5}},
-       {}},
-      {"whole bytes overtaking a streamed file",
-       {{kStream, "a"}, {kWhole, "b"}, {kStream, "c"}},
+       {{kStream, "a"}, {kRemove, "a"}, {kStream, "a", 1 << 16}, {kRemove, "a"}, {kStream, "a", 5}},
        {}},
   };
   for (const auto& row : rows) {
@@ -277,10 +220,6 @@ TEST(SnapshotWriterTest, FilesAndDeletionsFollowTheOrderGiven) {
       }
       std::vector<std::uint8_t>& bytes = expected[op.file];
       bytes = Pattern(op.size, ++seed);
-      if (op.op == kWhole) {
-        ASSERT_TRUE(writer.Start(path, bytes)) << row.guards;
-        continue;
-      }
       ASSERT_TRUE(writer.Begin(path)) << row.guards;
       for (auto at = bytes.begin(); at != bytes.end();) {
         const auto end = at + std::min<std::ptrdiff_t>(bytes.end() - at, 1 << 16);
