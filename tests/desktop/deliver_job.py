@@ -178,7 +178,11 @@ def steps(s):
     with s.step("save, quit, start again and reopen from the recent files") as p:
         p.key("ctrl+s")
         p.wait(lambda: not p.dump()["title"].endswith("*]"), "the layout saved")
-        p.quit()
+        p.menu("Fichier", "Quitter", ends_program=True)
+        # The workbook opened above lay in a folder of the program's own, gone with it.
+        left = os.listdir(p.temp_folder())
+        if left:
+            raise desktop.StepFailed(f"the program left {left} in the temporary folder")
         p.start("/nsplash")
         p.wait_modal("Créer")
         p.key("Escape")

@@ -110,7 +110,7 @@ class Program:
         self.folder = os.path.join(self.root, "program")
         self.documents = os.path.join(self.home, "Documents")
         self._copy_program_folder()
-        for sub in (".config", ".local/share", ".cache", "run", "Documents"):
+        for sub in (".config", ".local/share", ".cache", "run", "Documents", "tmp"):
             os.makedirs(os.path.join(self.home, sub), exist_ok=True)
         os.chmod(os.path.join(self.home, "run"), 0o700)
         self.language = language
@@ -132,9 +132,13 @@ class Program:
         env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
                    XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
-                   XDG_RUNTIME_DIR=os.path.join(self.home, "run"), TVR_QUERY_SOCKET=self.socket_path,
+                   XDG_RUNTIME_DIR=os.path.join(self.home, "run"), TMPDIR=self.temp_folder(),
+                   TVR_QUERY_SOCKET=self.socket_path,
                    LANG="fr_FR.UTF-8" if self.language == "fr" else "en_GB.UTF-8", LC_ALL="")
         return env
+
+    def temp_folder(self):
+        return os.path.join(self.home, "tmp")
 
     # -- the program -------------------------------------------------------------------
 
@@ -252,6 +256,15 @@ class Program:
 
     def wait_status(self, text):
         self.wait(lambda: text in self.dump().get("status", ""), f"the status bar to show '{text}'")
+
+    def wait_exit(self):
+        """The program ends by itself, as after File > Exit, and says it ended well."""
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            self.process.wait(30)
+        if self.process.poll() is None:
+            raise StepFailed("the program still runs after its own exit")
+        if self.process.returncode != 0:
+            raise StepFailed(f"the program ended with exit code {self.process.returncode}")
 
     def quit(self):
         if self.process is not None and self.process.poll() is None:
@@ -386,9 +399,10 @@ class Program:
             self.key("Home", *["Down"] * row, "Return")
         self.wait(lambda: not self.dump().get("popup"), f"the list of {name} to close")
 
-    def menu(self, *path):
+    def menu(self, *path, ends_program=False):
         """Chooses a menu item by the mnemonics of its path, as a keyboard user does; an item
-        without a mnemonic of its own is clicked."""
+        without a mnemonic of its own is clicked. `ends_program`: the item quits, so nothing
+        is left to ask about its menu."""
         self.wait(lambda: not self.dump().get("modal"), "no modal window over the menus")
         bar = self._menu_items()
         top = self._find_item(bar, path[0])
@@ -408,6 +422,9 @@ class Program:
                 self.key(letter)
             else:
                 self.click(*_centre(item[2]))
+        if ends_program:
+            self.wait_exit()
+            return
         self.wait(lambda: not self.dump().get("popup"), "the menu to close")
 
     def _menu_items(self):
