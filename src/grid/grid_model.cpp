@@ -18,11 +18,12 @@ CGridModel::CGridModel(int rows, int columns, int fixedRows, int fixedColumns,
     : m_store(rows, columns), m_measurer(measurer) {
   m_fixedRows = std::clamp(fixedRows, 0, m_store.GetRowCount());
   m_fixedColumns = std::clamp(fixedColumns, 0, m_store.GetColumnCount());
-  m_font.faceName = "System";
-  CGridFontMetrics metrics = measurer ? measurer->MeasureFont(m_font) : kFallbackMetrics;
+  m_measureStyle.font.faceName = "System";
+  CGridFontMetrics metrics =
+      measurer ? measurer->MeasureFont(m_measureStyle.font) : kFallbackMetrics;
   metrics.height = std::clamp(metrics.height, 1, 1000);
   metrics.averageCharWidth = std::clamp(metrics.averageCharWidth, 1, 1000);
-  m_font.height = metrics.height;
+  m_measureStyle.font.height = metrics.height;
   m_defaultRowHeight = metrics.height + 2 * kMargin;
   m_defaultColumnWidth = 2 * (kMargin + 6 * metrics.averageCharWidth);
   m_rowHeights.assign(m_store.GetRowCount(), m_defaultRowHeight);
@@ -105,10 +106,7 @@ bool CGridModel::AutoSize(EGridAxis axis, int index) {
 CSize CGridModel::GetCellTextExtent(int row, int column) const {
   const CGridCell* cell = GetCell(row, column);
   if (!cell || !m_measurer) return {};
-  CGridTextStyle style;
-  style.font = m_font;
-  style.ignoreOwnFonts = m_ignoreOwnFonts;
-  return cell->Measure(*m_measurer, style);
+  return cell->Measure(*m_measurer, m_measureStyle);
 }
 
 bool CGridModel::SetCell(int row, int column, const CGridCell* cell, bool repaint) {
@@ -147,7 +145,7 @@ bool CGridModel::SetCellBitmap(int row, int column, const CBitmapDesc& bitmap, b
 
 CLogFont CGridModel::GetCellLogFont(int row, int column) const {
   const CGridCellFormat* cell = GetTextCell(row, column);
-  return cell && cell->HasFont() ? cell->GetLogFont() : m_font;
+  return cell && cell->HasFont() ? cell->GetLogFont() : m_measureStyle.font;
 }
 
 CColor CGridModel::GetCellTextColor(int row, int column) const {
@@ -278,7 +276,7 @@ bool CGridModel::SelectCell(CCellPos cell) {
 }
 
 void CGridModel::SetLogFont(const CLogFont& font) {
-  m_font = font;
+  m_measureStyle.font = font;
   NotifyInvalidated();
 }
 

@@ -16,6 +16,7 @@
 #include "grid/grid_listener.h"
 #include "grid/grid_selection.h"
 #include "grid/grid_text_measurer.h"
+#include "grid/grid_text_style.h"
 
 // The data and rules of a grid: its cells, fixed header rows and columns, row heights
 // and column widths, selection, font and colours. It lives without a window (the grid
@@ -161,14 +162,14 @@ class CGridModel {
   bool GetRowSelection() const { return m_rowSelection; }
   void SetRowSelection(bool wholeRows) { m_rowSelection = wholeRows; }
 
-  const CLogFont& GetLogFont() const { return m_font; }
+  const CLogFont& GetLogFont() const { return m_measureStyle.font; }
   void SetLogFont(const CLogFont& font);
   CColor GetTextColor() const { return m_textColor; }
   void SetTextColor(CColor color);
   // While on, text cells draw and measure in the grid's font, not their own. The bill
   // of materials turns it on once its font is the language font.
-  bool GetIgnoreOwnFonts() const { return m_ignoreOwnFonts; }
-  void SetIgnoreOwnFonts(bool ignore) { m_ignoreOwnFonts = ignore; }
+  bool GetIgnoreOwnFonts() const { return m_measureStyle.ignoreOwnFonts; }
+  void SetIgnoreOwnFonts(bool ignore) { m_measureStyle.ignoreOwnFonts = ignore; }
   // While on (the default) cells draw fitted into their rectangle, else at natural size.
   bool GetFittedDrawing() const { return m_fittedDrawing; }
   void SetFittedDrawing(bool fitted);
@@ -210,8 +211,9 @@ class CGridModel {
   bool m_rowSelection = false;
   bool m_fittedDrawing = true;
   bool m_editEnabled = false;
-  bool m_ignoreOwnFonts = false;
-  CLogFont m_font;
+  // The grid's font and whether cells keep their own, as every cell is measured: fitting
+  // a page measures each of its cells, which would copy the font each time.
+  CGridTextStyle m_measureStyle;
   CColor m_textColor;
   CGridListener* m_listener = nullptr;
   int m_layoutBatches = 0;

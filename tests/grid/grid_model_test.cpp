@@ -334,6 +334,40 @@ TEST(GridModelTest, AutoSizeFitsTheLargestExtentPlusMargins) {
   EXPECT_EQ(unmeasured.GetCellTextExtent(0, 0), (CSize{0, 0}));
 }
 
+// The extents are measured in the grid's font as it stands, changed or not since the grid
+// was made, and in a cell's own font unless the grid ignores own fonts.
+TEST(GridModelTest, ExtentsFollowTheGridFontAndTheOwnFontsSetting) {
+  struct Case {
+    const char* fault;
+    int gridWeight;
+    int ownWeight;  // 0: the cell has no font of its own
+    bool ignoreOwnFonts;
+    int width;
+  };
+  const Case cases[] = {
+      {"the grid's first font measured after a change", 700, 0, false, 4 * 8},
+      {"a cell's own font ignored", 400, 700, false, 4 * 8},
+      {"the grid's font taken over the cell's own", 700, 400, false, 4 * 7},
+      {"a cell's own font used while the grid ignores them", 400, 700, true, 4 * 7},
+  };
+  for (const Case& row : cases) {
+    CFakeMeasurer measurer;
+    CGridModel model(2, 2, 0, 0, &measurer);
+    CLogFont font = model.GetLogFont();
+    CGridCellFormat cell("text");
+    if (row.ownWeight != 0) {
+      CLogFont own = font;
+      own.weight = row.ownWeight;
+      cell.SetFont(own);
+    }
+    ASSERT_TRUE(model.SetCell(1, 1, &cell, false));
+    font.weight = row.gridWeight;
+    model.SetLogFont(font);
+    model.SetIgnoreOwnFonts(row.ignoreOwnFonts);
+    EXPECT_EQ(model.GetCellTextExtent(1, 1), (CSize{row.width, font.height})) << row.fault;
+  }
+}
+
 TEST(GridModelTest, ListenerHearsOfRepaintsAndLayoutChanges) {
   CGridModel model(3, 3, 1, 1);
   CCountingListener listener;
