@@ -3,6 +3,7 @@
 #include "geometry/depth_order_rules.h"
 #include "geometry/listed_box_map.h"
 #include "geometry/screen_grid.h"
+#include "geometry/uninitialized_allocator.h"
 
 #include <array>
 #include <atomic>
@@ -270,8 +271,10 @@ class CDisplayList {
   // The nodes from head to tail, as a reader that walked the whole list, or a re-sort of a
   // list with one node a box, handed them over (KeepWalk), while the list has not changed since but
   // for a quick projection, which keeps the order (ProjectUnordered); null otherwise. Readers on
-  // several threads may ask and hand over at once.
-  using CWalk = std::vector<const CDisplayNode*>;
+  // several threads may ask and hand over at once. A walk's places are left uncleared as it
+  // grows: a re-sort sets them on its threads, and clearing them first held the window
+  // thread up at every settle of a turn.
+  using CWalk = std::vector<const CDisplayNode*, CUninitializedAllocator<const CDisplayNode*>>;
   std::shared_ptr<const CWalk> KeptWalk() const;
   // Keeps the walk made of the list as it stands, for the next reader: a scene painted
   // again unchanged (the view panned or zoomed) need not walk its nodes again.

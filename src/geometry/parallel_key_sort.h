@@ -76,9 +76,9 @@ inline std::vector<std::size_t> BucketStarts(std::vector<std::vector<std::size_t
 
 // `sorted` gets the items in the order of keyOf(item), an std::int64_t or a reference to the
 // item's own (whose memory is then asked for ahead).
-template <class Item, class KeyOf, class Out>
+template <class Item, class KeyOf, class Out, class Allocator>
 void SortByDistinctKeyOnThreads(std::span<Item* const> items, KeyOf keyOf,
-                                std::vector<Out>& sorted) {
+                                std::vector<Out, Allocator>& sorted) {
   namespace keysort = parallel_key_sort;
   struct Keyed {
     std::int64_t first;

@@ -72,7 +72,7 @@ CListedScene::CListedScene(const CDrawContext& dc, const CDorneDoc& document, bo
     m_nodes = *m_kept;
     m_headWalked.store(count, std::memory_order_relaxed);
   } else {
-    m_walk = std::make_shared<std::vector<const CDisplayNode*>>(count, nullptr);
+    m_walk = std::make_shared<CDisplayList::CWalk>(count, nullptr);
     m_nodes = *m_walk;
   }
   m_tailWalked.store(count, std::memory_order_relaxed);

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "geometry/display_list.h"
+
 class CBox;
 class CDev;
 class CDorneDoc;
@@ -113,8 +115,8 @@ class CListedScene {
   // walk kept from before, which then draws as a scene walking meanwhile does.
   bool m_fromBothEnds = false;
   // The list's order: walked here, or the walk the list kept (shared, read only).
-  std::shared_ptr<std::vector<const CDisplayNode*>> m_walk;
-  std::shared_ptr<const std::vector<const CDisplayNode*>> m_kept;
+  std::shared_ptr<CDisplayList::CWalk> m_walk;
+  std::shared_ptr<const CDisplayList::CWalk> m_kept;
   std::span<const CDisplayNode* const> m_nodes;
   // Places [0, m_headWalked) and [m_tailWalked, size) are walked.
   std::atomic<std::size_t> m_headWalked{0};

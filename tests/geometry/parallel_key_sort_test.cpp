@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geometry/parallel_key_sort.h"
+#include "geometry/uninitialized_allocator.h"
 
 namespace {
 
@@ -64,6 +65,35 @@ TEST(ParallelKeySortTest, OrdersAsStdSortOfTheKeys) {
     std::vector<std::int64_t> got;
     for (const CItem* item : sorted) got.push_back(item->key);
     EXPECT_EQ(got, expected);
+  }
+}
+
+// An output whose places are left as the memory holds them when it grows, as the display
+// list's walk is: the sort sets every place, whether on one thread or several.
+TEST(ParallelKeySortTest, SetsEveryPlaceOfAnOutputLeftUncleared) {
+  const struct {
+    const char* name;
+    std::size_t count;
+  } rows[] = {{"one piece", 500}, {"a piece a thread", 90000}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<std::int64_t> keys = Shuffled(Spaced(row.count, -7, 3));
+    std::vector<CItem> items(keys.size());
+    std::vector<CItem*> pointers;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      items[k].key = keys[k];
+      pointers.push_back(&items[k]);
+    }
+    // The memory the output grows into holds a stray item in every place.
+    const CItem stray{};
+    std::vector<const CItem*, CUninitializedAllocator<const CItem*>> sorted(row.count, &stray);
+    sorted.clear();
+    SortByDistinctKeyOnThreads(
+        std::span<CItem* const>(pointers), [](const CItem& item) { return item.key; }, sorted);
+    ASSERT_EQ(sorted.size(), row.count);
+    EXPECT_EQ(std::count(sorted.begin(), sorted.end(), &stray), 0);
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
+                               [](const CItem* a, const CItem* b) { return a->key < b->key; }));
   }
 }
 
