@@ -122,6 +122,7 @@ void BM_MovingViewFrame(benchmark::State& state) {
   CSceneDrawOptions options;
   options.elements.light = state.range(2) != 0;
   QImage image(kClient, QImage::Format_RGB32);
+  CScenePaintCache kept;  // as the view keeps its own (the back buffer setting, on by default)
   int step = 0;
   for (auto _ : state) {
     step = 1 - step;
@@ -139,7 +140,7 @@ void BM_MovingViewFrame(benchmark::State& state) {
     if (!options.elements.light) document->SettleView();
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintScene(painter, *document, CViewWindow::FromDocument(*document), kClient, options);
+    PaintScene(painter, *document, CViewWindow::FromDocument(*document), kClient, options, &kept);
   }
   state.counters["boxes"] = static_cast<double>(document->Projection().GetDisplayList().Size());
 }
