@@ -103,6 +103,11 @@ void CRun::ReadElementList(CArchiveReader& archive, CElementRecordReader& reader
   // Filed before anyone else may ask: the questions of a filed run change nothing.
   FileOwned();
   m_refIndex.ShrinkToFit();
+  // Grown by doubling, the lists would keep a quarter of their room unused on average, in
+  // every run of the document.
+  m_owned.shrink_to_fit();
+  m_devices.shrink_to_fit();
+  m_lengths.shrink_to_fit();
 }
 
 void CRun::ReadElementRecords(CArchiveReader& archive, CElementRecordReader& reader) {
