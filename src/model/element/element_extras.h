@@ -77,9 +77,11 @@ class CElementExtras {
     if (!m_fields) m_fields = std::make_unique<CFields>();
     return *m_fields;
   }
+  // Inline up to the test: most elements read have neither text.
   void Store(CSharedText CFields::*field, std::string_view text) {
-    if (!text.empty() || m_fields) Fields().*field = CSharedText(std::string(text));
+    if (!text.empty() || m_fields) StoreText(field, text);
   }
+  void StoreText(CSharedText CFields::*field, std::string_view text);
 
   std::unique_ptr<CFields> m_fields;
 };

@@ -55,9 +55,13 @@ class CElementOffsets {
   // Whether these are the offsets held: a reader offers the offsets it read last to the
   // next elements, which then share their block.
   bool Holds(std::int32_t housing, const Triple& back, const Triple& front) const {
-    return Values() == CValues{housing, back, front};
+    const CValues& held = m_block != nullptr ? m_block->values : Zero();
+    return held.housing == housing && held.back[0] == back[0] && held.back[1] == back[1] &&
+           held.back[2] == back[2] && held.front[0] == front[0] && held.front[1] == front[1] &&
+           held.front[2] == front[2];
   }
-  bool operator==(const CElementOffsets& other) const { return Values() == other.Values(); }
+  // All zero, without a block.
+  bool IsZero() const { return m_block == nullptr; }
 
  private:
   struct CValues {
@@ -71,10 +75,12 @@ class CElementOffsets {
     CValues values;
   };
 
-  static const Triple& Zeros() {
-    static const Triple kZeros{};
-    return kZeros;
+  // Asked for every element read: compared word by word, with no call to compare bytes.
+  static const CValues& Zero() {
+    static constexpr CValues kZero{};
+    return kZero;
   }
+  static const Triple& Zeros() { return Zero().back; }
   CValues Values() const { return m_block != nullptr ? m_block->values : CValues(); }
   // In the element's own block, made when it shares one; none for all zeros.
   void Store(const CValues& values) {

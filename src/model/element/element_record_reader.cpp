@@ -151,19 +151,25 @@ void CElementRecordReader::ReadHead(CDev& element, int linkFace, Nesting nesting
   ReadPosition(element);
   ReadPlacement(element, linkFace);
   const auto offsets = ReadFields<4, 6>(m_archive);
-  CElementOffsets::Triple back{};
-  CElementOffsets::Triple front{};
-  for (std::size_t i = 0; i < 3; ++i) {
-    back[i] = static_cast<std::int32_t>(offsets[i]);
-    front[i] = static_cast<std::int32_t>(offsets[3 + i]);
+  std::uint32_t anyOffset = lengths[2];
+  for (std::uint32_t offset : offsets) anyOffset |= offset;
+  // Most elements have none, as a new element has.
+  if (anyOffset != 0 || !element.m_offsets.IsZero()) {
+    CElementOffsets::Triple back{};
+    CElementOffsets::Triple front{};
+    for (std::size_t i = 0; i < 3; ++i) {
+      back[i] = static_cast<std::int32_t>(offsets[i]);
+      front[i] = static_cast<std::int32_t>(offsets[3 + i]);
+    }
+    ShareOffsets(element, static_cast<std::int32_t>(lengths[2]), back, front);
   }
-  ShareOffsets(element, static_cast<std::int32_t>(lengths[2]), back, front);
   ReadBoxes(element);
 }
 
 void CElementRecordReader::ShareOffsets(CDev& element, std::int32_t housing,
                                         const CElementOffsets::Triple& back,
                                         const CElementOffsets::Triple& front) {
+  if (element.m_offsets.Holds(housing, back, front)) return;
   for (const CElementOffsets& recent : m_recentOffsets) {
     if (recent.Holds(housing, back, front)) {
       element.m_offsets = recent;
