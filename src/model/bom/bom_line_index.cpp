@@ -4,41 +4,44 @@
 
 #include "model/bom/bom_group.h"
 
-void CBOMLineIndex::SetCutsGroupSuffix(bool cut) {
-  m_cutsGroupSuffix = cut;
-  m_lines.clear();
-}
-
-std::string_view CBOMLineIndex::KeyView(std::string_view reference) const {
-  if (m_cutsGroupSuffix) reference = CutGroupSuffix(reference);
+std::string_view CBOMLineIndex::CKeys::Of(std::string_view reference) const {
+  if (cutsGroupSuffix) reference = CutGroupSuffix(reference);
   return TrimBOMBlanks(reference);
 }
 
+CBOMLineIndex::CLines CBOMLineIndex::MakeLines() const {
+  const CKeys keys{m_cutsGroupSuffix};
+  return CLines(0, CKeyHash{keys}, CKeyEqual{keys});
+}
+
+void CBOMLineIndex::SetCutsGroupSuffix(bool cut) {
+  m_cutsGroupSuffix = cut;
+  m_lines = MakeLines();
+}
+
 std::string CBOMLineIndex::KeyOf(std::string_view reference) const {
-  return std::string(KeyView(reference));
+  return std::string(CKeys{m_cutsGroupSuffix}.Of(reference));
 }
 
 void CBOMLineIndex::Insert(CBOMLine& line) {
-  const std::string_view key = KeyView(line.reference);
-  const auto [from, to] = m_lines.equal_range(key);
-  if (std::none_of(from, to, [&line](const auto& entry) { return entry.second == &line; }))
-    m_lines.emplace(std::string(key), &line);
+  const auto [from, to] = m_lines.equal_range(&line);
+  if (std::find(from, to, &line) == to) m_lines.insert(&line);
 }
 
-void CBOMLineIndex::InsertNew(CBOMLine& line) { m_lines.emplace(KeyView(line.reference), &line); }
+void CBOMLineIndex::InsertNew(CBOMLine& line) { m_lines.insert(&line); }
 
 void CBOMLineIndex::Erase(const CBOMLine& line) {
-  const auto [from, to] = m_lines.equal_range(KeyView(line.reference));
-  const auto at =
-      std::find_if(from, to, [&line](const auto& entry) { return entry.second == &line; });
+  CBOMLine* const key = const_cast<CBOMLine*>(&line);
+  const auto [from, to] = m_lines.equal_range(key);
+  const auto at = std::find(from, to, key);
   if (at != to) m_lines.erase(at);
 }
 
 CBOMLine* CBOMLineIndex::Find(std::string_view text, int first, int last) const {
-  const auto [from, to] = m_lines.equal_range(KeyView(text));
+  const auto [from, to] = m_lines.equal_range(text);
   CBOMLine* best = nullptr;
   for (auto entry = from; entry != to; ++entry) {
-    CBOMLine* line = entry->second;
+    CBOMLine* line = *entry;
     if (line->row < first || line->row > last) continue;
     if (best == nullptr || line->row < best->row) best = line;
   }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "model/bom/bom_line.h"
 
@@ -37,16 +37,36 @@ class CBOMLineIndex {
   CBOMLine* Find(std::string_view text, int first, int last) const;
 
  private:
-  std::string_view KeyView(std::string_view reference) const;
-
-  // Looks keys up without making a text of them: a bill being read looks up each line.
-  struct CTextHash {
+  // A line's key read from its reference, and a text's, the group suffix cut or not.
+  struct CKeys {
+    bool cutsGroupSuffix;
+    std::string_view Of(std::string_view reference) const;
+    std::string_view Of(const CBOMLine* line) const { return Of(line->reference); }
+  };
+  // Hashes and compares lines and texts by their keys: a bill holds a line for each
+  // reference, and an entry holding its key beside the line took twice the room.
+  struct CKeyHash {
     using is_transparent = void;
+    CKeys keys;
     std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
+      return std::hash<std::string_view>{}(keys.Of(text));
+    }
+    std::size_t operator()(const CBOMLine* line) const {
+      return std::hash<std::string_view>{}(keys.Of(line));
     }
   };
+  struct CKeyEqual {
+    using is_transparent = void;
+    CKeys keys;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return keys.Of(a) == keys.Of(b);
+    }
+  };
+  using CLines = std::unordered_multiset<CBOMLine*, CKeyHash, CKeyEqual>;
+  CLines MakeLines() const;
+
   bool m_cutsGroupSuffix = false;
   // A key nearly always has one line: an entry each, rather than a list each.
-  std::unordered_multimap<std::string, CBOMLine*, CTextHash, std::equal_to<>> m_lines;
+  CLines m_lines = MakeLines();
 };

@@ -69,6 +69,7 @@ bool CDorneDoc::ReadRunAside(CRunReadAside& run) {
       run.made = RunOfFileCode(code, this);
       run.run = run.made.get();
     }
+    run.run->ReserveElements(run.elements);
     run.run->Serialize(archive);
     if (!archive.AtEnd()) return false;
     run.run->UpdateElementColors(0);
@@ -124,6 +125,7 @@ void CDorneDoc::ReadRunsAsideAndTail(CArchiveReader& archive, std::uint32_t coun
     auto aside = std::make_unique<CRunReadAside>(std::move(run), m_fileVersion);
     aside->bytes = std::move(bytes);
     aside->offset = offset;
+    aside->elements = skimmer.LastRunElements();
     pipeline.Push(std::move(aside));
   }
   pipeline.WaitUntilIdle();

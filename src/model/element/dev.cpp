@@ -9,9 +9,9 @@
 #include "model/run/run_environment.h"
 #include "geometry/3d_projection.h"
 
-// A document holds tens of thousands of elements: at 216 bytes an element takes a heap
-// block of 224, a few bytes more one of 240.
-static_assert(sizeof(CDev) <= 216);
+// A document holds tens of thousands of elements: at 184 bytes an element takes a heap
+// block of 192, a few bytes more one of 208.
+static_assert(sizeof(CDev) <= 184);
 
 CDev::CDev() = default;
 
@@ -23,14 +23,12 @@ CDev::CDev(const CDev& other)
       m_run(other.m_run),
       m_reference(other.m_reference),
       m_extras(other.m_extras),
+      m_offsets(other.m_offsets),
       m_position(other.m_position),
       m_style(other.m_style),
       m_style2(other.m_style2),
       m_bookedLength(other.m_bookedLength),
       m_drawnLength(other.m_drawnLength),
-      m_offset(other.m_offset),
-      m_backOffsets(other.m_backOffsets),
-      m_frontOffsets(other.m_frontOffsets),
       m_rotation(other.m_rotation),
       m_active(other.m_active),
       m_direction(other.m_direction),

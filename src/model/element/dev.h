@@ -6,6 +6,7 @@
 #include "geometry/box_owner.h"
 #include "model/element/box_slots.h"
 #include "model/element/element_extras.h"
+#include "model/element/element_offsets.h"
 #include "model/element/shared_text.h"
 #include "geometry/window_point.h"
 
@@ -119,8 +120,8 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   std::int32_t GetDrawnLength() const { return m_drawnLength; }
   void SetDrawnLength(std::int32_t length) { m_drawnLength = length; }
   std::int32_t GetLength() const override { return m_drawnLength; }
-  std::int32_t GetOffset() const { return m_offset; }
-  void SetOffset(std::int32_t offset) { m_offset = offset; }
+  std::int32_t GetOffset() const { return m_offsets.Housing(); }
+  void SetOffset(std::int32_t offset) { m_offsets.SetHousing(offset); }
   const std::string& GetCalibre() const { return m_extras.Calibre(); }
   void SetCalibre(std::string calibre) {
     m_extras.SetCalibre(calibre);
@@ -170,12 +171,13 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   // The edited and booked flags are stored as one byte each, and kept so.
   int GetEdited() const { return m_edited; }
   void SetEdited(int edited = 1) { m_edited = static_cast<std::uint8_t>(edited); }
-  const std::array<std::int32_t, 3>& GetBackOffsets() const { return m_backOffsets; }
-  void SetBackOffsets(const std::array<std::int32_t, 3>& offsets) { m_backOffsets = offsets; }
-  const std::array<std::int32_t, 3>& GetFrontOffsets() const { return m_frontOffsets; }
-  void SetFrontOffsets(const std::array<std::int32_t, 3>& offsets) { m_frontOffsets = offsets; }
-  CDev* GetAttached() const { return m_attached; }
-  void SetAttached(CDev* element) { m_attached = element; }
+  const std::array<std::int32_t, 3>& GetBackOffsets() const { return m_offsets.Back(); }
+  void SetBackOffsets(const std::array<std::int32_t, 3>& offsets) { m_offsets.SetBack(offsets); }
+  const std::array<std::int32_t, 3>& GetFrontOffsets() const { return m_offsets.Front(); }
+  void SetFrontOffsets(const std::array<std::int32_t, 3>& offsets) { m_offsets.SetFront(offsets); }
+  // The element a tap-off unit is attached to.
+  CDev* GetAttached() const { return m_extras.Attached(); }
+  void SetAttached(CDev* element) { m_extras.SetAttached(element); }
   int GetBooked() const { return m_booked; }
   void SetBooked(int booked) { m_booked = static_cast<std::uint8_t>(booked); }
   const CPartRecord* GetPartRecord() const { return m_extras.PartRecord(); }
@@ -389,21 +391,19 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   CRun* m_run = nullptr;
   CSharedText m_reference = NoReference();
   CElementExtras m_extras;
+  CElementOffsets m_offsets;
   C3DPoint m_position;
-  CBoxSlots m_boxes;
-  std::array<CDev*, kFaceCount> m_neighbours{};
-  CDev* m_attached = nullptr;
-  // Kept by the run: the key it is indexed under (the index's own copy of it), its place
-  // in list order and which list holds it (m_listed: 0 none, 1 devices, 2 length records).
-  const std::string* m_indexKey = nullptr;
+  // The four bytes after the slots' own fields hold the next member.
+  [[no_unique_address]] CBoxSlots m_boxes;
+  // Kept by the run: its place in list order, the key it is indexed under (the index's own
+  // copy of it) and which list holds it (m_listed: 0 none, 1 devices, 2 length records).
   std::uint32_t m_listStamp = 0;
+  std::array<CDev*, kFaceCount> m_neighbours{};
+  const std::string* m_indexKey = nullptr;
   std::uint32_t m_style = 0;
   std::uint32_t m_style2 = 0;
   std::int32_t m_bookedLength = 0;
   std::int32_t m_drawnLength = 0;
-  std::int32_t m_offset = 0;
-  std::array<std::int32_t, 3> m_backOffsets{};
-  std::array<std::int32_t, 3> m_frontOffsets{};
   // As wide as the file keeps them: a rotation is a word, a direction a face (0..5).
   std::int16_t m_rotation = 16;
   std::int16_t m_active = 0;

@@ -110,7 +110,7 @@ int CDev::InsertOnLineAt(std::int64_t distance, const CBox* faceBox, int kind, C
     m_run->DeleteElement(added);
     return 0;
   }
-  added->m_offset = ClampLength(housing);
+  added->SetOffset(ClampLength(housing));
   added->m_position = centre;
   added->CompleteInsertion(*back, *front, direction, MainColorOfKind(*added));
   if (kind == kBend) {
@@ -177,7 +177,7 @@ int CDev::InsertRiserFixing(int face, std::int32_t bookedDistance, std::int32_t 
     m_run->DeleteElement(added);
     return 0;
   }
-  added->m_offset = ClampLength(length);
+  added->SetOffset(ClampLength(length));
   added->m_position = centre;
   added->CompleteInsertion(*this, *front, face, ColorOfIndex(kIndexKind7));
   return 1;
@@ -205,7 +205,7 @@ CDev* CDev::SplitAtLength(int face, std::int32_t bookedLength) {
           ? bookedLength
           : static_cast<std::int64_t>(front->m_drawnLength) * bookedLength / front->m_bookedLength;
   joint->m_drawnLength = ClampLength(RoundUpToFour(drawn));
-  joint->m_offset = m_run->GetHousingDims(*joint).length;
+  joint->SetOffset(m_run->GetHousingDims(*joint).length);
   joint->m_position = m_position + Along(face, joint->m_drawnLength);
   joint->CompleteInsertion(*this, *front, face, ColorOfIndex(kIndexJoint));
   return joint;

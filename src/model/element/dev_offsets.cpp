@@ -40,34 +40,35 @@ void CDev::SetConnectionOffsets(std::int32_t a, std::int32_t b) {
       break;
     default: return;
   }
-  m_frontOffsets[static_cast<std::size_t>(first)] =
-      WithSignOf(m_frontOffsets[static_cast<std::size_t>(first)], v1);
-  m_frontOffsets[static_cast<std::size_t>(second)] =
-      WithSignOf(m_frontOffsets[static_cast<std::size_t>(second)], v2);
+  CElementOffsets::Triple front = m_offsets.Front();
+  front[static_cast<std::size_t>(first)] = WithSignOf(front[static_cast<std::size_t>(first)], v1);
+  front[static_cast<std::size_t>(second)] = WithSignOf(front[static_cast<std::size_t>(second)], v2);
+  m_offsets.SetFront(front);
 }
 
 void CDev::TakeOffsetsFromBackNeighbour() {
   const CDev* back = GetBackNeighbour();
   if (back == nullptr) return;
-  const auto& f = back->m_frontOffsets;
+  const auto& f = back->GetFrontOffsets();
+  CElementOffsets::Triple offsets = m_offsets.Back();
   switch (back->GetSideRole(m_direction)) {
-    case 0: m_backOffsets = {f[2], f[1], -f[0]}; break;
-    case 1: m_backOffsets = {-f[2], f[1], f[0]}; break;
-    case 2: m_backOffsets = {f[0], f[2], -f[1]}; break;
-    case 3: m_backOffsets = {f[0], -f[2], f[1]}; break;
-    case 4: m_backOffsets = f; break;
-    case 5: m_backOffsets = {-f[1], f[0], f[2]}; break;
-    case 6: m_backOffsets = {f[1], -f[0], f[2]}; break;
+    case 0: offsets = {f[2], f[1], -f[0]}; break;
+    case 1: offsets = {-f[2], f[1], f[0]}; break;
+    case 2: offsets = {f[0], f[2], -f[1]}; break;
+    case 3: offsets = {f[0], -f[2], f[1]}; break;
+    case 4: offsets = f; break;
+    case 5: offsets = {-f[1], f[0], f[2]}; break;
+    case 6: offsets = {f[1], -f[0], f[2]}; break;
     default: break;
   }
-  m_frontOffsets = m_backOffsets;
+  m_offsets.Set(m_offsets.Housing(), offsets, offsets);
   m_rotation = back->GetEffectiveSideRotation(m_direction);
   m_edited = 1;
 }
 
 void CDev::ApplyRatingDimensions(std::int32_t a, std::int32_t b, int mode) {
   SetConnectionOffsets(a, b);
-  m_backOffsets = m_frontOffsets;
+  m_offsets.SetBack(m_offsets.Front());
   m_edited = 1;
   BuildBoxes(0);
   dev_placement::FollowCurrent(*this);

@@ -97,7 +97,7 @@ void CDev::SetLength(std::int32_t length, bool keepTotal) {
 }
 
 void CDev::ChangeOffset(std::int32_t offset) {
-  m_offset = offset;
+  SetOffset(offset);
   BuildBoxes(0);
   if (CDev* back = GetBackNeighbour()) PlaceNextTo(back);
   if (CDev* front = GetNeighbour(m_direction)) front->PlaceNextTo(this);
@@ -206,7 +206,7 @@ void CDev::ChangeKind(int kind) {
     SetVariantBoth(0);
     SetReference(m_run->GetKindText(kStraight, 0));
     m_run->AddDevice(this);
-    m_offset = 0;
+    SetOffset(0);
     m_edited = 1;
     for (int face = 0; face < kFaceCount; ++face) SetFreeFace(face, face == GetBackFace() ? 0 : 1);
     const CBox* backBox = GetBox(GetBackFace());
@@ -227,7 +227,7 @@ void CDev::ChangeKind(int kind) {
   SetReference(m_run->GetKindText(kJoint, GetVariant()));
   m_run->AddDevice(this);
   if (CBox* main = GetBox(kBodySlot)) main->SetColor(ColorOfIndex(kColorJoint));
-  m_offset = m_run->GetHousingDims(*this).length;
+  SetOffset(m_run->GetHousingDims(*this).length);
   for (int face = 0; face < kFaceCount; ++face)
     SetFreeFace(face, oldKind == kStraight && face == m_direction ? 1 : 0);
   const CBox* backBox = GetBox(GetBackFace());

@@ -76,13 +76,13 @@ void CDev::BuildBoxes(int mode) {
   if (node || m_kind == kBend) {
     const CDev* front = GetNeighbour(m_direction);
     const auto& section =
-        m_kind == kBend && front != nullptr ? front->m_backOffsets : m_backOffsets;
-    const C3DPoint sizes = NodeSizes(m_direction, m_backOffsets, section);
+        m_kind == kBend && front != nullptr ? front->GetBackOffsets() : GetBackOffsets();
+    const C3DPoint sizes = NodeSizes(m_direction, GetBackOffsets(), section);
     PlaceBySizes(*main, m_position, sizes.x, sizes.y, sizes.z);
   } else if (m_kind == kEnd || m_kind == kInLine || m_kind == kInLineVariant || m_kind == kJoint ||
              m_kind == kJoint2) {
     const CHousingDims dims = m_run != nullptr ? m_run->GetHousingDims(*this) : CHousingDims();
-    const double along = m_kind == kInLine ? m_offset : dims.length;
+    const double along = m_kind == kInLine ? GetOffset() : dims.length;
     const C3DPoint sizes = HousingSizes(m_direction, m_rotation, along, dims.width, dims.height);
     PlaceBySizes(*main, m_position, sizes.x, sizes.y, sizes.z);
   }
@@ -94,7 +94,7 @@ void CDev::BuildBoxes(int mode) {
                                 SizeOnAxis(*backMain, 2)};
     for (int axis = 0; axis < 3; ++axis) {
       if (axis == AxisOf(m_direction)) continue;
-      const double wanted = Magnitude(m_backOffsets[static_cast<std::size_t>(axis)]);
+      const double wanted = Magnitude(GetBackOffsets()[static_cast<std::size_t>(axis)]);
       sizes[static_cast<std::size_t>(axis)] =
           std::max(sizes[static_cast<std::size_t>(axis)], wanted);
     }
@@ -183,7 +183,7 @@ void CDev::PlaceNextTo(CDev* back) {
   std::array<double, 3> sizes{};
   for (int other = 0; other < 3; ++other)
     sizes[static_cast<std::size_t>(other)] =
-        Magnitude(m_backOffsets[static_cast<std::size_t>(other)]);
+        Magnitude(GetBackOffsets()[static_cast<std::size_t>(other)]);
   sizes[static_cast<std::size_t>(axis)] = static_cast<double>(joint / 2);
   const double quarter = static_cast<double>(joint) / 4.0;
   C3DPoint myCentre = m_position;

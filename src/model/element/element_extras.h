@@ -1,23 +1,31 @@
 #pragma once
 
+#include "model/element/shared_text.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class CDev;
 class CPartRecord;
 
 // What few elements of a document carry: a comment, a calibre with its suffix, a part
-// record, and the pages of the property window while it shows the element. A document
+// record, the element a tap-off unit is attached to, and the pages of the property window
+// while it shows the element. A document
 // holds tens of thousands of elements, most with none of these, so an element keeps them
 // behind one pointer, null while all are empty.
 class CElementExtras {
  public:
   CElementExtras() = default;
-  // Copies the texts and the suffix; the pages belong to the window showing the element.
+  // Copies the texts, the suffix and the part record; the pages belong to the window
+  // showing the element, and the copy is attached to nothing.
   CElementExtras(const CElementExtras& other) {
     if (!other.m_fields) return;
+    if (other.m_fields->comment.str().empty() && other.m_fields->calibre.str().empty() &&
+        other.m_fields->calibreSuffix == 0 && other.m_fields->partRecord == nullptr)
+      return;
     m_fields = std::make_unique<CFields>();
     m_fields->comment = other.m_fields->comment;
     m_fields->calibre = other.m_fields->calibre;
@@ -26,10 +34,11 @@ class CElementExtras {
   }
   CElementExtras& operator=(const CElementExtras&) = delete;
 
-  const std::string& Comment() const { return m_fields ? m_fields->comment : Empty(); }
-  const std::string& Calibre() const { return m_fields ? m_fields->calibre : Empty(); }
+  const std::string& Comment() const { return m_fields ? m_fields->comment.str() : Empty(); }
+  const std::string& Calibre() const { return m_fields ? m_fields->calibre.str() : Empty(); }
   std::int32_t CalibreSuffix() const { return m_fields ? m_fields->calibreSuffix : 0; }
   const CPartRecord* PartRecord() const { return m_fields ? m_fields->partRecord : nullptr; }
+  CDev* Attached() const { return m_fields ? m_fields->attached : nullptr; }
   // Null while the property window does not show the element.
   const std::vector<int>* Pages() const { return m_fields ? m_fields->pages.get() : nullptr; }
 
@@ -42,16 +51,21 @@ class CElementExtras {
   void SetPartRecord(const CPartRecord* record) {
     if (record != nullptr || m_fields) Fields().partRecord = record;
   }
+  void SetAttached(CDev* element) {
+    if (element != nullptr || m_fields) Fields().attached = element;
+  }
   void SetPages(std::unique_ptr<std::vector<int>> pages) {
     if (pages || m_fields) Fields().pages = std::move(pages);
   }
 
  private:
+  // The texts are shared by the copies of an element (a pasted run, an undo step).
   struct CFields {
-    std::string comment;
-    std::string calibre;
+    CSharedText comment;
+    CSharedText calibre;
     std::unique_ptr<std::vector<int>> pages;
     const CPartRecord* partRecord = nullptr;
+    CDev* attached = nullptr;
     std::int32_t calibreSuffix = 0;
   };
 
@@ -63,9 +77,11 @@ class CElementExtras {
     if (!m_fields) m_fields = std::make_unique<CFields>();
     return *m_fields;
   }
-  void Store(std::string CFields::*field, std::string_view text) {
-    if (!text.empty() || m_fields) Fields().*field = text;
+  // Inline up to the test: most elements read have neither text.
+  void Store(CSharedText CFields::*field, std::string_view text) {
+    if (!text.empty() || m_fields) StoreText(field, text);
   }
+  void StoreText(CSharedText CFields::*field, std::string_view text);
 
   std::unique_ptr<CFields> m_fields;
 };

@@ -125,7 +125,7 @@ void CElementRecordReader::ReadHead(CDev& element, int linkFace, Nesting nesting
   ApplyStyleProperty(element);
   UpgradeLegacy(element);
   if (kind == CDev::kTapOff) {
-    element.m_attached = nullptr;
+    element.SetAttached(nullptr);
     const auto index = static_cast<std::int32_t>(element.m_style2);
     if (index != -1) m_pendingUnits.push_back({&element, index, m_archive.Position()});
   }
@@ -147,16 +147,37 @@ void CElementRecordReader::ReadHead(CDev& element, int linkFace, Nesting nesting
   const auto lengths = ReadFields<4, 3>(m_archive);
   element.m_bookedLength = static_cast<std::int32_t>(lengths[0]);
   element.m_drawnLength = static_cast<std::int32_t>(lengths[1]);
-  element.m_offset = static_cast<std::int32_t>(lengths[2]);
   ReadCalibre(element);
   ReadPosition(element);
   ReadPlacement(element, linkFace);
   const auto offsets = ReadFields<4, 6>(m_archive);
-  for (std::size_t i = 0; i < 3; ++i) {
-    element.m_backOffsets[i] = static_cast<std::int32_t>(offsets[i]);
-    element.m_frontOffsets[i] = static_cast<std::int32_t>(offsets[3 + i]);
+  std::uint32_t anyOffset = lengths[2];
+  for (std::uint32_t offset : offsets) anyOffset |= offset;
+  // Most elements have none, as a new element has.
+  if (anyOffset != 0 || !element.m_offsets.IsZero()) {
+    CElementOffsets::Triple back{};
+    CElementOffsets::Triple front{};
+    for (std::size_t i = 0; i < 3; ++i) {
+      back[i] = static_cast<std::int32_t>(offsets[i]);
+      front[i] = static_cast<std::int32_t>(offsets[3 + i]);
+    }
+    ShareOffsets(element, static_cast<std::int32_t>(lengths[2]), back, front);
   }
   ReadBoxes(element);
+}
+
+void CElementRecordReader::ShareOffsets(CDev& element, std::int32_t housing,
+                                        const CElementOffsets::Triple& back,
+                                        const CElementOffsets::Triple& front) {
+  if (element.m_offsets.Holds(housing, back, front)) return;
+  for (const CElementOffsets& recent : m_recentOffsets) {
+    if (recent.Holds(housing, back, front)) {
+      element.m_offsets = recent;
+      return;
+    }
+  }
+  element.m_offsets.Set(housing, back, front);
+  m_recentOffsets[m_nextRecent++ % m_recentOffsets.size()] = element.m_offsets;
 }
 
 void CElementRecordReader::AttachTapOffUnits() {
@@ -172,7 +193,7 @@ void CElementRecordReader::AttachTapOffUnits() {
           "damaged element record: tap-off unit attached at index " + std::to_string(pending.index),
           pending.offset);
     }
-    pending.unit->m_attached = target;
+    pending.unit->SetAttached(target);
   }
   m_pendingUnits.clear();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/element/element_offsets.h"
 #include "model/element/shared_text_pool.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -44,6 +46,10 @@ class CElementRecordReader {
   void ReadPosition(CDev& element);
   void ReadPlacement(CDev& element, int linkFace);
   void ReadBoxes(CDev& element);
+  // The offsets given to the element, in the block of an element read a little before
+  // when that holds the same.
+  void ShareOffsets(CDev& element, std::int32_t housing, const CElementOffsets::Triple& back,
+                    const CElementOffsets::Triple& front);
   void ReadTail(CDev& element);
   [[noreturn]] void Damaged(const std::string& what) const;
   // The next text of the stream, in room kept for every record's texts.
@@ -78,4 +84,8 @@ class CElementRecordReader {
   // The run's range rules and catalogue, found at the first element that needs them.
   const CRunRangeRules* m_rules = nullptr;
   std::string m_catalogue;
+  // The offsets of the last elements read with a block of their own: a run's straights
+  // and joints mostly alternate between two.
+  std::array<CElementOffsets, 4> m_recentOffsets;
+  std::size_t m_nextRecent = 0;
 };

@@ -4,28 +4,28 @@
 
 namespace {
 
-bool StampBefore(const CIndexedDevices::CEntry& entry, std::uint64_t stamp) {
-  return entry.first < stamp;
+bool StampBefore(const CIndexedDevices::CEntry& entry, std::uint32_t stamp) {
+  return entry.stamp < stamp;
 }
 
 constexpr std::size_t kLeastRoom = 8;
 
 }  // namespace
 
-void CIndexedDevices::Add(std::uint64_t stamp, CDev& element) {
+void CIndexedDevices::Add(std::uint32_t stamp, CDev& element) {
   ++m_count;
   // Most often the newest stamp: the end of the list.
   if (LastStamp() < stamp) {
-    m_entries.emplace_back(stamp, &element);
+    m_entries.push_back({stamp, &element});
     return;
   }
   const std::size_t place = PlaceOf(stamp);
   // The empty slot the element left, or one beside its place.
-  if (place < m_entries.size() && m_entries[place].second == nullptr && !InGap(place)) {
+  if (place < m_entries.size() && m_entries[place].element == nullptr && !InGap(place)) {
     m_entries[place] = {stamp, &element};
     return;
   }
-  if (place > 0 && m_entries[place - 1].second == nullptr && !InGap(place - 1)) {
+  if (place > 0 && m_entries[place - 1].element == nullptr && !InGap(place - 1)) {
     m_entries[place - 1] = {stamp, &element};
     return;
   }
@@ -37,26 +37,26 @@ void CIndexedDevices::Add(std::uint64_t stamp, CDev& element) {
   m_entries[m_gapBegin++] = {stamp, &element};
 }
 
-void CIndexedDevices::Remove(std::uint64_t stamp) {
+void CIndexedDevices::Remove(std::uint32_t stamp) {
   const std::size_t place = PlaceOf(stamp);
   if (place == m_entries.size()) return;
   CEntry& entry = m_entries[place];
-  if (entry.first != stamp || entry.second == nullptr) return;
-  entry.second = nullptr;
+  if (entry.stamp != stamp || entry.element == nullptr) return;
+  entry.element = nullptr;
   --m_count;
-  if (m_entries.size() - m_count > std::max(m_count, kLeastRoom)) CloseEmptySlots();
+  if (m_entries.size() - m_count > std::max<std::size_t>(m_count, kLeastRoom)) CloseEmptySlots();
 }
 
-std::uint64_t CIndexedDevices::LastStamp() const {
-  if (m_gapEnd < m_entries.size()) return m_entries.back().first;
-  return m_gapBegin > 0 ? m_entries[m_gapBegin - 1].first : 0;
+std::uint32_t CIndexedDevices::LastStamp() const {
+  if (m_gapEnd < m_entries.size()) return m_entries.back().stamp;
+  return m_gapBegin > 0 ? m_entries[m_gapBegin - 1].stamp : 0;
 }
 
 bool CIndexedDevices::InGap(std::size_t index) const {
   return index >= m_gapBegin && index < m_gapEnd;
 }
 
-std::size_t CIndexedDevices::PlaceOf(std::uint64_t stamp) const {
+std::size_t CIndexedDevices::PlaceOf(std::uint32_t stamp) const {
   const auto first = m_entries.begin();
   const auto gap = first + static_cast<std::ptrdiff_t>(m_gapBegin);
   const auto left = std::lower_bound(first, gap, stamp, StampBefore);
@@ -74,28 +74,28 @@ void CIndexedDevices::MoveGapTo(std::size_t place) {
   if (place <= m_gapBegin) {
     const std::size_t moved = m_gapBegin - place;
     std::move_backward(at(place), at(m_gapBegin), at(m_gapEnd));
-    m_gapEnd -= moved;
-    m_gapBegin = place;
-    std::fill(at(place), at(std::min(place + moved, m_gapEnd)), CEntry{0, nullptr});
+    m_gapEnd -= static_cast<std::uint32_t>(moved);
+    m_gapBegin = static_cast<std::uint32_t>(place);
+    std::fill(at(place), at(std::min<std::size_t>(place + moved, m_gapEnd)), CEntry{0, nullptr});
   } else {
     const std::size_t moved = place - m_gapEnd;
     std::move(at(m_gapEnd), at(place), at(m_gapBegin));
     const std::size_t left = m_gapEnd;
-    m_gapBegin += moved;
-    m_gapEnd = place;
-    std::fill(at(std::max(left, m_gapBegin)), at(place), CEntry{0, nullptr});
+    m_gapBegin += static_cast<std::uint32_t>(moved);
+    m_gapEnd = static_cast<std::uint32_t>(place);
+    std::fill(at(std::max<std::size_t>(left, m_gapBegin)), at(place), CEntry{0, nullptr});
   }
 }
 
 void CIndexedDevices::OpenGap(std::size_t place) {
-  const std::size_t room = std::max(kLeastRoom, m_count / 8);
+  const std::size_t room = std::max<std::size_t>(kLeastRoom, m_count / 8);
   m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(place), room,
                    CEntry{0, nullptr});
-  m_gapBegin = place;
-  m_gapEnd = place + room;
+  m_gapBegin = static_cast<std::uint32_t>(place);
+  m_gapEnd = static_cast<std::uint32_t>(place + room);
 }
 
 void CIndexedDevices::CloseEmptySlots() {
-  std::erase_if(m_entries, [](const CEntry& entry) { return entry.second == nullptr; });
-  m_gapBegin = m_gapEnd = m_entries.size();
+  std::erase_if(m_entries, [](const CEntry& entry) { return entry.element == nullptr; });
+  m_gapBegin = m_gapEnd = static_cast<std::uint32_t>(m_entries.size());
 }

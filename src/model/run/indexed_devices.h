@@ -19,7 +19,14 @@ class CDev;
 // move.
 class CIndexedDevices {
  public:
-  using CEntry = std::pair<std::uint64_t, CDev*>;
+  // Packed to 12 bytes: a document's runs index every element they list.
+#pragma pack(push, 4)
+  struct CEntry {
+    std::uint32_t stamp = 0;
+    CDev* element = nullptr;
+  };
+#pragma pack(pop)
+  static_assert(sizeof(CEntry) == 12);
 
   class CIterator {
    public:
@@ -34,7 +41,7 @@ class CIndexedDevices {
 
    private:
     void SkipEmpty() {
-      while (m_at != m_end && m_at->second == nullptr) ++m_at;
+      while (m_at != m_end && m_at->element == nullptr) ++m_at;
     }
     const CEntry* m_at;
     const CEntry* m_end;
@@ -51,27 +58,29 @@ class CIndexedDevices {
   void Reserve(std::size_t count) { m_entries.reserve(count); }
   void ShrinkToFit() { m_entries.shrink_to_fit(); }
   // The stamp must not be filed already.
-  void Add(std::uint64_t stamp, CDev& element);
-  void Remove(std::uint64_t stamp);
+  void Add(std::uint32_t stamp, CDev& element);
+  void Remove(std::uint32_t stamp);
   // Gives every element the stamp newStamp(element) instead, which must keep their order.
   template <class NewStamp>
   void Restamp(NewStamp&& newStamp) {
     CloseEmptySlots();  // an empty slot keeps its old stamp, which would break the order
-    for (CEntry& entry : m_entries) entry.first = newStamp(*entry.second);
+    for (CEntry& entry : m_entries) entry.stamp = newStamp(*entry.element);
   }
 
  private:
   // Where the stamp goes among the entries, the gap aside: its slots hold no stamp.
-  std::size_t PlaceOf(std::uint64_t stamp) const;
+  std::size_t PlaceOf(std::uint32_t stamp) const;
   // The stamp of the last slot outside the gap; 0 when there is none.
-  std::uint64_t LastStamp() const;
+  std::uint32_t LastStamp() const;
   bool InGap(std::size_t index) const;
   void MoveGapTo(std::size_t place);
   void OpenGap(std::size_t place);
   void CloseEmptySlots();
 
+  // Counts and places in four bytes, as many as a run's list has elements: a document
+  // indexes each of its references in each run.
   std::vector<CEntry> m_entries;
-  std::size_t m_count = 0;
-  std::size_t m_gapBegin = 0;
-  std::size_t m_gapEnd = 0;
+  std::uint32_t m_count = 0;
+  std::uint32_t m_gapBegin = 0;
+  std::uint32_t m_gapEnd = 0;
 };

@@ -287,6 +287,9 @@ class CRun : public CObjWithProp {
   // The run record (see run_archive.cpp); reading throws CArchiveError on damage.
   void Serialize(CArchiveWriter& archive) const override;
   void Serialize(CArchiveReader& archive) override;
+  // Room for that many more elements, owned and listed as devices, for a record about to
+  // be read whose element records were counted: the lists then take no growing steps.
+  void ReserveElements(std::size_t count);
   // The size of the run's record when it was last written; 0 before.
   std::size_t LastStoredSize() const { return m_lastStoredSize.load(std::memory_order_relaxed); }
 

@@ -103,12 +103,24 @@ void CRun::ReadElementList(CArchiveReader& archive, CElementRecordReader& reader
   // Filed before anyone else may ask: the questions of a filed run change nothing.
   FileOwned();
   m_refIndex.ShrinkToFit();
+  // Grown by doubling (a record read without its elements counted first), or reserved for
+  // length records among the devices, the lists would keep room unused in every run.
+  m_owned.shrink_to_fit();
+  m_devices.shrink_to_fit();
+  m_lengths.shrink_to_fit();
+}
+
+void CRun::ReserveElements(std::size_t count) {
+  m_owned.reserve(m_owned.size() + count);
+  m_ownedPlaces.Reserve(m_owned, m_owned.size() + count);
+  m_devices.reserve(m_devices.size() + count);
 }
 
 void CRun::ReadElementRecords(CArchiveReader& archive, CElementRecordReader& reader) {
   using Nesting = CElementRecordReader::Nesting;
   const std::uint32_t lengthCount = archive.ReadDword();
   archive.RequireCount(lengthCount, ElementRecordForm::kMinRecordBytes, "length records");
+  m_lengths.reserve(m_lengths.size() + lengthCount);
   for (std::uint32_t i = 0; i < lengthCount; ++i) {
     CDev* record = NewElement();
     reader.Read(*record, Nesting::kNone);

@@ -29,6 +29,7 @@ struct CRunReadAside {
   std::unique_ptr<CRun> made;       // the run made for the reading, until its document takes it
   std::vector<std::uint8_t> bytes;  // the run's record, its code first
   std::size_t offset = 0;           // of bytes[0] in the file
+  std::size_t elements = 0;         // the element records in bytes, as skimmed
   CRunReadSink sink;
   enum class EState { kQueued, kReading, kRead, kFailed } state = EState::kQueued;
 };

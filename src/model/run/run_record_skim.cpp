@@ -104,6 +104,7 @@ CRunRecordSkimmer::CRunRecordSkimmer(int fileVersion)
     : m_version(fileVersion), m_annotations(m_noAnnotations, m_noRuns, fileVersion) {}
 
 void CRunRecordSkimmer::SkipRun(CArchiveReader& archive) {
+  m_elements = 0;
   SkipProperties(archive);
   for (int text = 0; text < 3; ++text) archive.SkipString();  // name, comment, calibre
   const std::uint8_t high = archive.ReadByte();
@@ -126,6 +127,7 @@ void CRunRecordSkimmer::SkipRun(CArchiveReader& archive) {
 // records are kept on a stack of their own rather than on the call stack.
 void CRunRecordSkimmer::SkipElement(CArchiveReader& archive) {
   SkipHead(archive);
+  ++m_elements;
   m_openFaces.assign(1, 0);
   while (!m_openFaces.empty()) {
     if (m_openFaces.back()++ == CDev::kFaceCount) {
@@ -137,6 +139,7 @@ void CRunRecordSkimmer::SkipElement(CArchiveReader& archive) {
     archive.Skip(1);  // the free-face value
     if (archive.ReadByte() == 0) continue;
     SkipHead(archive);
+    ++m_elements;
     m_openFaces.push_back(0);
   }
 }

@@ -3,6 +3,7 @@
 #include "model/annotation/annotation_archive.h"
 #include "model/annotation/annotation_list.h"
 
+#include <cstddef>
 #include <vector>
 
 class CArchiveReader;
@@ -20,6 +21,8 @@ class CRunRecordSkimmer {
   // Passes one run's record after its code. Throws CArchiveError where the record cannot
   // be passed.
   void SkipRun(CArchiveReader& archive);
+  // The element records, nested ones included, of the last run passed.
+  std::size_t LastRunElements() const { return m_elements; }
 
  private:
   // One element record with the records nested in it.
@@ -33,4 +36,5 @@ class CRunRecordSkimmer {
   CAnnotationArchive m_annotations;
   // The next face of every record open, the innermost last.
   std::vector<int> m_openFaces;
+  std::size_t m_elements = 0;
 };

@@ -58,4 +58,24 @@ TEST(ElementExtrasTest, APartRecordLetGoLeavesTheOtherFields) {
   EXPECT_EQ(element.GetComment(), "near the door");
 }
 
+// A tap-off unit's attached element is the run's to give: a copy is attached to nothing, and
+// its texts, though shared, change alone.
+TEST(ElementExtrasTest, ACopyIsAttachedToNothingAndItsTextsChangeAlone) {
+  CDev host;
+  CDev unit;
+  unit.SetAttached(&host);
+  unit.SetComment("first");
+  CDev copy(unit);
+  EXPECT_EQ(copy.GetAttached(), nullptr);
+  copy.SetComment("second");
+  copy.SetAttached(&unit);
+  EXPECT_EQ(unit.GetComment(), "first");
+  EXPECT_EQ(unit.GetAttached(), &host);
+  EXPECT_EQ(copy.GetComment(), "second");
+  EXPECT_EQ(copy.GetAttached(), &unit);
+  unit.SetAttached(nullptr);
+  EXPECT_EQ(unit.GetAttached(), nullptr);
+  EXPECT_EQ(unit.GetComment(), "first");
+}
+
 }  // namespace

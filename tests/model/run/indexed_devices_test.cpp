@@ -58,9 +58,9 @@ class IndexedDevicesTest : public ::testing::TestWithParam<SweepCase> {
   }
   // The rule: every filed element once, by stamp.
   void ExpectAsFiled(const std::string& when) {
-    std::vector<CIndexedDevices::CEntry> seen;
-    for (const auto& entry : m_devices) seen.push_back(entry);
-    const std::vector<CIndexedDevices::CEntry> expected(m_filed.begin(), m_filed.end());
+    std::vector<std::pair<std::uint64_t, CDev*>> seen;
+    for (const auto& [stamp, element] : m_devices) seen.emplace_back(stamp, element);
+    const std::vector<std::pair<std::uint64_t, CDev*>> expected(m_filed.begin(), m_filed.end());
     ASSERT_EQ(seen, expected) << when;
     EXPECT_EQ(m_devices.size(), expected.size()) << when;
     EXPECT_EQ(m_devices.empty(), expected.empty()) << when;

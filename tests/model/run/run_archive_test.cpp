@@ -2,6 +2,8 @@
 // link and box, no records gained, every tap-off unit on the element it was attached to,
 // and what the writer cannot write back refused.
 
+#include "model/document/dorne_doc.h"
+#include "model/run/run_record_skim.h"
 #include "model/run/run_test_support.h"
 
 #include "support/golden_file.h"
@@ -433,3 +435,20 @@ TEST_F(RunArchiveTest, OwnershipOfElementsReadFollowsMovesAndDeletes) {
 }
 
 }  // namespace
+
+// A run read aside is given room for the elements its record holds, as the skimmer counts
+// them: every record, the nested ones of the chain, the length records and the devices.
+TEST_F(RunArchiveTest, TheSkimmerCountsEveryElementRecordOfTheRun) {
+  const std::vector<std::uint8_t> bytes = ReadGoldenBytes("model/run_fields_links_boxes.bin");
+  auto copy = Read(bytes);
+  std::size_t elements = copy->GetLengthRecords().size();
+  for (const CDev* device : copy->GetDevices()) {
+    elements += device->GetKind() == CDev::kAccessory || device->GetKind() == CDev::kTapOff;
+  }
+  elements += WalkRun(*copy).size();
+  CRunRecordSkimmer skimmer(CDorneDoc::kFileVersion);
+  CArchiveReader reader(bytes);
+  skimmer.SkipRun(reader);
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(skimmer.LastRunElements(), elements);
+}
