@@ -1,6 +1,5 @@
 #include "app/options_values.h"
 
-#include "app/app_settings_lock.h"
 #include "app/dorne_app.h"
 #include "app/info_dialog_rules.h"
 #include "app/language_mapping.h"
@@ -75,22 +74,16 @@ void ApplySwitches(const COptionsDesign& d, CAppSettings& settings) {
 // first rebuild, everything else before the runs are refreshed.
 bool ApplyFrameValues(CDorneApp& app, const COptionsValues& values, COptionsFrame& frame) {
   CAppSettings& settings = app.Settings();
-  {
-    const std::unique_lock lock(AppSettingsMutex());
-    ApplyFactors(values.percents, settings);
-    settings.jointOverhang = values.design.jointOverhang;
-    settings.realJoint = values.design.realJoint ? 1 : 0;
-    settings.boxOverhang = values.design.boxOverhang;
-  }
+  ApplyFactors(values.percents, settings);
+  settings.jointOverhang = values.design.jointOverhang;
+  settings.realJoint = values.design.realJoint ? 1 : 0;
+  settings.boxOverhang = values.design.boxOverhang;
   frame.RebuildScene();
   bool written = true;
-  {
-    const std::unique_lock lock(AppSettingsMutex());
-    ApplySwitches(values.design, settings);
-    for (int kind = 0; kind < kLabelKindCount; ++kind)
-      settings.labels[LabelStyleOfKind(kind)] = values.labels[static_cast<std::size_t>(kind)];
-    settings.colors = values.colors;
-  }
+  ApplySwitches(values.design, settings);
+  for (int kind = 0; kind < kLabelKindCount; ++kind)
+    settings.labels[LabelStyleOfKind(kind)] = values.labels[static_cast<std::size_t>(kind)];
+  settings.colors = values.colors;
   for (int kind = 0; kind < kLabelKindCount; ++kind) {
     const CLabelStyle& style = values.labels[static_cast<std::size_t>(kind)];
     written = WriteLabelStyle(app.Profile(), LabelStyleOfKind(kind), style) && written;
@@ -152,7 +145,6 @@ COptionsApplied ApplyOptionsValues(CDorneApp& app, const COptionsValues& values,
   COptionsApplied applied;
   {
     CAppSettings& settings = app.Settings();
-    const std::unique_lock lock(AppSettingsMutex());
     if (IsChosen(values.languageIndex, languages))
       settings.languageId =
           LanguageNumberText(languages[static_cast<std::size_t>(values.languageIndex)].key);

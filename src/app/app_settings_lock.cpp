@@ -1,6 +1,0 @@
-#include "app/app_settings_lock.h"
-
-std::shared_mutex& AppSettingsMutex() {
-  static std::shared_mutex mutex;
-  return mutex;
-}
