@@ -171,13 +171,15 @@ TEST(SnapshotWriterTest, StreamedFilesReuseTheBuffersOfTheStretchesWritten) {
     const std::string path = folder.File(std::to_string(file));
     ASSERT_TRUE(writer.Begin(path));
     room = writer.Room();
+    // As the undo does: the last stretch goes with the end, so no buffer is dropped
+    // between files and none is counted twice because the allocator moved it.
     for (int stretch = 0; stretch < 8; ++stretch) {
       if (room.empty()) room = Pattern(1 << 16, static_cast<std::uint8_t>(stretch));
       if (std::find(seen.begin(), seen.end(), room.data()) == seen.end())
         seen.push_back(room.data());
-      room = writer.Append(std::move(room));
+      if (stretch < 7) room = writer.Append(std::move(room));
     }
-    writer.End(true);
+    writer.End(true, std::move(room));
     writer.WaitFor(path);
     EXPECT_EQ(fs::file_size(path), 8u << 16) << file;
   }
