@@ -89,18 +89,13 @@ QMdiSubWindow* CRunDocuments::NewDocument(QMdiArea& area) {
 }
 
 void CRunDocuments::MakeFirstDocument(QWidget* parent, const QString& modelPath) {
-  std::unique_ptr<CDorneDoc> document = MakeDocument();
-  document->OnNewDocument(InterfaceToday().toStdString());
   m_app.SetIdlePrompt(true);
   ++m_untitledCount;
   if (modelPath.isEmpty()) return;
+  // A document let go unseen shows nothing of its own: only its model's reading can be
+  // told, so the model is read and no new document is made and seeded from it.
   QString problem;
-  const std::unique_ptr<CDorneDoc> model = ReadDocument(modelPath, problem);
-  if (!model) {
-    m_dialogs.Message(parent, problem, kMbOk | kMbIconError);
-    return;
-  }
-  document->CopyFromModel(*model);
+  if (!ReadDocument(modelPath, problem)) m_dialogs.Message(parent, problem, kMbOk | kMbIconError);
 }
 
 std::unique_ptr<CDorneDoc> CRunDocuments::ReadDocument(const QString& path,
