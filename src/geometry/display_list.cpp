@@ -84,7 +84,8 @@ void CDisplayList::ResetNode(CDisplayNode& node) {
   node.prev = node.next = nullptr;
   node.marks = 0;
   node.filing = CScreenGrid::Filing();
-  node.head = node.groupFirst = node.groupLast = nullptr;
+  // Its links went when it last left a group, or with the list's emptying.
+  node.riding = 0;
   node.key = node.stamp = 0;
 }
 
@@ -129,8 +130,8 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
   // A box going in a second time must be in the depth order itself.
   if (const BoxNodes* listed = m_boxes.Find(&box); listed != nullptr && listed->count == 1) {
     CDisplayNode* first = listed->nodes[0];
-    if (first->head != nullptr || HasRiders(*first))
-      LetRidersGo(first->head != nullptr ? first->head : first);
+    if (CDisplayNode* head = HeadOf(*first); head != nullptr || HasRiders(*first))
+      LetRidersGo(head != nullptr ? head : first);
   }
   box.SetListed(true);
   BoxNodes& entry = m_boxes[&box];
@@ -373,7 +374,7 @@ void CDisplayList::CheckGrid() {
 void CDisplayList::FileAll(std::span<CBox* const> boxes) {
   m_grid.Layout(boxes);
   for (CDisplayNode* node = m_head; node != nullptr; node = node->next) {
-    if (node->head == nullptr) m_grid.Add(node);
+    if (HeadOf(*node) == nullptr) m_grid.Add(node);
   }
   m_misfitsAfterLayout = m_grid.MisfitCount();
 }
@@ -389,7 +390,7 @@ void CDisplayList::Remove(CBox& box) {
   m_boxes.Erase(&box);
   for (int i = 0; i < entry.count; ++i) {
     CDisplayNode* node = entry.nodes[i];
-    if (node->head != nullptr) RemoveRider(node);
+    if (HeadOf(*node) != nullptr) RemoveRider(node);
     else if (HasRiders(*node)) node = HandOverToRider(node);
     RemoveNode(node);
   }
@@ -432,6 +433,7 @@ void CDisplayList::Clear() {
   m_grid.Reset();
   m_misfitsAfterLayout = 0;
   m_riders = 0;
+  m_riderLinks.clear();
   m_keyed = true;
   m_dirty.clear();
 }
@@ -454,6 +456,7 @@ void CDisplayList::SwapContents(CDisplayList& other) {
   swap(m_keyed, other.m_keyed);
   swap(m_dirty, other.m_dirty);
   swap(m_riders, other.m_riders);
+  swap(m_riderLinks, other.m_riderLinks);
   ForgetLastOrder();
   other.ForgetLastOrder();
   m_cursor = other.m_cursor = nullptr;
@@ -516,8 +519,9 @@ void CDisplayList::Refile(const CBox& box) {
   // A box that moved no longer coincides with its group.
   for (int i = 0; i < entry->count; ++i) {
     CDisplayNode* node = entry->nodes[i];
-    if (node->head == nullptr && !HasRiders(*node)) continue;
-    LetRidersGo(node->head != nullptr ? node->head : node);
+    CDisplayNode* head = HeadOf(*node);
+    if (head == nullptr && !HasRiders(*node)) continue;
+    LetRidersGo(head != nullptr ? head : node);
     entry = m_boxes.Find(&box);
     if (entry == nullptr) return;
   }

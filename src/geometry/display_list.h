@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -36,13 +37,6 @@ struct CDisplayNode {
   // Bookkeeping of the list: an order key that grows from head to tail, and marks of
   // the current insertion (see CDisplayList::NextGeneration).
   std::int64_t label = 0;
-  // A box that coincides with a listed one rides with that one's node (its head) instead
-  // of taking part in the depth order itself: it has no edges and no screen cells, and
-  // stands next to its head and the head's other riders. A head with riders knows the
-  // first and the last node of its group; both are null for a node without riders.
-  CDisplayNode* head = nullptr;
-  CDisplayNode* groupFirst = nullptr;
-  CDisplayNode* groupLast = nullptr;
   // Of a list filled in a known order (InsertUnlisted with keys): the box's key in that
   // order (kNoKey when inserted without one), and the key of the node in whose place it
   // went (its own when none: see display_list_keyed.cpp).
@@ -63,9 +57,16 @@ struct CDisplayNode {
   std::uint32_t step = 0;  // place in the insertion order of a re-sort
   CScreenGrid::Filing filing;
   std::uint8_t flags = 0;
+  // A box that coincides with a listed one rides with that one's node (its head) instead
+  // of taking part in the depth order itself: it has no edges and no screen cells, and
+  // stands next to its head and the head's other riders. Few nodes ride or lead a group,
+  // so the list keeps their links (CDisplayList::HeadOf); these bits say which nodes have
+  // them, which spares the look-up for the others.
+  enum ERiding : std::uint8_t { kRider = 1, kGroupHead = 2 };
+  std::uint8_t riding = 0;
 };
 // A scene holds tens of thousands of nodes.
-static_assert(sizeof(CDisplayNode) <= 144);
+static_assert(sizeof(CDisplayNode) <= 120);
 
 // The scene's boxes in painting order, back to front, with the depth edges that fix it.
 //
@@ -280,8 +281,10 @@ class CDisplayList {
   // again unchanged (the view panned or zoomed) need not walk its nodes again.
   void KeepWalk(std::shared_ptr<const CWalk> nodes) const;
 
-  // The riders of a head (see CDisplayNode::head), 0 for any other node.
-  static std::size_t RiderCount(const CDisplayNode& node);
+  // The node a rider rides with (see CDisplayNode::riding), null for any other node.
+  CDisplayNode* HeadOf(const CDisplayNode& node) const;
+  // The riders of a head, 0 for any other node.
+  std::size_t RiderCount(const CDisplayNode& node) const;
   // The last generation of marks before they start over (NextGeneration).
   static constexpr std::uint32_t kLastGeneration = (1u << (32 - CDisplayNode::kMarkBits)) - 1;
 
@@ -368,11 +371,17 @@ class CDisplayList {
   void RemoveRider(CDisplayNode* node);
   CDisplayNode* HandOverToRider(CDisplayNode* head);
   void LetRidersGo(CDisplayNode* head);
-  static bool HasRiders(const CDisplayNode& node) { return node.groupFirst != nullptr; }
+  static bool HasRiders(const CDisplayNode& node) {
+    return (node.riding & CDisplayNode::kGroupHead) != 0;
+  }
   // After a rider left the head's group: a group of the head alone is none.
-  static void EndGroupIfAlone(CDisplayNode& head);
-  static CDisplayNode* GroupFirst(CDisplayNode* node);
-  static CDisplayNode* GroupLast(CDisplayNode* node);
+  void EndGroupIfAlone(CDisplayNode& head);
+  CDisplayNode* GroupFirst(CDisplayNode* node) const;
+  CDisplayNode* GroupLast(CDisplayNode* node) const;
+  void SetHead(CDisplayNode& rider, CDisplayNode* head);
+  void SetGroup(CDisplayNode& head, CDisplayNode* first, CDisplayNode* last);
+  // The node neither rides nor leads a group any more, whatever its bits said.
+  void ForgetRiding(CDisplayNode& node);
   void ExpandGroups(std::vector<CDisplayNode*>& order) const;
   // Whether the box meets, on screen, a listed node whose box `own` does not hold.
   template <class Own>
@@ -426,6 +435,13 @@ class CDisplayList {
   bool m_keyed = true;
   std::unordered_set<CBox*> m_dirty;
   std::size_t m_riders = 0;
+  // A rider's head, or the first and the last node of a head's group.
+  struct RiderLinks {
+    CDisplayNode* head = nullptr;
+    CDisplayNode* first = nullptr;
+    CDisplayNode* last = nullptr;
+  };
+  std::unordered_map<const CDisplayNode*, RiderLinks> m_riderLinks;
   bool m_noRiders = false;               // while riders are let go
   CDisplayNode* m_firstFront = nullptr;  // first node found in front of the new one
   // Work space of one insertion, kept to spare allocations.

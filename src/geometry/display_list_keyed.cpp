@@ -58,7 +58,7 @@ bool CDisplayList::VisitMeeting(CBox& box, Add&& add) const {
   }
   // A rider meets what its head meets, and riders are not in the screen cells.
   auto addGroup = [&](CDisplayNode* node) {
-    if (node->head == nullptr && !HasRiders(*node)) return;
+    if (HeadOf(*node) == nullptr && !HasRiders(*node)) return;
     CDisplayNode* const last = GroupLast(node);
     for (CDisplayNode* x = GroupFirst(node);; x = x->next) {
       if (x->box != &box) add(x->box);

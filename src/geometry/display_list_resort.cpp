@@ -782,15 +782,13 @@ const CDisplayList::Answer* CDisplayList::CResortPlan::CoincidingHead(std::size_
   const Answer* head = nullptr;
   for (std::size_t k = spot.alikeFrom; k < spot.alikeTo; ++k) {
     const CDisplayNode* other = alike[k].other;
-    if (other->head == nullptr && (head == nullptr || other->label < head->other->label))
+    if (m_list.HeadOf(*other) == nullptr && (head == nullptr || other->label < head->other->label))
       head = &alike[k];
   }
   return head;
 }
 
-void CDisplayList::CResortPlan::ClearGroup(CDisplayNode& node) {
-  node.head = node.groupFirst = node.groupLast = nullptr;
-}
+void CDisplayList::CResortPlan::ClearGroup(CDisplayNode& node) { m_list.ForgetRiding(node); }
 
 void CDisplayList::CResortPlan::Link() {
   BeginLink();
@@ -831,7 +829,7 @@ void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::vector<CDisplayNode
   list.m_answers.clear();
   // Riders are met by none: they are not in the grid Insert looks in.
   for (std::size_t k = spot.from; k < spot.to; ++k) {
-    if (answers[k].other->head == nullptr) list.m_answers.push_back(answers[k]);
+    if (list.HeadOf(*answers[k].other) == nullptr) list.m_answers.push_back(answers[k]);
   }
   std::sort(list.m_answers.begin(), list.m_answers.end(),
             [](const Answer& a, const Answer& b) { return a.other->label < b.other->label; });
@@ -855,7 +853,7 @@ void CDisplayList::CResortPlan::Restore() {
   // nodes filed so far but the riders, or none.
   if (m_list.m_riders != 0) {
     for (CDisplayNode* node : m_steps) {
-      if (node->head != nullptr) m_list.m_grid.Remove(node);
+      if (m_list.HeadOf(*node) != nullptr) m_list.m_grid.Remove(node);
     }
   }
   const std::size_t chunks = CParallelChunks::ChunkCount(m_boxes.size(), kMinStepsPerThread);

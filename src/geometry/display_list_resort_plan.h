@@ -115,7 +115,7 @@ class CDisplayList::CResortPlan {
   // Of Link: the head that step's node rides with, as Insert would find it, with the
   // depth answer of the two; null when it rides with none.
   const Answer* CoincidingHead(std::size_t step) const;
-  static void ClearGroup(CDisplayNode& node);
+  void ClearGroup(CDisplayNode& node);
   // Whether the stop flag is set, looked at every so many items of a loop.
   bool StoppedAt(std::size_t item) const;
   bool Stopped() const { return m_stop != nullptr && m_stop->load(std::memory_order_relaxed); }

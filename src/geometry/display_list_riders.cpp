@@ -10,31 +10,56 @@
 CDisplayNode* CDisplayList::FindCoincidingHead(const CDisplayNode& node) const {
   if (m_noRiders || node.flags != 0) return nullptr;
   for (CDisplayNode* other : m_candidates) {
-    if (other->head == nullptr && other->flags == 0 && m_rules.AnswerAlike(*node.box, *other->box))
+    if (HeadOf(*other) == nullptr && other->flags == 0 &&
+        m_rules.AnswerAlike(*node.box, *other->box))
       return other;
   }
   return nullptr;
 }
 
-CDisplayNode* CDisplayList::GroupFirst(CDisplayNode* node) {
-  CDisplayNode* head = node->head != nullptr ? node->head : node;
-  return HasRiders(*head) ? head->groupFirst : head;
+CDisplayNode* CDisplayList::HeadOf(const CDisplayNode& node) const {
+  if (!(node.riding & CDisplayNode::kRider)) return nullptr;
+  return m_riderLinks.find(&node)->second.head;
 }
 
-CDisplayNode* CDisplayList::GroupLast(CDisplayNode* node) {
-  CDisplayNode* head = node->head != nullptr ? node->head : node;
-  return HasRiders(*head) ? head->groupLast : head;
+CDisplayNode* CDisplayList::GroupFirst(CDisplayNode* node) const {
+  CDisplayNode* head = HeadOf(*node);
+  if (head == nullptr) head = node;
+  return HasRiders(*head) ? m_riderLinks.find(head)->second.first : head;
+}
+
+CDisplayNode* CDisplayList::GroupLast(CDisplayNode* node) const {
+  CDisplayNode* head = HeadOf(*node);
+  if (head == nullptr) head = node;
+  return HasRiders(*head) ? m_riderLinks.find(head)->second.last : head;
+}
+
+void CDisplayList::SetHead(CDisplayNode& rider, CDisplayNode* head) {
+  if (head == nullptr) return ForgetRiding(rider);
+  m_riderLinks[&rider] = {head, nullptr, nullptr};
+  rider.riding = CDisplayNode::kRider;
+}
+
+void CDisplayList::SetGroup(CDisplayNode& head, CDisplayNode* first, CDisplayNode* last) {
+  m_riderLinks[&head] = {nullptr, first, last};
+  head.riding = CDisplayNode::kGroupHead;
+}
+
+void CDisplayList::ForgetRiding(CDisplayNode& node) {
+  if (node.riding == 0) return;
+  m_riderLinks.erase(&node);
+  node.riding = 0;
 }
 
 void CDisplayList::EndGroupIfAlone(CDisplayNode& head) {
-  if (head.groupFirst == &head && head.groupLast == &head)
-    head.groupFirst = head.groupLast = nullptr;
+  if (GroupFirst(&head) == &head && GroupLast(&head) == &head) ForgetRiding(head);
 }
 
-std::size_t CDisplayList::RiderCount(const CDisplayNode& node) {
+std::size_t CDisplayList::RiderCount(const CDisplayNode& node) const {
   if (!HasRiders(node)) return 0;
+  const RiderLinks& group = m_riderLinks.find(&node)->second;
   std::size_t count = 0;
-  for (const CDisplayNode* x = node.groupFirst; x != node.groupLast; x = x->next) ++count;
+  for (const CDisplayNode* x = group.first; x != group.last; x = x->next) ++count;
   return count;  // the group's nodes less the head
 }
 
@@ -46,11 +71,10 @@ void CDisplayList::AddRider(CDisplayNode* node, CDisplayNode* head, bool behind)
   // Where the insertion would put it among its twins: before them when they lie in front.
   CDisplayNode* const first = GroupFirst(head);
   CDisplayNode* const last = GroupLast(head);
-  node->head = head;
+  SetHead(*node, head);
   node->stamp = head->stamp;
   ++m_riders;
-  head->groupFirst = behind ? node : first;
-  head->groupLast = behind ? last : node;
+  SetGroup(*head, behind ? node : first, behind ? last : node);
   CDisplayNode* next = behind ? first : last->next;
   if (next == nullptr) return Append(node);
   LinkBefore(node, next);
@@ -59,19 +83,21 @@ void CDisplayList::AddRider(CDisplayNode* node, CDisplayNode* head, bool behind)
 }
 
 void CDisplayList::RemoveRider(CDisplayNode* node) {
-  CDisplayNode* head = node->head;
-  if (head->groupFirst == node) head->groupFirst = node->next;
-  if (head->groupLast == node) head->groupLast = node->prev;
+  CDisplayNode* head = HeadOf(*node);
+  RiderLinks& group = m_riderLinks.find(head)->second;
+  if (group.first == node) group.first = node->next;
+  if (group.last == node) group.last = node->prev;
   EndGroupIfAlone(*head);
   --m_riders;
-  node->head = nullptr;
+  ForgetRiding(*node);
 }
 
 CDisplayNode* CDisplayList::HandOverToRider(CDisplayNode* head) {
   // The rider next to the leaving head takes its box's place in the node, which keeps its
   // edges and screen cells; the rider's own node goes instead. The boxes left keep their
   // order.
-  CDisplayNode* rider = head->prev != nullptr && head->prev->head == head ? head->prev : head->next;
+  CDisplayNode* rider =
+      head->prev != nullptr && HeadOf(*head->prev) == head ? head->prev : head->next;
   CBox* const riderBox = rider->box;
   BoxNodes* entry = m_boxes.Find(riderBox);
   for (int i = 0; i < entry->count; ++i) {
@@ -83,11 +109,12 @@ CDisplayNode* CDisplayList::HandOverToRider(CDisplayNode* head) {
   rider->box = head->box;
   head->box = riderBox;
   head->key = rider->key;
-  if (head->groupFirst == rider) head->groupFirst = head;
-  if (head->groupLast == rider) head->groupLast = head;
+  RiderLinks& group = m_riderLinks.find(head)->second;
+  if (group.first == rider) group.first = head;
+  if (group.last == rider) group.last = head;
   EndGroupIfAlone(*head);
   --m_riders;
-  rider->head = nullptr;
+  ForgetRiding(*rider);
   return rider;
 }
 

@@ -76,9 +76,9 @@ std::string DescribeFilled(const CScene& scene) {
   out << (list.Keyed() ? "keyed" : "not keyed") << ", " << list.Size() << " nodes\n";
   for (const CDisplayNode* n = list.Head(); n != nullptr; n = n->next) {
     out << scene.ids.at(n->box) << ((n->flags & 2) ? "'" : "") << " head "
-        << (n->head != nullptr ? std::to_string(scene.ids.at(n->head->box)) : "-") << " riders "
-        << CDisplayList::RiderCount(*n) << std::hex << " key " << n->key << " stamp " << n->stamp
-        << std::dec << " [";
+        << (list.HeadOf(*n) != nullptr ? std::to_string(scene.ids.at(list.HeadOf(*n)->box)) : "-")
+        << " riders " << list.RiderCount(*n) << std::hex << " key " << n->key << " stamp "
+        << n->stamp << std::dec << " [";
     for (const CDisplayNode* t : CDisplayList::EdgeTargets(*n))
       out << scene.ids.at(t->box) << ((t->flags & 2) ? "'" : "") << ",";
     out << "]\n";
@@ -90,7 +90,7 @@ std::string DescribeFilled(const CScene& scene) {
 std::size_t Riders(const CDisplayList& list) {
   std::size_t riders = 0;
   for (const CDisplayNode* n = list.Head(); n != nullptr; n = n->next)
-    riders += n->head != nullptr ? 1 : 0;
+    riders += list.HeadOf(*n) != nullptr ? 1 : 0;
   return riders;
 }
 

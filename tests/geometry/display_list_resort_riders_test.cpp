@@ -14,9 +14,10 @@
 namespace {
 
 std::size_t RiderCount(const CScene& scene) {
+  const CDisplayList& list = scene.projection.GetDisplayList();
   std::size_t riders = 0;
-  for (const CDisplayNode* n = scene.projection.GetDisplayList().Head(); n != nullptr; n = n->next)
-    riders += n->head != nullptr ? 1 : 0;
+  for (const CDisplayNode* n = list.Head(); n != nullptr; n = n->next)
+    riders += list.HeadOf(*n) != nullptr ? 1 : 0;
   return riders;
 }
 
