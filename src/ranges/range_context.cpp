@@ -1,5 +1,11 @@
 #include "ranges/range_context.h"
 
+namespace {
+
+thread_local std::vector<CRangeContext::CNotice>* t_heldNotices = nullptr;
+
+}  // namespace
+
 CRangeContext& CRangeContext::Instance() {
   static CRangeContext context;
   return context;
@@ -7,9 +13,20 @@ CRangeContext& CRangeContext::Instance() {
 
 void CRangeContext::Reset() { *this = CRangeContext(); }
 
+void CRangeContext::Notify(int message, const std::string& argument) const {
+  if (t_heldNotices != nullptr) t_heldNotices->emplace_back(message, argument);
+  else if (m_notifier) m_notifier(message, argument);
+}
+
+CRangeContext::CHeldNotices::CHeldNotices(std::vector<CNotice>& notices) : m_before(t_heldNotices) {
+  t_heldNotices = &notices;
+}
+
+CRangeContext::CHeldNotices::~CHeldNotices() { t_heldNotices = m_before; }
+
 void CRangeContext::ReportUnreadableTable(const std::string& path) {
   ++m_unreadable;
   m_lastUnreadable = path;
   if (!m_reported.insert(path).second) return;
-  if (m_notifier) m_notifier(kMessageTableUnreadable, path);
+  Notify(kMessageTableUnreadable, path);
 }

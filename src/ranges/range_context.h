@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the range loaders read of the running application: the catalogue folder, the
@@ -39,9 +40,23 @@ class CRangeContext {
   std::string LookupText(int number) const { return m_lookup ? m_lookup(number) : std::string(); }
   void SetNotifier(Notifier notifier) { m_notifier = std::move(notifier); }
   // Tells the notifier of a message for the user (a rule's warning by its number).
-  void Notify(int message, const std::string& argument) const {
-    if (m_notifier) m_notifier(message, argument);
-  }
+  void Notify(int message, const std::string& argument) const;
+
+  // A message and its %1, as the notifier is told them.
+  using CNotice = std::pair<int, std::string>;
+  // While one lives, what the notifier would be told on the thread that made it is kept in
+  // the list instead: a document read for the window thread on another thread has its
+  // notices told there, in their order, once that thread takes the document.
+  class CHeldNotices {
+   public:
+    explicit CHeldNotices(std::vector<CNotice>& notices);
+    ~CHeldNotices();
+    CHeldNotices(const CHeldNotices&) = delete;
+    CHeldNotices& operator=(const CHeldNotices&) = delete;
+
+   private:
+    std::vector<CNotice>* m_before;
+  };
 
   // Counts one opening of a range table (so that tests and benchmarks can tell how often
   // tables are read).

@@ -24,11 +24,25 @@ constexpr int kMsgNoPartBuilder = 8091;
 
 // The installed notifier (not owned), or null to detach; returns the previous one.
 CWorkNotifier* SetWorkNotifier(CWorkNotifier* notifier);
-// The installed notifier on the window thread; null on any other.
+// The installed notifier on the window thread; on any other, the one a CThreadWorkNotifier
+// of that thread gives, else null.
 CWorkNotifier* GetWorkNotifier();
 
-// Forwarded to the installed notifier; nothing without one, or off the window thread
-// (platform/window_thread.h).
+// While one lives, work on the thread that made it tells the notifier given (not owned):
+// a document read for the window thread on another thread keeps what it would tell, for
+// the window thread to tell once it takes the document.
+class CThreadWorkNotifier {
+ public:
+  explicit CThreadWorkNotifier(CWorkNotifier& notifier);
+  ~CThreadWorkNotifier();
+  CThreadWorkNotifier(const CThreadWorkNotifier&) = delete;
+  CThreadWorkNotifier& operator=(const CThreadWorkNotifier&) = delete;
+
+ private:
+  CWorkNotifier* m_before;
+};
+
+// Forwarded to GetWorkNotifier()'s notifier; nothing without one.
 void ShowWorkStatus(int message);
 void ReportWorkProblem(const std::string& text);
 void ShowWorkMessage(int message);

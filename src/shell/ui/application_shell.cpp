@@ -69,8 +69,18 @@ const std::vector<CCatalogueEntry>& CApplicationShell::Catalogues() const {
   return CRunEnvironment::Instance().Catalogues();
 }
 
-void CApplicationShell::CreateFrame() {
+// Read on a thread of their own while the frame and the splash are made: the default model
+// and the layout file of the command line, when it is to open as one.
+void CApplicationShell::StartReadingFiles() {
   m_layoutDocuments = std::make_unique<CRunDocuments>(*m_dialogs, m_app, m_units);
+  QString layout = QString::fromStdString(m_commandLine.file);
+  if (ClassifyFileByExtension(m_commandLine.file) != EFileKind::Layout ||
+      ReadModeAvailability(m_app).noGraphical)
+    layout.clear();
+  m_layoutDocuments->StartReadings(CDocumentCommands::DefaultModelPath(m_app), layout);
+}
+
+void CApplicationShell::CreateFrame() {
   m_catalogueMenu = std::make_unique<CCatalogueMenu>(m_app);
   auto opened = [this](const QString& path) {
     if (m_recentFiles.Add(path.toStdString()) && !m_recentFiles.WriteTo(m_app.Profile()))

@@ -82,6 +82,7 @@ class CApplicationShell : public QObject {
   void LoadLanguage();
   void LoadStartLists();
   void ConnectProductRanges();
+  void StartReadingFiles();
   void CreateFrame();
   void OpenFirstDocument();
   // The information dialog at start-up: false when the program is to end.

@@ -122,6 +122,7 @@ bool CApplicationShell::InitInstance(const QStringList& arguments) {
   m_app.ReadSettings();
   LoadLanguage();
   LoadStartLists();
+  StartReadingFiles();
   PassFontGate();  // before the language's font
   ApplyLanguageFont(CCurrentLanguage::Instance().Mapping());
   m_recentFiles.ReadFrom(m_app.Profile());

@@ -30,8 +30,11 @@ QMdiSubWindow* CDocumentCommands::OpenDocumentFile(const QString& path) {
 }
 
 QString CDocumentCommands::DefaultModelPath() const {
-  QString path =
-      QString::fromStdString(m_frame.Services().app->ProgramFolder()) + QStringLiteral("model.run");
+  return DefaultModelPath(*m_frame.Services().app);
+}
+
+QString CDocumentCommands::DefaultModelPath(const CDorneApp& app) {
+  QString path = QString::fromStdString(app.ProgramFolder()) + QStringLiteral("model.run");
   return QFileInfo::exists(path) ? path : QString();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/ui/command_target.h"
 
+class CDorneApp;
 class CMainFrame;
 class QMdiSubWindow;
 
@@ -21,6 +22,7 @@ class CDocumentCommands : public CCommandTarget {
   void NewFromModel(bool ask);
   // The program's "model.run" when it exists, else empty.
   QString DefaultModelPath() const;
+  static QString DefaultModelPath(const CDorneApp& app);
   void OnOpenRecentFile(int commandId);
 
   bool UpdateCommand(int commandId, CCommandState& state) override;

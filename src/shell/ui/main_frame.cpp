@@ -44,14 +44,6 @@ constexpr int kMsgRecentFilePlaceholder = 307;
 // Toolbar and menu states are refreshed this often, as idle processing did.
 constexpr int kCommandUpdateMs = 300;
 
-CModeAvailability ReadAvailability(const CDorneApp& app) {
-  const CProfile profile = app.Profile().ReadOnce();
-  auto read = [&profile](const CSettingKey& key) { return ReadSetting(profile, key); };
-  return ModeAvailabilityFromSettings(read(settings_key::kNoLinear),
-                                      read(settings_key::kNoReference),
-                                      read(settings_key::kNoDesign), read(settings_key::kNoDorne));
-}
-
 QString RecentEntryText(std::size_t index, const std::string& path) {
   QString text = QString::fromStdString(path);
   if (text.size() > 60) text = text.left(20) + QStringLiteral("...") + text.right(37);
@@ -61,13 +53,21 @@ QString RecentEntryText(std::size_t index, const std::string& path) {
 
 }  // namespace
 
+CModeAvailability ReadModeAvailability(const CDorneApp& app) {
+  const CProfile profile = app.Profile().ReadOnce();
+  auto read = [&profile](const CSettingKey& key) { return ReadSetting(profile, key); };
+  return ModeAvailabilityFromSettings(read(settings_key::kNoLinear),
+                                      read(settings_key::kNoReference),
+                                      read(settings_key::kNoDesign), read(settings_key::kNoDorne));
+}
+
 CMainFrame::CMainFrame(CFrameServices services, QWidget* parent)
     : QMainWindow(parent), m_services(std::move(services)) {
   setObjectName(QStringLiteral("main_frame"));
   setWindowIcon(ProgramIcon());
   if (!m_services.openUrl)
     m_services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-  m_availability = ReadAvailability(*m_services.app);
+  m_availability = ReadModeAvailability(*m_services.app);
   m_actions = new CFrameActions(this);
   connect(m_actions, &CFrameActions::CommandTriggered, this,
           [this](int commandId) { RouteCommand(commandId); });

@@ -45,6 +45,9 @@ struct CFrameServices {
   std::function<QString(const QString& path, EFileKind kind)> fileProblem;
 };
 
+// The ways of working the settings file offers.
+CModeAvailability ReadModeAvailability(const CDorneApp& app);
+
 // The program's main window: an MDI frame with five modes (start, empty, graphical,
 // linear, reference) that choose its menu bar and its toolbars. Every file open ends in
 // OpenAnyFile; the start-mode choice is carried out by ChooseStartMode. Commands go to

@@ -88,6 +88,18 @@ QMdiSubWindow* CRunDocuments::NewDocument(QMdiArea& area) {
   return AddWindow(area, std::move(document), QString(), title);
 }
 
+void CRunDocuments::StartReadings(const QString& modelPath, const QString& layoutPath) {
+  // Made here: a document reads the settings file as it is made.
+  auto readable = [this](const QString& path) {
+    return path.isEmpty() || !UnreadableFileMessage(path).isEmpty() ? nullptr : MakeDocument();
+  };
+  auto absolute = [](const QString& path) {
+    return path.isEmpty() ? std::string() : QFileInfo(path).absoluteFilePath().toStdString();
+  };
+  m_startReadings = std::make_unique<CStartReadings>(readable(modelPath), absolute(modelPath),
+                                                     readable(layoutPath), absolute(layoutPath));
+}
+
 void CRunDocuments::MakeFirstDocument(QWidget* parent, const QString& modelPath) {
   m_app.SetIdlePrompt(true);
   ++m_untitledCount;
@@ -95,22 +107,42 @@ void CRunDocuments::MakeFirstDocument(QWidget* parent, const QString& modelPath)
   // A document let go unseen shows nothing of its own: only its model's reading can be
   // told, so the model is read and no new document is made and seeded from it.
   QString problem;
-  if (!ReadDocument(modelPath, problem)) m_dialogs.Message(parent, problem, kMbOk | kMbIconError);
+  std::optional<CStartReadings::CRead> read;
+  if (m_startReadings)
+    read = m_startReadings->TakeModel(QFileInfo(modelPath).absoluteFilePath().toStdString());
+  if (read) problem = ProblemOf(read->result, modelPath);
+  else ReadDocument(modelPath, problem);
+  if (!problem.isEmpty()) m_dialogs.Message(parent, problem, kMbOk | kMbIconError);
 }
 
 std::unique_ptr<CDorneDoc> CRunDocuments::ReadDocument(const QString& path,
                                                        QString& problem) const {
+  // Never two readings at once: both would fill the range tables.
+  if (m_startReadings) m_startReadings->Wait();
   problem = UnreadableFileMessage(path);
   if (!problem.isEmpty()) return nullptr;
   std::unique_ptr<CDorneDoc> document = MakeDocument();
-  const CDocFileResult result =
-      document->OnOpenDocument(QFileInfo(path).absoluteFilePath().toStdString());
-  if (result.ok) return document;
+  problem =
+      ProblemOf(document->OnOpenDocument(QFileInfo(path).absoluteFilePath().toStdString()), path);
+  return problem.isEmpty() ? std::move(document) : nullptr;
+}
+
+std::unique_ptr<CDorneDoc> CRunDocuments::TakeOrReadDocument(const QString& path,
+                                                             QString& problem) {
+  std::optional<CStartReadings::CRead> read;
+  if (m_startReadings)
+    read = m_startReadings->TakeLayout(QFileInfo(path).absoluteFilePath().toStdString());
+  if (m_startReadings && m_startReadings->AllTaken()) m_startReadings.reset();
+  if (!read) return ReadDocument(path, problem);
+  problem = ProblemOf(read->result, path);
+  return problem.isEmpty() ? std::move(read->document) : nullptr;
+}
+
+QString CRunDocuments::ProblemOf(const CDocFileResult& result, const QString& path) {
+  if (result.ok) return {};
   // Version errors of models and snapshots read as damaged files.
-  problem = result.show
-                ? path + QStringLiteral("\n\n") + QString::fromStdString(result.text)
-                : QString::fromStdString(FileProblemText(kMsgBadFormat, path.toStdString()));
-  return nullptr;
+  return result.show ? path + QStringLiteral("\n\n") + QString::fromStdString(result.text)
+                     : QString::fromStdString(FileProblemText(kMsgBadFormat, path.toStdString()));
 }
 
 QString CRunDocuments::FileProblem(const QString& path) const {
@@ -129,7 +161,7 @@ QMdiSubWindow* CRunDocuments::OpenDocument(QMdiArea& area, const QString& path) 
     }
   }
   QString problem;
-  std::unique_ptr<CDorneDoc> document = ReadDocument(path, problem);
+  std::unique_ptr<CDorneDoc> document = TakeOrReadDocument(path, problem);
   if (!document) {
     m_dialogs.Message(area.window(), problem, kMbOk | kMbIconError);
     return nullptr;

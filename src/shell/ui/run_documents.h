@@ -8,6 +8,7 @@
 
 #include "shell/ui/layout_doc_window.h"
 #include "shell/ui/layout_documents.h"
+#include "shell/ui/start_readings.h"
 
 class CDorneApp;
 class CDorneDoc;
@@ -40,6 +41,11 @@ class CRunDocuments : public CLayoutDocuments {
   bool SaveAllModified() override;
   void CloseAllDocuments() override;
 
+  // The start-up's readings of the model file and of the layout file of its command line
+  // (an empty path: none), begun on a thread of their own while the frame is made:
+  // MakeFirstDocument and the opening of that file take them, and any other reading waits
+  // until they are done. A file that cannot be opened is left to its own reading.
+  void StartReadings(const QString& modelPath, const QString& layoutPath);
   // The start-up's first document, let go before anyone sees it: only the model file is
   // read (none when the path is empty), and one that cannot be read is told to the parent
   // as opening it would tell it.
@@ -60,6 +66,10 @@ class CRunDocuments : public CLayoutDocuments {
   std::unique_ptr<CDorneDoc> MakeDocument() const;
   // The document read from the file, or null with the problem's message.
   std::unique_ptr<CDorneDoc> ReadDocument(const QString& path, QString& problem) const;
+  // The same, taken from the start-up's reading of the file when it read it.
+  std::unique_ptr<CDorneDoc> TakeOrReadDocument(const QString& path, QString& problem);
+  // What a reading of the file that ended so tells the user; empty when it went well.
+  static QString ProblemOf(const CDocFileResult& result, const QString& path);
   QMdiSubWindow* AddWindow(QMdiArea& area, std::unique_ptr<CDorneDoc> document, const QString& path,
                            const QString& title);
   void Forget(CDorneDoc* document);
@@ -70,4 +80,5 @@ class CRunDocuments : public CLayoutDocuments {
   const std::vector<CUnitEntry>& m_units;
   std::vector<CEntry> m_entries;
   int m_untitledCount = 0;
+  std::unique_ptr<CStartReadings> m_startReadings;
 };

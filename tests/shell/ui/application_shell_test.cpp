@@ -192,6 +192,20 @@ TEST_F(ApplicationShellTest, TheTablesALayoutCannotReadAreToldInOneBox) {
   EXPECT_GE(later[0].count(QStringLiteral("no-catalogue/")), 2) << later[0].toStdString();
 }
 
+// The same layout on the command line, read while the frame is made: its tables are told
+// once the frame is up, in a box of their own after the start's problems.
+TEST_F(ApplicationShellTest, TheTablesALayoutOfTheCommandLineCannotReadAreToldAfterTheStart) {
+  m_folder.WriteSettings("[Language]\nID=033\n", m_folder.Path("no-catalogue"));
+  m_shell->SetProgramFolder(std::string(TVR_PROGRAM_DIR) + "/");
+  ASSERT_TRUE(Start({QStringLiteral(TVR_PROGRAM_DIR "/examples/qd_sample.run"), "/nsplash"}));
+  EXPECT_EQ(m_shell->Frame()->Mode(), EFrameMode::Graphical);
+  const qsizetype atStart = m_dialogs->messages.size();
+  ProcessEvents();
+  const QStringList later = m_dialogs->messages.mid(atStart);
+  ASSERT_EQ(later.size(), 1) << Messages().toStdString();
+  EXPECT_GE(later[0].count(QStringLiteral("no-catalogue/")), 2) << later[0].toStdString();
+}
+
 TEST_F(ApplicationShellTest, EmptyStartUpTablesGiveEmptyLists) {
   std::string folder = m_folder.Path("empty-catalogue/");
   fs::create_directories(folder);
