@@ -29,12 +29,12 @@ CDev::CDev(const CDev& other)
       m_style2(other.m_style2),
       m_bookedLength(other.m_bookedLength),
       m_drawnLength(other.m_drawnLength),
-      m_rotation(other.m_rotation),
-      m_active(other.m_active),
       m_direction(other.m_direction),
       m_kind(other.m_kind),
       m_edited(other.m_edited),
-      m_booked(other.m_booked) {}
+      m_booked(other.m_booked),
+      m_rotation(other.m_rotation),
+      m_active(other.m_active) {}
 
 CDev::~CDev() {
   C3DProjection* projection = GetProjection();
@@ -105,7 +105,7 @@ void CDev::SetFreeFace(int face, int flag) {
 
 void CDev::SetNeighbour(int face, CDev* neighbour) {
   if (face < 0 || face >= kFaceCount) return;
-  m_neighbours[static_cast<std::size_t>(face)] = neighbour;
+  m_neighbours.Set(face, neighbour);
 }
 
 std::vector<int> CDev::ForwardFaces() const {

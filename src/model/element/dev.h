@@ -7,6 +7,7 @@
 #include "model/element/box_slots.h"
 #include "model/element/element_extras.h"
 #include "model/element/element_offsets.h"
+#include "model/element/neighbour_links.h"
 #include "model/element/shared_text.h"
 #include "geometry/window_point.h"
 
@@ -161,7 +162,7 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   int GetFreeFace(int face) const;
   void SetFreeFace(int face, int flag);
   CDev* GetNeighbour(int face) const override {
-    return face >= 0 && face < kFaceCount ? m_neighbours[static_cast<std::size_t>(face)] : nullptr;
+    return face >= 0 && face < kFaceCount ? m_neighbours.Get(face) : nullptr;
   }
   void SetNeighbour(int face, CDev* neighbour);
   CDev* GetBackNeighbour() const { return GetNeighbour(GetBackFace()); }
@@ -398,22 +399,24 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   // Kept by the run: its place in list order, the key it is indexed under (the index's own
   // copy of it) and which list holds it (m_listed: 0 none, 1 devices, 2 length records).
   std::uint32_t m_listStamp = 0;
-  std::array<CDev*, kFaceCount> m_neighbours{};
   const std::string* m_indexKey = nullptr;
   std::uint32_t m_style = 0;
   std::uint32_t m_style2 = 0;
   std::int32_t m_bookedLength = 0;
   std::int32_t m_drawnLength = 0;
-  // As wide as the file keeps them: a rotation is a word, a direction a face (0..5).
-  std::int16_t m_rotation = 16;
-  std::int16_t m_active = 0;
+  // The bytes after the links' own fields hold the members that follow.
+  [[no_unique_address]] CNeighbourLinks m_neighbours;
+  // As wide as the file keeps them: a direction is a face (0..5), a rotation a word.
   std::int8_t m_direction = 1;
   std::int8_t m_kind = kStraight;
   std::array<std::int8_t, kFaceCount> m_freeFaces{1, 1, 1, 1, 1, 1};
   std::uint8_t m_listed = 0;
   std::uint8_t m_edited = 0;
   std::uint8_t m_booked = 1;
+  std::int16_t m_rotation = 16;
+  std::int16_t m_active = 0;
 };
+static_assert(sizeof(CDev) <= 152, "an element's heap block grows from 160 bytes");
 
 // The kind group: 0 for 0; 1 for 1..6 and 9; 7 for 7; 8 for 8; -1 otherwise.
 int GetKindGroup(int kind);

@@ -84,7 +84,7 @@ void CDev::TurnBranch(int fromFace, int toFace, bool top) {
     std::array<CDev*, kFaceCount> links{};
     std::array<std::unique_ptr<CBox>, kFaceCount> boxes;
     for (int face = 0; face < kFaceCount; ++face) {
-      CDev* neighbour = element->m_neighbours[static_cast<std::size_t>(face)];
+      CDev* neighbour = element->GetNeighbour(face);
       if (neighbour == nullptr) {
         // A face box without a neighbour has nothing to join: it goes.
         element->DeleteBox(face);
@@ -94,8 +94,8 @@ void CDev::TurnBranch(int fromFace, int toFace, bool top) {
       links[static_cast<std::size_t>(target)] = neighbour;
       boxes[static_cast<std::size_t>(target)] = element->m_boxes.Take(face);
     }
+    element->m_neighbours.Assign(links);
     for (int face = 0; face < kFaceCount; ++face) {
-      element->m_neighbours[static_cast<std::size_t>(face)] = links[static_cast<std::size_t>(face)];
       element->m_boxes.Put(face, std::move(boxes[static_cast<std::size_t>(face)]));
       element->SetFreeFace(face, links[static_cast<std::size_t>(face)] == nullptr ? 1 : 0);
     }
@@ -115,7 +115,7 @@ void CDev::TurnBranch(int fromFace, int toFace, bool top) {
 }
 
 void CDev::TurnDirection(int direction) {
-  CDev* back = m_neighbours[static_cast<std::size_t>(GetBackFace())];
+  CDev* back = GetBackNeighbour();
   const int oldDirection = m_direction;
   if (direction != oldDirection) {
     if (IsVertical(oldDirection) || IsVertical(direction)) {

@@ -103,8 +103,8 @@ void CElementRecordReader::Read(CDev& root, Nesting nesting) {
     if (face == element->GetBackFace()) Damaged("a neighbour nested at the back face");
     if (m_run == nullptr) Damaged("linked neighbours need an owner run");
     CDev* neighbour = m_run->NewElement();
-    element->m_neighbours[static_cast<std::size_t>(face)] = neighbour;
-    neighbour->m_neighbours[static_cast<std::size_t>(CBoxOwner::OppositeDirection(face))] = element;
+    element->m_neighbours.Set(face, neighbour);
+    neighbour->m_neighbours.Set(CBoxOwner::OppositeDirection(face), element);
     ReadHead(*neighbour, face, nesting);
     stack.push_back({neighbour, 0});
   }
