@@ -66,7 +66,7 @@ struct CDisplayNode {
   std::uint8_t riding = 0;
 };
 // A scene holds tens of thousands of nodes.
-static_assert(sizeof(CDisplayNode) <= 120);
+static_assert(sizeof(CDisplayNode) <= 104);
 
 // The scene's boxes in painting order, back to front, with the depth edges that fix it.
 //

@@ -186,11 +186,12 @@ void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes, std::span<const 
 void CScreenGrid::LayoutArea(double left, double top, double right, double bottom, double cellSize,
                              double leastCells) {
   // About two cells per box at most, so that laying out and clearing stay cheap.
-  const double cells = leastCells;
+  const double cells = std::min(leastCells, kMostCells);
   const double width = right - left;
   const double height = bottom - top;
   if (width / cellSize * (height / cellSize) > cells) cellSize = std::sqrt(width * height / cells);
-  m_cellSize = std::max(cellSize, 1.0);
+  // Two columns or rows to spare, for the rounding of ceil below.
+  m_cellSize = std::max({cellSize, 1.0, width / (kMostSide - 2.0), height / (kMostSide - 2.0)});
   m_left = left;
   m_top = top;
   m_columns =
@@ -240,7 +241,7 @@ bool CScreenGrid::MayBeOversize(const Bounds& box, double cellSize) {
   return !(columns * rows <= static_cast<double>(kMaxCellsPerNode));
 }
 
-bool CScreenGrid::CellRange(const Bounds& bounds, Filing& range) const {
+bool CScreenGrid::CellRange(const Bounds& bounds, CCellRange& range) const {
   if (!bounds.finite) return false;
   bool clamped = false;
   range.x0 = CellOf(bounds.left, m_left, m_cellSize, m_columns, clamped);
@@ -248,7 +249,24 @@ bool CScreenGrid::CellRange(const Bounds& bounds, Filing& range) const {
   range.x1 = CellOf(bounds.right, m_left, m_cellSize, m_columns, clamped);
   range.y1 = CellOf(bounds.bottom, m_top, m_cellSize, m_rows, clamped);
   range.clamped = clamped;
+  range.flatness = Flatness(bounds);
   return true;
+}
+
+CScreenGrid::Filing CScreenGrid::FilingOf(const CCellRange& range) {
+  Filing filing;
+  filing.filed = 1;
+  filing.flatness = range.flatness;
+  filing.clamped = range.clamped ? 1 : 0;
+  if (range.Cells() > kMaxCellsPerNode) {
+    filing.oversize = 1;
+    return filing;
+  }
+  filing.x0 = static_cast<std::uint16_t>(range.x0);
+  filing.y0 = static_cast<std::uint16_t>(range.y0);
+  filing.columns = static_cast<std::uint32_t>(range.x1 - range.x0);
+  filing.rows = static_cast<std::uint32_t>(range.y1 - range.y0);
+  return filing;
 }
 
 void CScreenGrid::Add(CDisplayNode* node) { Add(node, BoundsOf(*node->box)); }
@@ -275,22 +293,19 @@ void CScreenGrid::File(CDisplayNode* node, const Bounds& bounds, std::uint32_t s
     filing.home = static_cast<std::uint32_t>(home + 1);
     return;
   }
-  CellRange(bounds, filing);
-  filing.filed = true;
-  filing.flatness = Flatness(bounds);
+  CCellRange range;
+  CellRange(bounds, range);
+  filing = FilingOf(range);
   if (filing.clamped) ++m_clamped;
-  const std::int64_t cells =
-      (std::int64_t{filing.x1} - filing.x0 + 1) * (std::int64_t{filing.y1} - filing.y0 + 1);
-  if (cells > kMaxCellsPerNode) {
-    filing.oversize = true;
-    filing.slot = static_cast<std::uint32_t>(m_oversize.size());
+  if (filing.oversize) {
+    SetSlot(filing, m_oversize.size());
     m_oversize.push_back({node, step});
     return;
   }
-  for (std::int32_t cy = filing.y0; cy <= filing.y1; ++cy) {
-    for (std::int32_t cx = filing.x0; cx <= filing.x1; ++cx) {
-      EntryList& list = Cell(filing.flatness, cx, cy);
-      filing.slot = static_cast<std::uint32_t>(list.size());  // read only for a single cell
+  for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
+    for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
+      EntryList& list = Cell(range.flatness, cx, cy);
+      SetSlot(filing, list.size());  // read only for a single cell
       list.push_back({node, step});
     }
   }
@@ -369,28 +384,24 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
       node->filing.home = static_cast<std::uint32_t>(home + 1);
       continue;
     }
-    Filing filing;
-    grid.CellRange(box, filing);
-    filing.filed = true;
-    filing.flatness = Flatness(box);
-    const std::int64_t cells =
-        (std::int64_t{filing.x1} - filing.x0 + 1) * (std::int64_t{filing.y1} - filing.y0 + 1);
-    if (cells > kMaxCellsPerNode) {
+    CCellRange range;
+    grid.CellRange(box, range);
+    Filing filing = FilingOf(range);
+    if (filing.oversize) {
       if (!first) continue;
-      filing.oversize = true;
-      filing.slot = static_cast<std::uint32_t>(grid.m_oversize.size());
+      SetSlot(filing, grid.m_oversize.size());
       grid.m_oversize.push_back({node, static_cast<std::uint32_t>(k)});
     } else {
-      auto& table = grid.m_cells[filing.flatness];
-      for (std::int32_t cy = std::max(filing.y0, rowFrom); cy <= std::min(filing.y1, rowTo - 1);
+      auto& table = grid.m_cells[range.flatness];
+      for (std::int32_t cy = std::max(range.y0, rowFrom); cy <= std::min(range.y1, rowTo - 1);
            ++cy) {
-        for (std::int32_t cx = filing.x0; cx <= filing.x1; ++cx) {
+        for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
           EntryList& list = table[grid.CellIndex(cx, cy)];
-          filing.slot = static_cast<std::uint32_t>(list.size());  // read only for a single cell
+          SetSlot(filing, list.size());  // read only for a single cell
           list.push_back({node, static_cast<std::uint32_t>(k)});
         }
       }
-      if (!ours(filing.y0)) continue;
+      if (!ours(range.y0)) continue;
     }
     if (filing.clamped) ++clamped;
     node->filing = filing;
@@ -415,9 +426,9 @@ void CScreenGrid::Remove(CDisplayNode* node) {
   if (filing.oversize) {
     Drop(m_oversize, node);
   } else {
-    for (std::int32_t cy = filing.y0; cy <= filing.y1; ++cy) {
-      for (std::int32_t cx = filing.x0; cx <= filing.x1; ++cx)
-        Drop(Cell(filing.flatness, cx, cy), node);
+    for (std::int32_t cy = filing.y0; cy <= filing.y1(); ++cy) {
+      for (std::int32_t cx = filing.x0; cx <= filing.x1(); ++cx)
+        Drop(Cell(static_cast<std::uint8_t>(filing.flatness), cx, cy), node);
     }
   }
   filing = Filing();
@@ -442,6 +453,5 @@ void CScreenGrid::Drop(EntryList& list, CDisplayNode* node) {
   CDisplayNode* const moved = list.back().node;
   list[place] = list.back();
   list.pop_back();
-  if (moved != node && InOneList(moved->filing))
-    moved->filing.slot = static_cast<std::uint32_t>(place);
+  if (moved != node && InOneList(moved->filing)) SetSlot(moved->filing, place);
 }

@@ -52,21 +52,28 @@ class CScreenGrid {
   static_assert(sizeof(Entry) == 12);
   using EntryList = CSmallList<Entry>;
 
-  // Where a node is filed; kept by the node.
+  // Where a node is filed; kept by the node, and packed: a scene holds tens of thousands of
+  // nodes. A node in cells spans at most kMaxCellsPerNode of them, so at most 64 columns and
+  // 64 rows; a grid has at most kMostSide columns and rows, and kMostCells cells.
   struct Filing {
-    std::int32_t x0 = 0;
-    std::int32_t y0 = 0;
-    std::int32_t x1 = -1;
-    std::int32_t y1 = -1;
-    bool filed = false;
-    bool oversize = false;
-    bool clamped = false;
-    std::uint8_t flatness = 0;  // kFlatX, kFlatY
-    std::uint32_t home = 0;     // 1 + the cell whose finer grid holds the node, 0 for none
+    std::uint16_t x0 = 0;
+    std::uint16_t y0 = 0;
+    // 1 + the cell whose finer grid holds the node, 0 for none.
+    std::uint32_t home : 27 = 0;
+    std::uint32_t flatness : 2 = 0;  // kFlatX, kFlatY
+    std::uint32_t filed : 1 = 0;
+    std::uint32_t oversize : 1 = 0;
+    std::uint32_t clamped : 1 = 0;
     // The node's place in the one list that holds it (a single cell's or the oversize
-    // list), so that it leaves that list without a search.
-    std::uint32_t slot = 0;
+    // list), so that it leaves that list without a search; only a hint, checked before use,
+    // as a place past this field's reach does not fit it.
+    std::uint32_t slot : 20 = 0;
+    std::uint32_t columns : 6 = 0;  // x1 - x0
+    std::uint32_t rows : 6 = 0;     // y1 - y0
+    std::int32_t x1() const { return filed ? x0 + static_cast<std::int32_t>(columns) : -1; }
+    std::int32_t y1() const { return filed ? y0 + static_cast<std::int32_t>(rows) : -1; }
   };
+  static_assert(sizeof(Filing) == 12);
 
   // A box's window bounds as the grid reads them, which a caller that reads many boxes
   // anyway may take once for it (Bounds).
@@ -165,6 +172,9 @@ class CScreenGrid {
   static constexpr std::size_t kFlatnessKinds = 4;
   static constexpr std::int64_t kMaxCellsPerNode = 64;
   static constexpr std::int64_t kMaxCellsPerQuery = 1024;
+  // The most columns or rows (Filing::x0, y0) and cells (Filing::home) of a grid.
+  static constexpr double kMostSide = 65535.0;
+  static constexpr double kMostCells = double{1 << 25};
   // A box at least this many times smaller than a cell is small; a cell where this many
   // small boxes start gets a finer grid for them.
   static constexpr double kSmallRatio = 8.0;
@@ -185,6 +195,18 @@ class CScreenGrid {
     bool finite = false;
   };
   static CStart StartOf(const Bounds& bounds);
+  // The cells a box's bounds reach, from (x0, y0) to (x1, y1).
+  struct CCellRange {
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t x1 = -1;
+    std::int32_t y1 = -1;
+    bool clamped = false;
+    std::uint8_t flatness = 0;
+    std::int64_t Cells() const { return (std::int64_t{x1} - x0 + 1) * (std::int64_t{y1} - y0 + 1); }
+  };
+  // The filing of a node in the cells of that range.
+  static Filing FilingOf(const CCellRange& range);
   // The cell a small box starts in (its low corner's, within the grid), or none.
   bool HomeCell(const CStart& start, std::size_t& cell) const;
   // Query and QueryEarlier: the entries of steps before `before`, the cells of a grid in
@@ -196,13 +218,14 @@ class CScreenGrid {
   static void VisitEarlier(const EntryList& list, std::uint32_t before, bool stepOrdered,
                            Visit& visit);
   template <class Visit>
-  void QueryCells(const Filing& range, std::uint32_t before, bool stepOrdered, Visit& visit) const;
+  void QueryCells(const CCellRange& range, std::uint32_t before, bool stepOrdered,
+                  Visit& visit) const;
   template <class Visit>
-  void QueryFine(const Bounds& bounds, const Filing& range, std::uint32_t before, bool stepOrdered,
-                 Visit& visit) const;
+  void QueryFine(const Bounds& bounds, const CCellRange& range, std::uint32_t before,
+                 bool stepOrdered, Visit& visit) const;
   // Add without the bookkeeping of the step order: the filing of a band or of a finer grid.
   void File(CDisplayNode* node, const Bounds& bounds, std::uint32_t step);
-  bool CellRange(const Bounds& bounds, Filing& range) const;
+  bool CellRange(const Bounds& bounds, CCellRange& range) const;
   static std::uint8_t Flatness(const Bounds& bounds);
   void ClearCells();
   std::size_t CellCount() const {
@@ -213,8 +236,13 @@ class CScreenGrid {
            static_cast<std::size_t>(cx);
   }
   EntryList& Cell(std::uint8_t flatness, std::int32_t cx, std::int32_t cy);
+  // A place past the slot's reach is kept cut short: Drop finds another node there, or none,
+  // and searches.
+  static void SetSlot(Filing& filing, std::size_t place) {
+    filing.slot = static_cast<std::uint32_t>(place & ((std::size_t{1} << 20) - 1));
+  }
   static bool InOneList(const Filing& filing) {
-    return filing.oversize || (filing.x0 == filing.x1 && filing.y0 == filing.y1);
+    return filing.oversize || (filing.columns == 0 && filing.rows == 0);
   }
   void Drop(EntryList& list, CDisplayNode* node);
   double m_cellSize = 0.0;  // 0: no layout yet
@@ -252,11 +280,9 @@ bool CScreenGrid::QueryEarlier(const Bounds& bounds, std::uint32_t before, Visit
 template <class Visit>
 bool CScreenGrid::QueryEntries(const Bounds& bounds, std::uint32_t before, bool stepOrdered,
                                Visit& visit) const {
-  Filing range;
+  CCellRange range;
   if (m_cellSize <= 0.0 || !CellRange(bounds, range)) return true;
-  range.flatness = Flatness(bounds);
-  const std::int64_t cells =
-      (std::int64_t{range.x1} - range.x0 + 1) * (std::int64_t{range.y1} - range.y0 + 1);
+  const std::int64_t cells = range.Cells();
   // A finer grid lies within its parent's cell, so a query of any size visits it whole.
   if (cells > kMaxCellsPerQuery && !m_isFine) return false;
   QueryCells(range, before, stepOrdered, visit);
@@ -277,7 +303,7 @@ void CScreenGrid::VisitEarlier(const EntryList& list, std::uint32_t before, bool
 }
 
 template <class Visit>
-void CScreenGrid::QueryCells(const Filing& range, std::uint32_t before, bool stepOrdered,
+void CScreenGrid::QueryCells(const CCellRange& range, std::uint32_t before, bool stepOrdered,
                              Visit& visit) const {
   const std::uint8_t flatness = range.flatness;
   for (std::uint8_t kind = 0; kind < kFlatnessKinds; ++kind) {
@@ -292,7 +318,7 @@ void CScreenGrid::QueryCells(const Filing& range, std::uint32_t before, bool ste
 }
 
 template <class Visit>
-void CScreenGrid::QueryFine(const Bounds& bounds, const Filing& range, std::uint32_t before,
+void CScreenGrid::QueryFine(const Bounds& bounds, const CCellRange& range, std::uint32_t before,
                             bool stepOrdered, Visit& visit) const {
   // A small box reaches less than a cell beyond the cell it starts in.
   for (std::int32_t cy = std::max(range.y0 - 1, 0); cy <= range.y1; ++cy) {

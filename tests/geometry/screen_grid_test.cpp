@@ -232,8 +232,8 @@ void PrintTo(const ChurnCase& c, std::ostream* os) {
 class ScreenGridChurnTest : public ::testing::TestWithParam<ChurnCase> {};
 
 std::size_t CellsOf(const CScreenGrid::Filing& filing) {
-  return static_cast<std::size_t>(filing.x1 - filing.x0 + 1) *
-         static_cast<std::size_t>(filing.y1 - filing.y0 + 1);
+  return static_cast<std::size_t>(filing.x1() - filing.x0 + 1) *
+         static_cast<std::size_t>(filing.y1() - filing.y0 + 1);
 }
 
 TEST_P(ScreenGridChurnTest, RemovalDropsTheNodeAloneAndSearchesOnlyForNodesInSeveralCells) {
@@ -341,12 +341,14 @@ void ExpectFiledAlike(const CGridScene& one, const CGridScene& other) {
   for (std::size_t i = 0; i < one.nodes.size(); ++i) {
     const CScreenGrid::Filing& a = one.nodes[i]->filing;
     const CScreenGrid::Filing& b = other.nodes[i]->filing;
-    ASSERT_EQ(std::tie(a.x0, a.y0, a.x1, a.y1, a.filed, a.oversize, a.clamped, a.flatness, a.home),
-              std::tie(b.x0, b.y0, b.x1, b.y1, b.filed, b.oversize, b.clamped, b.flatness, b.home))
-        << "node " << i;
+    auto fields = [](const CScreenGrid::Filing& f) {
+      return std::make_tuple(f.x0, f.y0, f.x1(), f.y1(), f.filed, f.oversize, f.clamped, f.flatness,
+                             f.home);
+    };
+    ASSERT_EQ(fields(a), fields(b)) << "node " << i;
     // The slot counts only where the node lies in one list.
-    if (a.oversize || (a.x0 == a.x1 && a.y0 == a.y1)) {
-      ASSERT_EQ(a.slot, b.slot) << "node " << i;
+    if (a.oversize || (a.x0 == a.x1() && a.y0 == a.y1())) {
+      ASSERT_EQ(std::uint32_t{a.slot}, std::uint32_t{b.slot}) << "node " << i;
     }
   }
 }
