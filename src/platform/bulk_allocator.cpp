@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -45,6 +49,12 @@ void FreeBulk(void* block, std::size_t bytes) noexcept {
   } else {
     ::munmap(block, Rounded(bytes));
   }
+}
+
+void ReturnFreeHeapPages() noexcept {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
 }
 
 }  // namespace tvr::platform

@@ -13,6 +13,12 @@ namespace tvr::platform {
 void* AllocateBulk(std::size_t bytes);
 void FreeBulk(void* block, std::size_t bytes) noexcept;
 
+// Gives the pages of the heap's free blocks back to the system. The heap keeps freed
+// blocks for reuse, so the large passing buffers of a one-time build would otherwise stay
+// resident for as long as the program runs. It walks every heap, so it is for after such a
+// build, not for each edit.
+void ReturnFreeHeapPages() noexcept;
+
 // An allocator for containers of plain values that are filled right after they grow:
 // growing leaves the new elements uninitialised instead of zeroing them first.
 template <typename T>

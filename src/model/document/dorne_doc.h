@@ -533,6 +533,7 @@ class CDorneDoc : public CRunDocument {
   CReadAgain m_readAgain;
   std::size_t m_runsReadAside = 0;
   int m_sceneHolds = 0;
+  bool m_returnFreeHeapAfterScene = false;  // the document was just read
   // While a run's rebuild holds the scene with only that run's boxes taken out: the run,
   // where its boxes stood and the list's count of changes then.
   CRun* m_heldRun = nullptr;

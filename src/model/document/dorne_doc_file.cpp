@@ -72,6 +72,7 @@ CDocFileResult CDorneDoc::OnOpenDocument(const std::string& path) {
     return Failure(kMsgBadFormat, LookupText(kMsgBadFormat));
   }
   SetModifiedFlag(false);
+  m_returnFreeHeapAfterScene = true;
   return {};
 }
 

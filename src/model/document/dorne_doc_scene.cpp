@@ -7,6 +7,7 @@
 #include "model/run/run.h"
 #include "model/run/run_held_boxes.h"
 #include "model/run/run_read_sink.h"
+#include "platform/bulk_allocator.h"
 
 #include <algorithm>
 #include <atomic>
@@ -224,14 +225,19 @@ void CDorneDoc::RebuildScene() {
 
 void CDorneDoc::MakeScene() {
   m_projection.ClearDisplayList();
-  std::vector<std::uint64_t> keys;
-  const std::vector<CBox*> boxes = SceneBoxesInRebuildOrder(true, &keys);
-  // As AddToScene one by one: the list was cleared, so it is ordered, and it lays its
-  // screen cells out once for all of them. The keys let a run's rebuild put its boxes back
-  // as this order would (PutBackRunScene).
-  m_projection.InsertUnlistedInDisplayList(boxes, keys);
+  {
+    std::vector<std::uint64_t> keys;
+    const std::vector<CBox*> boxes = SceneBoxesInRebuildOrder(true, &keys);
+    // As AddToScene one by one: the list was cleared, so it is ordered, and it lays its
+    // screen cells out once for all of them. The keys let a run's rebuild put its boxes
+    // back as this order would (PutBackRunScene).
+    m_projection.InsertUnlistedInDisplayList(boxes, keys);
+  }
   NoteSceneKeys();
   MarkSceneWhole();
+  // The reading and this first scene leave megabytes of passing buffers free in the heaps;
+  // later scenes reuse theirs.
+  if (std::exchange(m_returnFreeHeapAfterScene, false)) tvr::platform::ReturnFreeHeapPages();
 }
 
 std::vector<CBox*> CDorneDoc::SceneBoxesInRebuildOrder(bool placeMarkers,
