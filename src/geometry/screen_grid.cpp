@@ -201,6 +201,8 @@ void CScreenGrid::LayoutArea(double left, double top, double right, double botto
   // A grid reset or laid out with nothing filed since has its cells empty already.
   if (!m_fresh) ClearCells();
   if (m_cells[0].size() < CellCount()) m_cells[0].resize(CellCount());
+  if (m_stores.empty()) m_stores.emplace_back();
+  m_storeOfRow.assign(static_cast<std::size_t>(m_rows), 0);
   m_oversize.clear();
   m_clamped = 0;
   // Empty lists are in any order.
@@ -208,9 +210,9 @@ void CScreenGrid::LayoutArea(double left, double top, double right, double botto
 }
 
 void CScreenGrid::ClearCells() {
-  for (auto& cells : m_cells) {
-    for (auto& cell : cells) cell.clear();
-  }
+  for (auto& cells : m_cells) std::fill(cells.begin(), cells.end(), CCell());
+  for (std::size_t i = 0; i < m_spilledUsed; ++i) m_spilled[i].clear();
+  m_spilledUsed = 0;
 }
 
 std::uint8_t CScreenGrid::Flatness(const Bounds& bounds) {
@@ -218,10 +220,17 @@ std::uint8_t CScreenGrid::Flatness(const Bounds& bounds) {
                                    (bounds.top < bounds.bottom ? 0 : kFlatY));
 }
 
-CScreenGrid::EntryList& CScreenGrid::Cell(std::uint8_t flatness, std::int32_t cx, std::int32_t cy) {
+CScreenGrid::EntryList& CScreenGrid::SpilledCell(std::uint8_t flatness, std::int32_t cx,
+                                                 std::int32_t cy) {
   auto& cells = m_cells[flatness];
   if (cells.size() < CellCount()) cells.resize(CellCount());
-  return cells[CellIndex(cx, cy)];
+  CCell& cell = cells[CellIndex(cx, cy)];
+  if (cell.size == kSpilled) return m_spilled[cell.begin];
+  if (m_spilledUsed == m_spilled.size()) m_spilled.emplace_back();
+  EntryList& list = m_spilled[m_spilledUsed];
+  for (const Entry& entry : Entries(cell, StoreOfRow(cy))) list.push_back(entry);
+  cell = {static_cast<std::uint32_t>(m_spilledUsed++), kSpilled};
+  return list;
 }
 
 void CScreenGrid::Reset() {
@@ -304,7 +313,7 @@ void CScreenGrid::File(CDisplayNode* node, const Bounds& bounds, std::uint32_t s
   }
   for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
     for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
-      EntryList& list = Cell(range.flatness, cx, cy);
+      EntryList& list = SpilledCell(range.flatness, cx, cy);
       SetSlot(filing, list.size());  // read only for a single cell
       list.push_back({node, step});
     }
@@ -317,11 +326,18 @@ CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode*
     : m_grid(grid), m_nodes(nodes), m_bounds(bounds), m_boundsOf(boundsOf) {
   // Steps filed in turn into lists empty before keep every list in step order.
   grid.m_stepOrdered = grid.m_fresh;
+  // Without a layout the first Add lays the grid out, and cells that list nodes already
+  // take more only one by one: one band does it all.
+  m_packed = grid.m_cellSize > 0.0 && !grid.m_isFine && grid.m_fresh;
   grid.m_fresh = false;
-  // Without a layout the first Add lays the grid out: one band does it all.
-  const bool laidOut = grid.m_cellSize > 0.0 && !grid.m_isFine;
-  m_clamped.assign(laidOut ? std::clamp<std::size_t>(bands, 1, std::size_t(grid.m_rows)) : 1, 0);
-  if (Bands() == 1) return;
+  m_clamped.assign(m_packed ? std::clamp<std::size_t>(bands, 1, std::size_t(grid.m_rows)) : 1, 0);
+  if (!m_packed) return;
+  if (grid.m_stores.size() < Bands()) grid.m_stores.resize(Bands());
+  for (std::size_t band = 0; band < Bands(); ++band) {
+    const auto [rowFrom, rowTo] = RowsOf(band);
+    std::fill(grid.m_storeOfRow.begin() + rowFrom, grid.m_storeOfRow.begin() + rowTo,
+              static_cast<std::uint16_t>(band));
+  }
   // The bands share the tables of cells, which must not grow meanwhile: those of every
   // flatness met are made first.
   std::array<bool, kFlatnessKinds> met{};
@@ -341,18 +357,23 @@ void CScreenGrid::CBandFiling::Finish() {
   }
 }
 
+std::pair<std::int32_t, std::int32_t> CScreenGrid::CBandFiling::RowsOf(std::size_t band) const {
+  const auto rows = static_cast<std::size_t>(m_grid.m_rows);
+  return {static_cast<std::int32_t>(rows * band / Bands()),
+          static_cast<std::int32_t>(rows * (band + 1) / Bands())};
+}
+
 void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* stop) {
   CScreenGrid& grid = m_grid;
   auto stopped = [stop](std::size_t k) {
     return stop != nullptr && k % kNodesBetweenLooks == 0 && stop->load(std::memory_order_relaxed);
   };
-  if (Bands() == 1) {
+  if (!m_packed) {
     for (std::size_t k = 0; k < m_nodes.size() && !stopped(k); ++k)
       grid.File(m_nodes[k], m_bounds[m_boundsOf[k]], static_cast<std::uint32_t>(k));
     return;
   }
-  const auto rowFrom = static_cast<std::int32_t>(grid.m_rows * band / Bands());
-  const auto rowTo = static_cast<std::int32_t>(grid.m_rows * (band + 1) / Bands());
+  const auto [rowFrom, rowTo] = RowsOf(band);
   const bool first = band == 0;
   auto ours = [&](std::int32_t row) { return row >= rowFrom && row < rowTo; };
   // Whether bounds lie over this band's rows as they are filed (a node of a finer grid by
@@ -362,8 +383,39 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   auto overOurRows = [&](const Bounds& box) {
     return !pastOurRows(box.top) && reachingOurRows(box.bottom);
   };
+  auto fineHome = [&grid](const Bounds& box, std::size_t& home) {
+    return !grid.m_fine.empty() && grid.HomeCell(StartOf(box), home) && grid.m_fineOf[home] != 0;
+  };
+  // Each cell of our rows is counted first, then given its place in the band's store.
+  std::size_t counted = 0;
+  for (; counted < m_nodes.size() && !stopped(counted); ++counted) {
+    const Bounds& box = m_bounds[m_boundsOf[counted]];
+    std::size_t home = 0;
+    if (!box.finite || !overOurRows(box) || fineHome(box, home)) continue;
+    CCellRange range;
+    grid.CellRange(box, range);
+    if (range.Cells() > kMaxCellsPerNode) continue;
+    CCell* const cells = grid.m_cells[range.flatness].data();
+    for (std::int32_t cy = std::max(range.y0, rowFrom); cy <= std::min(range.y1, rowTo - 1); ++cy) {
+      for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) ++cells[grid.CellIndex(cx, cy)].size;
+    }
+  }
+  std::uint32_t entries = 0;
+  for (auto& cells : grid.m_cells) {
+    if (cells.size() < grid.CellCount()) continue;
+    for (std::size_t c = grid.CellIndex(0, rowFrom); c < grid.CellIndex(0, rowTo); ++c) {
+      cells[c].begin = entries;
+      entries += cells[c].size;
+      cells[c].size = 0;
+    }
+  }
+  Store& store = grid.m_stores[band];
+  // Made to measure: a store grown by doubling holds unused room for as long as the filing.
+  store.clear();
+  store.reserve(entries);
+  store.resize(entries);
   std::size_t clamped = 0;
-  for (std::size_t k = 0; k < m_nodes.size() && !stopped(k); ++k) {
+  for (std::size_t k = 0; k < counted && !stopped(k); ++k) {
     CDisplayNode* node = m_nodes[k];
     const Bounds& box = m_bounds[m_boundsOf[k]];
     if (!box.finite) {
@@ -375,7 +427,7 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
     // filing.
     if (!overOurRows(box) && !(first && MayBeOversize(box, grid.m_cellSize))) continue;
     std::size_t home = 0;
-    if (!grid.m_fine.empty() && grid.HomeCell(StartOf(box), home) && grid.m_fineOf[home] != 0) {
+    if (fineHome(box, home)) {
       // A finer grid lies within one cell, so one band has it all.
       if (!ours(static_cast<std::int32_t>(home / static_cast<std::size_t>(grid.m_columns))))
         continue;
@@ -392,13 +444,13 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
       SetSlot(filing, grid.m_oversize.size());
       grid.m_oversize.push_back({node, static_cast<std::uint32_t>(k)});
     } else {
-      auto& table = grid.m_cells[range.flatness];
+      CCell* const cells = grid.m_cells[range.flatness].data();
       for (std::int32_t cy = std::max(range.y0, rowFrom); cy <= std::min(range.y1, rowTo - 1);
            ++cy) {
         for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
-          EntryList& list = table[grid.CellIndex(cx, cy)];
-          SetSlot(filing, list.size());  // read only for a single cell
-          list.push_back({node, static_cast<std::uint32_t>(k)});
+          CCell& cell = cells[grid.CellIndex(cx, cy)];
+          SetSlot(filing, cell.size);  // read only for a single cell
+          store[cell.begin + cell.size++] = {node, static_cast<std::uint32_t>(k)};
         }
       }
       if (!ours(range.y0)) continue;
@@ -428,7 +480,7 @@ void CScreenGrid::Remove(CDisplayNode* node) {
   } else {
     for (std::int32_t cy = filing.y0; cy <= filing.y1(); ++cy) {
       for (std::int32_t cx = filing.x0; cx <= filing.x1(); ++cx)
-        Drop(Cell(static_cast<std::uint8_t>(filing.flatness), cx, cy), node);
+        Drop(SpilledCell(static_cast<std::uint8_t>(filing.flatness), cx, cy), node);
     }
   }
   filing = Filing();

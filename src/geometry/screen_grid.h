@@ -8,9 +8,11 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "geometry/small_list.h"
+#include "geometry/uninitialized_allocator.h"
 
 class CBox;
 struct CDisplayNode;
@@ -33,6 +35,12 @@ struct CDisplayNode;
 // that removing it costs no search even where thousands of nodes share a cell (zero-size
 // boxes at one point); a node in several cells is searched for in each, as a query of its
 // bounds visits them all anyway.
+//
+// The cells a grid files at once (CBandFiling) list their nodes side by side in one store
+// for each band, each cell counted before any is filled, rather than each in a block of its
+// own grown as nodes come: a scene's cells list hundreds of thousands of entries, most in
+// lists of two or three. A cell changed afterwards (an Add or a Remove) moves its entries
+// to a list of its own, which grows as it needs; so do the cells of a grid filed node by node.
 //
 // Every entry keeps its node's step (its place in a re-sort's insertion order), so that a
 // re-sort looking for the earlier steps a box meets reads neither the nodes met nor those
@@ -146,11 +154,16 @@ class CScreenGrid {
     void Finish();
 
    private:
+    // The rows of cells of a band, from the first to past the last.
+    std::pair<std::int32_t, std::int32_t> RowsOf(std::size_t band) const;
     CScreenGrid& m_grid;
     std::span<CDisplayNode* const> m_nodes;
     std::span<const Bounds> m_bounds;
     std::span<const std::uint32_t> m_boundsOf;
     std::vector<std::size_t> m_clamped;  // by band
+    // Whether the bands fill the cells' stores (a grid laid out and empty) rather than one
+    // band adding every node in turn.
+    bool m_packed = false;
   };
   void Remove(CDisplayNode* node);
   // How many times removing a node searched a list for it, finer grids included.
@@ -215,7 +228,7 @@ class CScreenGrid {
   bool QueryEntries(const Bounds& bounds, std::uint32_t before, bool stepOrdered,
                     Visit& visit) const;
   template <class Visit>
-  static void VisitEarlier(const EntryList& list, std::uint32_t before, bool stepOrdered,
+  static void VisitEarlier(std::span<const Entry> list, std::uint32_t before, bool stepOrdered,
                            Visit& visit);
   template <class Visit>
   void QueryCells(const CCellRange& range, std::uint32_t before, bool stepOrdered,
@@ -235,7 +248,24 @@ class CScreenGrid {
     return static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_columns) +
            static_cast<std::size_t>(cx);
   }
-  EntryList& Cell(std::uint8_t flatness, std::int32_t cx, std::int32_t cy);
+  // A cell's entries: in the store of its row's band (begin, size), or, once spilled, in a
+  // list of its own (m_spilled[begin]).
+  struct CCell {
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
+  };
+  static constexpr std::uint32_t kSpilled = ~std::uint32_t{0};
+  using Store = std::vector<Entry, CUninitializedAllocator<Entry>>;
+  const Entry* StoreOfRow(std::int32_t cy) const {
+    return m_stores[m_storeOfRow[static_cast<std::size_t>(cy)]].data();
+  }
+  std::span<const Entry> Entries(const CCell& cell, const Entry* store) const {
+    if (cell.size != kSpilled) return {store + cell.begin, cell.size};
+    const EntryList& list = m_spilled[cell.begin];
+    return {list.begin(), list.size()};
+  }
+  // The cell's own list, its entries moved there first when they are in a store.
+  EntryList& SpilledCell(std::uint8_t flatness, std::int32_t cx, std::int32_t cy);
   // A place past the slot's reach is kept cut short: Drop finds another node there, or none,
   // and searches.
   static void SetSlot(Filing& filing, std::size_t place) {
@@ -251,7 +281,15 @@ class CScreenGrid {
   std::int32_t m_columns = 0;
   std::int32_t m_rows = 0;
   // The cells of each flatness; those of flat bounds are made when first needed.
-  std::array<std::vector<EntryList>, kFlatnessKinds> m_cells;
+  std::array<std::vector<CCell>, kFlatnessKinds> m_cells;
+  // The stores of the bands last filed, and which holds each row's cells; store 0 for all
+  // rows when no band filed the cells of this layout.
+  std::vector<Store> m_stores;
+  std::vector<std::uint16_t> m_storeOfRow;
+  // The lists of the cells spilled so far (the first m_spilledUsed), kept with their
+  // storage when the cells are emptied.
+  std::vector<EntryList> m_spilled;
+  std::size_t m_spilledUsed = 0;
   EntryList m_oversize;
   // Laid out (or reset) and nothing filed since; and whether every list holds its entries
   // in step order, as when bands filed a fresh grid and nothing was added or removed since.
@@ -291,7 +329,7 @@ bool CScreenGrid::QueryEntries(const Bounds& bounds, std::uint32_t before, bool 
 }
 
 template <class Visit>
-void CScreenGrid::VisitEarlier(const EntryList& list, std::uint32_t before, bool stepOrdered,
+void CScreenGrid::VisitEarlier(std::span<const Entry> list, std::uint32_t before, bool stepOrdered,
                                Visit& visit) {
   for (const Entry& entry : list) {
     if (entry.step < before) {
@@ -309,12 +347,14 @@ void CScreenGrid::QueryCells(const CCellRange& range, std::uint32_t before, bool
   for (std::uint8_t kind = 0; kind < kFlatnessKinds; ++kind) {
     // Bounds flat along an axis that the box is flat along too cannot overlap it.
     if ((kind & flatness) != 0 || m_cells[kind].size() < CellCount()) continue;
+    const CCell* const cells = m_cells[kind].data();
     for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
+      const Entry* const store = StoreOfRow(cy);
       for (std::int32_t cx = range.x0; cx <= range.x1; ++cx)
-        VisitEarlier(m_cells[kind][CellIndex(cx, cy)], before, stepOrdered, visit);
+        VisitEarlier(Entries(cells[CellIndex(cx, cy)], store), before, stepOrdered, visit);
     }
   }
-  VisitEarlier(m_oversize, before, stepOrdered, visit);
+  VisitEarlier({m_oversize.begin(), m_oversize.size()}, before, stepOrdered, visit);
 }
 
 template <class Visit>
