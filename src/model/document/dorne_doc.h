@@ -111,6 +111,9 @@ class CDorneDoc : public CRunDocument {
   // After SwapContent: RebuildScene, unless the scene came whole with the design and
   // nothing it was made for changed since; the views hear of a new scene either way.
   void RebuildSceneUnlessKept();
+  // The scene made before any view asks for it (by the thread that read the file, while the
+  // window is being made): the first RebuildScene keeps it when it is still whole.
+  void MakeSceneAhead();
 
   // Members.
   CDocProps& GetProps() { return m_props; }
@@ -559,6 +562,7 @@ class CDorneDoc : public CRunDocument {
   void KeepSceneIfWhole(bool whole);
   bool SceneKeyWhole() const;
   bool m_keptSceneArrived = false;  // SwapContent brought a whole scene
+  bool m_sceneMadeAhead = false;    // MakeSceneAhead, not yet kept or dropped by a rebuild
   CSceneKey m_wholeScene;
   bool m_settledAside = false;  // a turned view sorted aside, not yet told
   // A whole scene turned for quick pictures, and the scene's key after the turn: while it

@@ -217,10 +217,19 @@ void CDorneDoc::RebuildSceneWhenSeen() {
 
 void CDorneDoc::RebuildScene() {
   if (m_sceneHolds > 0) return;
-  // This rebuild is the one put off, with the boxes that one would have projected.
+  if (!std::exchange(m_sceneMadeAhead, false) || !HasWholeScene()) {
+    // This rebuild is the one put off, with the boxes that one would have projected.
+    if (m_projection.CancelDeferredDisplayList()) ReprojectAllBoxes();
+    MakeScene();
+  }
+  Notify(EDocNotice::kSceneRebuilt);
+}
+
+void CDorneDoc::MakeSceneAhead() {
+  if (m_sceneHolds > 0) return;
   if (m_projection.CancelDeferredDisplayList()) ReprojectAllBoxes();
   MakeScene();
-  Notify(EDocNotice::kSceneRebuilt);
+  m_sceneMadeAhead = true;
 }
 
 void CDorneDoc::MakeScene() {

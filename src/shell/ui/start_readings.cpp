@@ -50,23 +50,25 @@ CStartReadings::~CStartReadings() { Wait(); }
 
 void CStartReadings::Wait() const { m_allRead.wait(); }
 
-void CStartReadings::Read(CReading& reading) {
+void CStartReadings::Read(CReading& reading, bool withScene) {
   if (!reading.document) return;
   const CRangeContext::CHeldNotices notices(reading.notices);
   const CThreadWorkNotifier work(reading.work);
   try {
     reading.result = reading.document->OnOpenDocument(reading.path);
+    // Its window's view would make it first thing, once the frame is made.
+    if (withScene && reading.result.ok) reading.document->MakeSceneAhead();
   } catch (...) {
     reading.failure = std::current_exception();
   }
 }
 
 void CStartReadings::ReadAll() {
-  Read(m_model);
+  Read(m_model, false);
   // Let go here, as the window thread let it go, before the layout is read.
   m_model.document.reset();
   m_modelDone.set_value();
-  Read(m_layout);
+  Read(m_layout, true);
 }
 
 std::optional<CStartReadings::CRead> CStartReadings::TakeModel(const std::string& path) {

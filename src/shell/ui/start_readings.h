@@ -31,9 +31,9 @@ class CHeldWorkNotices final : public CWorkNotifier {
 // The start-up's readings of the default model and of the layout file of its command line,
 // made one after the other on a thread of their own while the window thread makes the frame
 // and the splash. They are read as the window thread reads them, the model's document let go
-// once read; what a reading would have told (unreadable range tables, a rule's warning, work
-// messages) is kept and told on the window thread when it takes that reading, as it would
-// have been told there then.
+// once read, the layout's scene made as its view would first make it; what a reading would
+// have told (unreadable range tables, a rule's warning, work messages) is kept and told on
+// the window thread when it takes that reading, as it would have been told there then.
 class CStartReadings {
  public:
   struct CRead {
@@ -68,7 +68,8 @@ class CStartReadings {
     CHeldWorkNotices work;
   };
 
-  static void Read(CReading& reading);
+  // withScene: the document's scene is made too, for the window that shows it.
+  static void Read(CReading& reading, bool withScene);
   void ReadAll();
   std::optional<CRead> Take(CReading& reading, const std::string& path,
                             const std::shared_future<void>& done);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -92,6 +93,31 @@ TEST_F(DorneDocRebuiltSceneTest, ASecondBuildIsTheFirst) {
     document->RebuildScene();
     EXPECT_EQ(Describe(*document), first) << view.name;
   }
+}
+
+// A scene made ahead, as the start makes a read layout's before its view shows it, is the
+// one the first rebuild would make: that rebuild keeps it, unless the view turned since.
+TEST_F(DorneDocRebuiltSceneTest, AFirstRebuildKeepsASceneMadeAheadOnlyWhileItIsWhole) {
+  const std::vector<RunSpec> specs = {{0, 14}, {1, 10}, {2, 14}, {3, 6}};
+  auto fresh = Design(specs, kViews[0]);
+  fresh->RebuildScene();
+  auto ahead = Design(specs, kViews[0]);
+  ahead->MakeSceneAhead();
+  const std::uint64_t made = ahead->Projection().GetDisplayList().Changes();
+  ahead->RebuildScene();
+  EXPECT_EQ(ahead->Projection().GetDisplayList().Changes(), made);
+  EXPECT_EQ(Describe(*ahead), Describe(*fresh));
+
+  const std::array<int, 3> turn = kViews[1].angles;
+  auto turnedFresh = Design(specs, kViews[1]);
+  turnedFresh->RebuildScene();
+  auto turned = Design(specs, kViews[0]);
+  turned->MakeSceneAhead();
+  turned->SetViewAngles(turn[0], turn[1], turn[2]);
+  const std::uint64_t resorted = turned->Projection().GetDisplayList().Changes();
+  turned->RebuildScene();
+  EXPECT_NE(turned->Projection().GetDisplayList().Changes(), resorted);
+  EXPECT_EQ(Describe(*turned), Describe(*turnedFresh));
 }
 
 // Runs leave and come between builds, so that the list's nodes and table of boxes are
