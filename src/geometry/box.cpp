@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -130,10 +131,6 @@ CornerValues RuledCornerValues(const C3DPoint& origin, const std::array<std::int
   return truncated ? TruncatedValues(exact) : exact;
 }
 
-bool IsFinite(const C3DPoint& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // Strict bounds as the projection keeps them: a value replaces a bound only when it is
 // smaller (larger), so the first corner's values stay on ties.
 void Bounds(const std::array<C3DPoint, CBox::kCornerCount>& points, C3DPoint& low, C3DPoint& high) {
@@ -199,13 +196,13 @@ inline bool RowBounds(const CViewRotation& rotation, int r, const CornerValues& 
 
 void CBox::SetOrigin(const C3DPoint& origin) {
   HoldProjectionUnlessReprojected();
-  m_origin = origin;
+  StoreOrigin(origin);
   ComputeCorners();
 }
 
 void CBox::SetPlacement(const C3DPoint& origin, std::int32_t e0, std::int32_t e1, std::int32_t e2) {
   HoldProjectionUnlessReprojected();
-  m_origin = origin;
+  StoreOrigin(origin);
   m_extent = {AbsoluteExtent(e0), AbsoluteExtent(e1), AbsoluteExtent(e2)};
   ComputeCorners();
 }
@@ -230,17 +227,45 @@ void CBox::SetExtent3(std::int32_t e) {
 
 void CBox::ComputeCorners() {
   HoldProjectionUnlessReprojected();
-  m_cornerForm = CornerForm::kExact;
-  m_source.ClearListedCorners();
+  SetRuledForm(CornerForm::kExact);
   UpdateProjection();
 }
 
+void CBox::SetRuledForm(CornerForm form) {
+  m_source.ClearListedCorners();
+  if (form == CornerForm::kTruncated) {
+    m_attributes |= kTruncatedBit;
+  } else {
+    m_attributes &= ~kTruncatedBit;
+  }
+}
+
+void CBox::StoreOrigin(const C3DPoint& origin) {
+  const auto whole = [](double value, std::int32_t& out) {
+    if (!(value >= std::numeric_limits<std::int32_t>::min() &&
+          value <= std::numeric_limits<std::int32_t>::max()))
+      return false;
+    out = static_cast<std::int32_t>(value);
+    // Bit for bit, so that -0 is held as it is.
+    return std::bit_cast<std::uint64_t>(static_cast<double>(out)) ==
+           std::bit_cast<std::uint64_t>(value);
+  };
+  std::array<std::int32_t, 3> kept;
+  if (whole(origin.x, kept[0]) && whole(origin.y, kept[1]) && whole(origin.z, kept[2])) {
+    m_wholeOrigin = kept;
+    m_source.ClearHeldOrigin();
+  } else {
+    m_wholeOrigin = {0, 0, 0};
+    m_source.KeepOrigin(origin);
+  }
+}
+
 C3DPoint CBox::ExactCorner(int corner) const {
-  return ExactCornerOf(m_origin, HalfExtents(m_extent), corner);
+  return ExactCornerOf(GetOrigin(), HalfExtents(m_extent), corner);
 }
 
 C3DPoint CBox::CornerAt(int corner) const {
-  switch (m_cornerForm) {
+  switch (Form()) {
     case CornerForm::kExact: return ExactCorner(corner);
     case CornerForm::kTruncated: return TruncatedPoint(ExactCorner(corner));
     case CornerForm::kListed: return (*m_source.ListedCorners())[static_cast<std::size_t>(corner)];
@@ -249,9 +274,8 @@ C3DPoint CBox::CornerAt(int corner) const {
 }
 
 std::array<C3DPoint, CBox::kCornerCount> CBox::GetCorners() const {
-  if (m_cornerForm == CornerForm::kListed) return *m_source.ListedCorners();
-  const CornerValues values =
-      RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
+  if (HasListedCorners()) return *m_source.ListedCorners();
+  const CornerValues values = RuledCornerValues(GetOrigin(), m_extent, HasTruncatedCorners());
   std::array<C3DPoint, kCornerCount> corners;
   for (int n = 0; n < kCornerCount; ++n) corners[n] = values.At(n);
   return corners;
@@ -261,7 +285,7 @@ CBox::CornerForm CBox::FormOf(const std::array<C3DPoint, kCornerCount>& corners)
   // Every box read from a file passes here, so the half extents are worked out once and
   // a corner is truncated only where it differs from the exact one: a stored corner that
   // equals the exact one is a whole number, which truncating leaves as it is.
-  const CornerValues values = ExactCornerValues(m_origin, HalfExtents(m_extent));
+  const CornerValues values = ExactCornerValues(GetOrigin(), HalfExtents(m_extent));
   if (AllCornersExact(corners, values, std::make_index_sequence<kCornerCount>())) {
     return CornerForm::kExact;
   }
@@ -300,18 +324,16 @@ C3DPoint CBox::ProjectedCornerAt(int corner) const {
 
 bool CBox::ProjectRows(int rows, std::array<std::array<double, kCornerCount>, 3>& out) const {
   const CViewRotation* rotation = m_source.Rotation();
-  if (rotation == nullptr || m_cornerForm == CornerForm::kListed) return false;
-  const CornerValues values =
-      RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
+  if (rotation == nullptr || HasListedCorners()) return false;
+  const CornerValues values = RuledCornerValues(GetOrigin(), m_extent, HasTruncatedCorners());
   for (int r = 0; r < rows; ++r) RotateRow(*rotation, r, values, out[r]);
   return true;
 }
 
 bool CBox::ProjectBounds(C3DPoint& low, C3DPoint& high) const {
   const CViewRotation* rotation = m_source.Rotation();
-  if (rotation == nullptr || m_cornerForm == CornerForm::kListed) return false;
-  const CornerValues values =
-      RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
+  if (rotation == nullptr || HasListedCorners()) return false;
+  const CornerValues values = RuledCornerValues(GetOrigin(), m_extent, HasTruncatedCorners());
   return RowBounds(*rotation, 0, values, low.x, high.x) &&
          RowBounds(*rotation, 1, values, low.y, high.y) &&
          RowBounds(*rotation, 2, values, low.z, high.z);
@@ -356,10 +378,10 @@ C3DPoint CBox::GetWorldMax() const {
 
 std::array<CPoint, CBox::kCornerCount> CBox::GetWindowCorners() const {
   const CViewRotation* rotation = m_source.Rotation();
-  if (rotation != nullptr && m_cornerForm != CornerForm::kListed) {
-    return WindowCornersOf(
-        *rotation, RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated),
-        std::make_index_sequence<kCornerCount>());
+  if (rotation != nullptr && !HasListedCorners()) {
+    return WindowCornersOf(*rotation,
+                           RuledCornerValues(GetOrigin(), m_extent, HasTruncatedCorners()),
+                           std::make_index_sequence<kCornerCount>());
   }
   std::array<CPoint, kCornerCount> window;
   for (int n = 0; n < kCornerCount; ++n) window[n] = WindowCornerAt(n);
@@ -368,24 +390,24 @@ std::array<CPoint, CBox::kCornerCount> CBox::GetWindowCorners() const {
 
 C3DPoint CBox::GetCornerNormal(int face) const {
   const int* corners = kFaceCorners[face];
-  const bool exact = m_cornerForm == CornerForm::kExact;
+  const bool exact = Form() == CornerForm::kExact;
   const std::array<double, 3> half = HalfExtents(m_extent);
+  const C3DPoint origin = GetOrigin();
   return FaceNormalOf(face, [&](int k) {
-    return exact ? ExactCornerOf(m_origin, half, corners[k]) : CornerAt(corners[k]);
+    return exact ? ExactCornerOf(origin, half, corners[k]) : CornerAt(corners[k]);
   });
 }
 
 std::array<C3DPoint, CBox::kFaceCount> CBox::GetCornerNormals() const {
   std::array<C3DPoint, kFaceCount> normals;
-  if (m_cornerForm == CornerForm::kListed) {
+  if (HasListedCorners()) {
     for (int face = 0; face < kFaceCount; ++face) normals[face] = GetCornerNormal(face);
     return normals;
   }
   // Each coordinate takes one of two values, worked out once for all six faces: the
   // corners come to the same bits as one at a time, and the arithmetic is FaceNormalOf's
   // on plain numbers, which stay in registers.
-  const CornerValues values =
-      RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
+  const CornerValues values = RuledCornerValues(GetOrigin(), m_extent, HasTruncatedCorners());
   const double *xs = values.x, *ys = values.y, *zs = values.z;
   for (int face = 0; face < kFaceCount; ++face) {
     const int* c = kFaceCorners[face];
@@ -410,13 +432,12 @@ std::uint32_t CBox::FacesToward(const C3DPoint& view, double threshold) const {
   const auto toward = [&](int face, const C3DPoint& normal) {
     if (DotProduct(view, normal) > threshold) faces |= 1u << face;
   };
-  if (m_cornerForm != CornerForm::kListed) {
+  if (!HasListedCorners()) {
     // Every face of a box along the axes spans two of its edges: its normal is the product
     // of their lengths along the third axis, which the cross product of the corners comes
     // to as well, but for the signs of its zeros (which change no dot product's side of the
     // threshold). Each face visibility a turn updates is worked out so.
-    const CornerValues values =
-        RuledCornerValues(m_origin, m_extent, m_cornerForm == CornerForm::kTruncated);
+    const CornerValues values = RuledCornerValues(GetOrigin(), m_extent, HasTruncatedCorners());
     const double dx = values.x[1] - values.x[0], dy = values.y[1] - values.y[0],
                  dz = values.z[1] - values.z[0];
     const double yz = dy * dz, xy = dx * dy, xz = dx * dz;
@@ -456,7 +477,6 @@ void CBox::StoreProjection(const CViewRotation& rotation) {
   // Every box of the scene is projected at each step of a turn: its bounds are all it keeps.
   if (!ProjectBounds(m_projectedMin, m_projectedMax))
     Bounds(GetProjectedCorners(), m_projectedMin, m_projectedMax);
-  m_finite = IsFinite(m_projectedMin) && IsFinite(m_projectedMax);
   ClearFaceNibbles();
 }
 
@@ -576,7 +596,7 @@ bool CBox::HitTestBlocked(bool restricted) const {
 
 std::array<std::array<std::int32_t, 3>, CBox::kCornerCount> CBox::StoredCorners() const {
   std::array<std::array<std::int32_t, 3>, kCornerCount> stored;
-  if (m_cornerForm == CornerForm::kListed) {
+  if (HasListedCorners()) {
     for (int n = 0; n < kCornerCount; ++n) {
       const C3DPoint& c = (*m_source.ListedCorners())[static_cast<std::size_t>(n)];
       stored[n] = {C3DPoint::ToStoredInt(c.x), C3DPoint::ToStoredInt(c.y),
@@ -585,7 +605,8 @@ std::array<std::array<std::int32_t, 3>, CBox::kCornerCount> CBox::StoredCorners(
     return stored;
   }
   // A truncated corner truncates to itself, so both forms store the same.
-  const CornerValues values = TruncatedValues(ExactCornerValues(m_origin, HalfExtents(m_extent)));
+  const CornerValues values =
+      TruncatedValues(ExactCornerValues(GetOrigin(), HalfExtents(m_extent)));
   for (int n = 0; n < kCornerCount; ++n) {
     const C3DPoint c = values.At(n);  // whole numbers
     stored[n] = {static_cast<std::int32_t>(c.x), static_cast<std::int32_t>(c.y),
@@ -620,9 +641,10 @@ void CBox::Serialize(CArchiveWriter& archive) const {
   std::memset(at, 0, kZeroBytes);
   at += kZeroBytes;
   put(static_cast<std::int32_t>(m_passWord));
-  put(C3DPoint::ToStoredInt(m_origin.x));
-  put(C3DPoint::ToStoredInt(m_origin.y));
-  put(C3DPoint::ToStoredInt(m_origin.z));
+  const C3DPoint origin = GetOrigin();
+  put(C3DPoint::ToStoredInt(origin.x));
+  put(C3DPoint::ToStoredInt(origin.y));
+  put(C3DPoint::ToStoredInt(origin.z));
   for (std::int32_t e : m_extent) put(e);
   archive.WriteBytes(record.data(), record.size());
 }
@@ -635,20 +657,20 @@ void CBox::Serialize(CArchiveReader& archive) {
     record += 4;
     return static_cast<std::int32_t>(bits);
   };
-  auto getPoint = [&get]() {
-    const std::int32_t x = get();
-    const std::int32_t y = get();
-    return C3DPoint(x, y, get());
-  };
   const std::array<C3DPoint, kCornerCount> corners =
       DecodedCorners(record, std::make_index_sequence<kCornerCount>());
   record += kCornerCount * kStoredCornerSize + 7 * 8;
   m_passWord = static_cast<std::uint32_t>(get());
-  m_origin = getPoint();
+  for (std::int32_t& value : m_wholeOrigin) value = get();
+  m_source.ClearHeldOrigin();
   for (std::int32_t& e : m_extent) e = AbsoluteExtent(get());
-  m_cornerForm = FormOf(corners);
-  if (m_cornerForm == CornerForm::kListed) m_source.KeepListedCorners(corners);
-  else m_source.ClearListedCorners();
+  const CornerForm form = FormOf(corners);
+  if (form == CornerForm::kListed) {
+    m_attributes &= ~kTruncatedBit;
+    m_source.KeepListedCorners(corners);
+  } else {
+    SetRuledForm(form);
+  }
   UpdateProjection();
 }
 
@@ -658,9 +680,9 @@ int CBox::GetFacePairEntry(int face, int other) {
 }
 
 void CBox::SetSelectionState(int state) {
-  const auto mark = static_cast<std::int8_t>(state >= 0 && state <= 2 ? state : 1);
-  if (mark == m_selected) return;
-  m_selected = mark;
+  const auto mark = static_cast<std::uint32_t>(state >= 0 && state <= 2 ? state : 1);
+  if (static_cast<int>(mark) == GetSelectionState()) return;
+  m_attributes = (m_attributes & ~kSelectionMask) | (mark << kSelectionShift);
   g_selectionMarksVersion.fetch_add(1, std::memory_order_relaxed);
 }
 

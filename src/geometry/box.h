@@ -5,6 +5,7 @@
 #include "geometry/window_point.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,9 @@ class CBox {
   static constexpr std::uint32_t kFaceVisible = 2;  // faces the viewer
   static constexpr std::uint32_t kFaceNibblesMask = 0x00FFFFFF;
   static constexpr std::uint32_t kInListBit = 0x01000000;
+  // Bits 25..27 of the word are the box's own (its corner form and selection mark): the
+  // attribute word given and taken leaves them out.
+  static constexpr std::uint32_t kOwnBitsMask = 0x0E000000;
   // Pass word: the top four bits are the drawing-pass bits; this one marks a box that is
   // being painted through its second display node.
   static constexpr std::uint32_t kPassBitsMask = 0xF0000000;
@@ -76,7 +80,11 @@ class CBox {
   // never inserts the box into a display list.
   void UpdateProjection();
 
-  const C3DPoint& GetOrigin() const { return m_origin; }
+  C3DPoint GetOrigin() const {
+    if (const C3DPoint* held = m_source.HeldOrigin()) return *held;
+    return {static_cast<double>(m_wholeOrigin[0]), static_cast<double>(m_wholeOrigin[1]),
+            static_cast<double>(m_wholeOrigin[2])};
+  }
   // Extent 0..2; 0 for any other index.
   std::int32_t GetExtent(int index) const {
     return (index >= 0 && index < 3) ? m_extent[index] : 0;
@@ -108,8 +116,13 @@ class CBox {
   const C3DPoint& GetProjectedMin() const { return m_projectedMin; }
   const C3DPoint& GetProjectedMax() const { return m_projectedMax; }
   // False when a projected bound is infinite or not a number: such a box takes part in
-  // neither the depth order nor picking.
-  bool HasFiniteProjection() const { return m_finite; }
+  // neither the depth order nor picking. Told by the bounds themselves, which only
+  // StoreProjection sets, rather than by a flag the box would carry.
+  bool HasFiniteProjection() const {
+    return std::isfinite(m_projectedMin.x) && std::isfinite(m_projectedMin.y) &&
+           std::isfinite(m_projectedMin.z) && std::isfinite(m_projectedMax.x) &&
+           std::isfinite(m_projectedMax.y) && std::isfinite(m_projectedMax.z);
+  }
 
   // Projects the corners by the rotation (for C3DProjection::ProjectBox), which the box
   // keeps to give its projected corners again; sets the projected bounds and clears the
@@ -125,14 +138,17 @@ class CBox {
   // made once for each set of angles, so that two boxes alike in origin, extents, corner
   // form and such a rotation have the same world and projected corners to the last bit.
   const CViewRotation* RuledRotation() const {
-    return m_cornerForm != CornerForm::kListed ? m_source.Rotation() : nullptr;
+    return !HasListedCorners() ? m_source.Rotation() : nullptr;
   }
-  bool HasTruncatedCorners() const { return m_cornerForm == CornerForm::kTruncated; }
+  // The truncated form's bit, which a box with listed corners never has.
+  bool HasTruncatedCorners() const { return (m_attributes & kTruncatedBit) != 0; }
 
   std::uint32_t GetPassWord() const { return m_passWord; }
   void SetPassWord(std::uint32_t word) { m_passWord = word; }
-  std::uint32_t GetAttributes() const { return m_attributes; }
-  void SetAttributes(std::uint32_t word) { m_attributes = word; }
+  std::uint32_t GetAttributes() const { return m_attributes & ~kOwnBitsMask; }
+  void SetAttributes(std::uint32_t word) {
+    m_attributes = (word & ~kOwnBitsMask) | (m_attributes & kOwnBitsMask);
+  }
   // Kind code of the part the box stands for (top four bits of the attribute word).
   int GetKindCode() const { return static_cast<int>(m_attributes >> 28); }
   // Whether the box is in its element's scene: a rebuild of that scene put off runs first
@@ -153,8 +169,10 @@ class CBox {
   // The mark is a selection state: 0 none, 1 selected, 2 selected in the lighter colour.
   // The drawing shows a box as its mark says, whatever the selection holds; a tap-off
   // unit's box carries the marks of the units marked in turn in it too.
-  bool IsSelected() const { return m_selected != 0; }
-  int GetSelectionState() const { return m_selected; }
+  bool IsSelected() const { return GetSelectionState() != 0; }
+  int GetSelectionState() const {
+    return static_cast<int>((m_attributes & kSelectionMask) >> kSelectionShift);
+  }
   // States outside 0..2 count as 1 (selected).
   void SetSelectionState(int state);
   // Grows with every change of any box's mark: a picture kept from before a change of
@@ -231,6 +249,24 @@ class CBox {
     kTruncated,  // those truncated to whole numbers, as a stored record keeps them
     kListed,     // as m_source holds them (a record whose corners follow no rule)
   };
+  // The box's own bits of the attribute word: kTruncated (kListed is told by the corners
+  // m_source holds), and the selection mark.
+  static constexpr std::uint32_t kTruncatedBit = 0x02000000;
+  static constexpr int kSelectionShift = 26;
+  static constexpr std::uint32_t kSelectionMask = 0x0C000000;
+  static_assert((kTruncatedBit | kSelectionMask) == kOwnBitsMask);
+  static_assert((kOwnBitsMask & (kFaceNibblesMask | kInListBit | 0xF0000000)) == 0);
+
+  bool HasListedCorners() const { return m_source.ListedCorners() != nullptr; }
+  CornerForm Form() const {
+    if (HasListedCorners()) return CornerForm::kListed;
+    return (m_attributes & kTruncatedBit) != 0 ? CornerForm::kTruncated : CornerForm::kExact;
+  }
+  // kExact or kTruncated, any listed corners let go.
+  void SetRuledForm(CornerForm form);
+  // An origin of three whole numbers in the 32-bit range is kept in place, any other one
+  // (a half, -0, beyond the range, not a number) held in m_source.
+  void StoreOrigin(const C3DPoint& origin);
 
   C3DPoint ExactCorner(int corner) const;
   C3DPoint CornerAt(int corner) const;
@@ -258,17 +294,19 @@ class CBox {
   bool HitTestBlocked(bool restricted) const;
   C3DPoint ExtraBoxCorner(int corner) const;
 
-  // Largest first, the flags last: no padding between them, and 120 bytes, which the
-  // heap gives a block of 128.
+  // No padding between them, and 104 bytes, which the heap gives a block of 112: the
+  // origin and extents, from which the corners follow, side by side.
   CBoxOwner* m_owner = nullptr;
-  C3DPoint m_origin;
+  // The origin when whole (m_source holds any other one, and then these are zeros).
+  std::array<std::int32_t, 3> m_wholeOrigin{0, 0, 0};
+  std::array<std::int32_t, 3> m_extent{0, 0, 0};
   // The rotation of the last projection, which gives the projected corners from the
   // world corners (null for a box never projected, whose projected corners are zeros, or
-  // one that holds its projection), the held projection, and the world corners of kListed.
+  // one that holds its projection), the held projection, the world corners of kListed,
+  // and an origin that is not whole.
   CBoxProjectionSource m_source;
   C3DPoint m_projectedMin;
   C3DPoint m_projectedMax;
-  std::array<std::int32_t, 3> m_extent{0, 0, 0};
   std::uint32_t m_passWord = 0;
   std::uint32_t m_attributes = 0;
   std::uint32_t m_color = kNoColor;
@@ -281,11 +319,8 @@ class CBox {
     CListSlot& operator=(const CListSlot&) { return *this; }
   };
   CListSlot m_listSlot;
-  CornerForm m_cornerForm = CornerForm::kExact;
-  bool m_finite = true;  // m_projectedMin/Max are finite
-  std::int8_t m_selected = 0;
 };
-static_assert(sizeof(CBox) <= 120, "a box's heap block grows from 128 to 144 bytes");
+static_assert(sizeof(CBox) <= 104, "a box's heap block grows from 112 to 128 bytes");
 
 // Whether the projected extents of the two boxes overlap with an area (touching edges
 // do not count): only such boxes can hide one another.

@@ -8,6 +8,7 @@ CBoxProjectionSource& CBoxProjectionSource::operator=(const CBoxProjectionSource
     copy->rotation = points->rotation;
     if (points->listed) copy->listed = Copy(*points->listed);
     if (points->held) copy->held = Copy(*points->held);
+    copy->origin = points->origin;
     bits = reinterpret_cast<std::uintptr_t>(copy.release()) | kPointsBit;
   }
   delete Points();
@@ -23,10 +24,10 @@ CBoxProjectionSource::CPoints& CBoxProjectionSource::EditPoints() {
   return *points;
 }
 
-void CBoxProjectionSource::ClearPoints(std::unique_ptr<Corners> CPoints::*which) {
+void CBoxProjectionSource::ClearPoints(void (*clear)(CPoints&)) {
   CPoints* points = Points();
-  (points->*which).reset();
-  if (points->listed || points->held) return;
+  clear(*points);
+  if (points->listed || points->held || points->origin) return;
   m_bits = reinterpret_cast<std::uintptr_t>(points->rotation);
   delete points;
 }
