@@ -129,7 +129,7 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
   ++m_changes;
   // A box going in a second time must be in the depth order itself.
   if (const BoxNodes* listed = m_boxes.Find(&box); listed != nullptr && listed->count == 1) {
-    CDisplayNode* first = listed->nodes[0];
+    CDisplayNode* first = listed->first;
     if (CDisplayNode* head = HeadOf(*first); head != nullptr || HasRiders(*first))
       LetRidersGo(head != nullptr ? head : first);
   }
@@ -140,13 +140,13 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
   CDisplayNode* node = NewNode(box, entry.count == 0 ? 0 : CDepthOrderRules::kSecondNode);
   node->key = node->stamp = key;
   if (m_head == nullptr) {
-    entry.nodes[entry.count++] = node;
+    AddNode(box, entry, node);
     Append(node);
     m_grid.Add(node);
     return;
   }
   FindCandidates(*node, entry);
-  entry.nodes[entry.count++] = node;
+  AddNode(box, entry, node);
   if (CDisplayNode* head = FindCoincidingHead(*node)) return AddRider(node, head);
   m_answers.clear();
   for (CDisplayNode* other : m_candidates) {
@@ -158,6 +158,14 @@ void CDisplayList::InsertWithKey(CBox& box, std::uint64_t key) {
   m_grid.Add(node);
   if (m_firstFront != nullptr) PlaceBefore(node, m_firstFront);
   CheckGrid();
+}
+
+void CDisplayList::AddNode(const CBox& box, BoxNodes& entry, CDisplayNode* node) {
+  if (entry.count++ == 0) {
+    entry.first = node;
+  } else {
+    m_secondNodes[&box] = node;
+  }
 }
 
 std::uint32_t CDisplayList::NextGeneration() {
@@ -183,7 +191,7 @@ void CDisplayList::FindCandidates(const CDisplayNode& node, const BoxNodes& entr
     if (other->box == &box || StrictlyOverlap(box, *other->box)) candidates.push_back(other);
   };
   // The box's own first node always answers (it lies behind its second node).
-  if (entry.count == 1) consider(entry.nodes[0]);
+  if (entry.count == 1) consider(entry.first);
   if (box.HasFiniteProjection()) {
     const bool queried = m_grid.Query(box, consider);
     if (!queried) {
@@ -386,10 +394,12 @@ void CDisplayList::Remove(CBox& box) {
   box.SetListed(false);
   const BoxNodes* found = m_boxes.Find(&box);
   if (found == nullptr) return;
-  const BoxNodes entry = *found;
+  const int count = found->count;
+  const std::array<CDisplayNode*, 2> nodes = NodesOf(box, *found);
   m_boxes.Erase(&box);
-  for (int i = 0; i < entry.count; ++i) {
-    CDisplayNode* node = entry.nodes[i];
+  m_secondNodes.Erase(&box);
+  for (int i = 0; i < count; ++i) {
+    CDisplayNode* node = nodes[static_cast<std::size_t>(i)];
     if (HeadOf(*node) != nullptr) RemoveRider(node);
     else if (HasRiders(*node)) node = HandOverToRider(node);
     RemoveNode(node);
@@ -429,6 +439,7 @@ void CDisplayList::Clear() {
   m_head = m_tail = m_cursor = nullptr;
   m_size = 0;
   m_boxes.Clear();
+  m_secondNodes.Clear();
   ForgetLastOrder();
   m_grid.Reset();
   m_misfitsAfterLayout = 0;
@@ -446,6 +457,7 @@ void CDisplayList::SwapContents(CDisplayList& other) {
   swap(m_tail, other.m_tail);
   swap(m_size, other.m_size);
   swap(m_boxes, other.m_boxes);
+  swap(m_secondNodes, other.m_secondNodes);
   swap(m_pool, other.m_pool);
   swap(m_poolUsed, other.m_poolUsed);
   swap(m_free, other.m_free);
@@ -518,16 +530,17 @@ void CDisplayList::Refile(const CBox& box) {
   if (entry == nullptr) return;
   // A box that moved no longer coincides with its group.
   for (int i = 0; i < entry->count; ++i) {
-    CDisplayNode* node = entry->nodes[i];
+    CDisplayNode* node = NodesOf(box, *entry)[static_cast<std::size_t>(i)];
     CDisplayNode* head = HeadOf(*node);
     if (head == nullptr && !HasRiders(*node)) continue;
     LetRidersGo(head != nullptr ? head : node);
     entry = m_boxes.Find(&box);
     if (entry == nullptr) return;
   }
+  const std::array<CDisplayNode*, 2> nodes = NodesOf(box, *entry);
   for (int i = 0; i < entry->count; ++i) {
-    m_grid.Remove(entry->nodes[i]);
-    m_grid.Add(entry->nodes[i]);
+    m_grid.Remove(nodes[static_cast<std::size_t>(i)]);
+    m_grid.Add(nodes[static_cast<std::size_t>(i)]);
   }
 }
 

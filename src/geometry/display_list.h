@@ -2,6 +2,7 @@
 
 #include "geometry/depth_order_rules.h"
 #include "geometry/listed_box_map.h"
+#include "geometry/pointer_map.h"
 #include "geometry/screen_grid.h"
 #include "geometry/uninitialized_allocator.h"
 
@@ -295,8 +296,10 @@ class CDisplayList {
   static std::vector<const CDisplayNode*> EdgeTargets(const CDisplayNode& node);
 
  private:
+  // A box's entry in the table: its first node and how many it has. A second node, which
+  // few boxes ever have, stands in m_secondNodes, so that every entry is the smaller.
   struct BoxNodes {
-    std::array<CDisplayNode*, 2> nodes{nullptr, nullptr};
+    CDisplayNode* first = nullptr;
     int count = 0;
     std::uint32_t index = 0;  // the box's number in a re-sort
   };
@@ -323,6 +326,11 @@ class CDisplayList {
   // every node's marks are cleared, so that no mark left from before passes for the new one.
   std::uint32_t NextGeneration();
   void FindCandidates(const CDisplayNode& node, const BoxNodes& entry);
+  // The entry's nodes, the first entry.count of them given.
+  std::array<CDisplayNode*, 2> NodesOf(const CBox& box, const BoxNodes& entry) const {
+    return {entry.first, entry.count > 1 ? *m_secondNodes.Find(&box) : nullptr};
+  }
+  void AddNode(const CBox& box, BoxNodes& entry, CDisplayNode* node);
   void LinkAnswers(CDisplayNode* node, std::span<const Answer> answers);
   // Insert with the box's key (meaningful when the list is keyed).
   void InsertWithKey(CBox& box, std::uint64_t key);
@@ -407,6 +415,10 @@ class CDisplayList {
   CDisplayNode* m_cursor = nullptr;
   std::size_t m_size = 0;
   CListedBoxMap<CBox, BoxNodes> m_boxes;
+  static_assert(CListedBoxMap<CBox, BoxNodes>::kEntrySize <= 24,
+                "the table of a scene's boxes grows by a third");
+  // The second node of each box that has one.
+  CPointerMap<CBox, CDisplayNode*> m_secondNodes;
   // Nodes in use and free ones, in blocks, so that nodes given out one after the other
   // stand side by side in memory.
   struct CNodeBlock {

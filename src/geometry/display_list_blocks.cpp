@@ -32,7 +32,8 @@ bool CDisplayList::TakeOutIsolated(std::span<CBox* const> boxes, CPlace& place) 
   for (const CBox* box : boxes) {
     const BoxNodes* entry = m_boxes.Find(box);
     if (entry == nullptr) return false;
-    for (int i = 0; i < entry->count; ++i) nodes.insert(entry->nodes[static_cast<std::size_t>(i)]);
+    const std::array<CDisplayNode*, 2> boxNodes = NodesOf(*box, *entry);
+    for (int i = 0; i < entry->count; ++i) nodes.insert(boxNodes[static_cast<std::size_t>(i)]);
     if (MeetsOthers(*box, isOwn)) return false;
   }
   // Together: the stretch around any one of them holds all of them.
@@ -60,7 +61,7 @@ bool CDisplayList::InsertIsolated(std::span<CBox* const> boxes, const CPlace& pl
     const BoxNodes* entry = m_boxes.Find(place.after);
     const int index = place.second ? 1 : 0;
     if (entry == nullptr || entry->count <= index) return false;
-    anchor = entry->nodes[static_cast<std::size_t>(index)];
+    anchor = NodesOf(*place.after, *entry)[static_cast<std::size_t>(index)];
   }
   auto none = [](const CBox*) { return false; };
   for (const CBox* box : boxes) {

@@ -66,7 +66,8 @@ bool CDisplayList::VisitMeeting(CBox& box, Add&& add) const {
     }
   };
   if (const BoxNodes* entry = m_boxes.Find(&box)) {
-    for (int n = 0; n < entry->count; ++n) addGroup(entry->nodes[static_cast<std::size_t>(n)]);
+    const std::array<CDisplayNode*, 2> nodes = NodesOf(box, *entry);
+    for (int n = 0; n < entry->count; ++n) addGroup(nodes[static_cast<std::size_t>(n)]);
   }
   if (!box.HasFiniteProjection()) return true;
   return m_grid.Query(box, [&](CDisplayNode* other) {
@@ -140,8 +141,8 @@ bool CDisplayList::ReplaceKeyedGroup(std::span<CBox* const> boxes,
   met.insert(met.end(), from.begin() + static_cast<std::ptrdiff_t>(boxes.size()), from.end());
   for (CBox* box : met) {
     const BoxNodes* entry = m_boxes.Find(box);
-    if (entry == nullptr || entry->count != 1 || entry->nodes[0]->key == kNoKey) return false;
-    group.emplace_back(entry->nodes[0]->key, box);
+    if (entry == nullptr || entry->count != 1 || entry->first->key == kNoKey) return false;
+    group.emplace_back(entry->first->key, box);
   }
   std::sort(group.begin(), group.end());
   const auto same = [](const auto& a, const auto& b) { return a.first == b.first; };
@@ -155,7 +156,7 @@ bool CDisplayList::ReplaceKeyedGroup(std::span<CBox* const> boxes,
   nodes.reserve(group.size());
   for (const auto& [key, box] : group) {
     InsertWithKey(*box, key);
-    nodes.push_back(m_boxes.Find(box)->nodes[0]);
+    nodes.push_back(m_boxes.Find(box)->first);
   }
   PlaceKeyedGroup(nodes, walk);
   m_dirty.clear();
@@ -205,7 +206,7 @@ void CDisplayList::PlaceKeyedGroup(std::vector<CDisplayNode*>& nodes, const CKey
       }
       const BoxNodes* entry = box->InListBit() ? m_boxes.Find(box) : nullptr;
       if (entry == nullptr || entry->count == 0) return true;
-      CDisplayNode* node = entry->nodes[0];
+      CDisplayNode* node = entry->first;
       if (node->key != node->stamp) return true;
       stretch.before = FirstOfStamp(node);
       return false;

@@ -252,7 +252,7 @@ bool CDisplayList::FirstNodesInOrder(std::span<CBox* const> order,
     for (std::size_t p = from; p < to; ++p) {
       if (!isFirst[p]) continue;
       entries[p]->index = static_cast<std::uint32_t>(next);
-      nodes[next++] = entries[p]->nodes[0];
+      nodes[next++] = entries[p]->first;
     }
   });
   m_lastOrder.assign(order.begin(), order.end());
@@ -461,7 +461,7 @@ void CDisplayList::CResortPlan::TakeStepOfBox(std::size_t k) {
     ResetNode(node);
     node.box = m_boxes[k];
     node.key = node.stamp = m_keys.empty() ? kNoKey : m_keys[k];
-    m_list.m_boxes.Find(node.box)->nodes[0] = &node;
+    m_list.m_boxes.Find(node.box)->first = &node;
   } else {
     m_boxes[k] = node.box;
   }
@@ -815,8 +815,10 @@ void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::vector<CDisplayNode
   CDisplayNode* node = m_steps[i];
   node->flags = static_cast<std::uint8_t>(m_stepFlags[i]);
   ClearGroup(*node);
-  if (node->flags & CDepthOrderRules::kSecondNode)
-    list.m_boxes.Find(node->box)->nodes = {m_firstNodes[m_boxOfStep[i]], node};
+  if (node->flags & CDepthOrderRules::kSecondNode) {
+    list.m_boxes.Find(node->box)->first = m_firstNodes[m_boxOfStep[i]];
+    list.m_secondNodes[node->box] = node;
+  }
   const StepAnswers& spot = m_stepAnswers[i];
   if (const Answer* head = CoincidingHead(i)) {
     if (riders != nullptr) riders->push_back(node);

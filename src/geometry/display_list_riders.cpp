@@ -100,9 +100,10 @@ CDisplayNode* CDisplayList::HandOverToRider(CDisplayNode* head) {
       head->prev != nullptr && HeadOf(*head->prev) == head ? head->prev : head->next;
   CBox* const riderBox = rider->box;
   BoxNodes* entry = m_boxes.Find(riderBox);
-  for (int i = 0; i < entry->count; ++i) {
-    if (entry->nodes[static_cast<std::size_t>(i)] == rider)
-      entry->nodes[static_cast<std::size_t>(i)] = head;
+  if (entry->first == rider) {
+    entry->first = head;
+  } else if (CDisplayNode** second = m_secondNodes.Find(riderBox); second && *second == rider) {
+    *second = head;
   }
   if (m_cursor == head) m_cursor = nullptr;
   else if (m_cursor == rider) m_cursor = head;

@@ -73,6 +73,10 @@ class CListedBoxMap {
     Value value{};
   };
 
+ public:
+  static constexpr std::size_t kEntrySize = sizeof(Entry);
+
+ private:
   std::vector<Entry> m_entries;
   std::vector<std::uint32_t> m_free;
   std::size_t m_size = 0;
