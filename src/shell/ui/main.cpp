@@ -58,6 +58,8 @@ void ScheduleWindowDump(CApplicationShell& shell) {
                      .arg(ActiveLayoutState(*frame))
                      .toUtf8());
     }
+    // Whole before the frame closes: closing saves the settings, which is no part of the start.
+    file.close();
     const QString screenshot = qEnvironmentVariable("TVR_SCREENSHOT_FILE");
     if (!screenshot.isEmpty()) frame->grab().save(screenshot);
     frame->close();
