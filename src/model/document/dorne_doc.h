@@ -112,8 +112,11 @@ class CDorneDoc : public CRunDocument {
   // nothing it was made for changed since; the views hear of a new scene either way.
   void RebuildSceneUnlessKept();
   // The scene made before any view asks for it (by the thread that read the file, while the
-  // window is being made): the first RebuildScene keeps it when it is still whole.
-  void MakeSceneAhead();
+  // window is being made): the first RebuildScene keeps it when it is still whole. Whether
+  // the heap's free pages are due to go back (tvr::platform::ReturnFreeHeapPages), as
+  // MakeScene gives them back after a reading: left to the caller, to do once the document
+  // is handed over.
+  bool MakeSceneAhead();
 
   // Members.
   CDocProps& GetProps() { return m_props; }

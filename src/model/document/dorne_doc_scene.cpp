@@ -225,11 +225,13 @@ void CDorneDoc::RebuildScene() {
   Notify(EDocNotice::kSceneRebuilt);
 }
 
-void CDorneDoc::MakeSceneAhead() {
-  if (m_sceneHolds > 0) return;
+bool CDorneDoc::MakeSceneAhead() {
+  if (m_sceneHolds > 0) return false;
   if (m_projection.CancelDeferredDisplayList()) ReprojectAllBoxes();
+  const bool returnDue = std::exchange(m_returnFreeHeapAfterScene, false);
   MakeScene();
   m_sceneMadeAhead = true;
+  return returnDue;
 }
 
 void CDorneDoc::MakeScene() {

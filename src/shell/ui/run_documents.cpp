@@ -132,7 +132,6 @@ std::unique_ptr<CDorneDoc> CRunDocuments::TakeOrReadDocument(const QString& path
   std::optional<CStartReadings::CRead> read;
   if (m_startReadings)
     read = m_startReadings->TakeLayout(QFileInfo(path).absoluteFilePath().toStdString());
-  if (m_startReadings && m_startReadings->AllTaken()) m_startReadings.reset();
   if (!read) return ReadDocument(path, problem);
   problem = ProblemOf(read->result, path);
   return problem.isEmpty() ? std::move(read->document) : nullptr;

@@ -80,5 +80,6 @@ class CRunDocuments : public CLayoutDocuments {
   const std::vector<CUnitEntry>& m_units;
   std::vector<CEntry> m_entries;
   int m_untitledCount = 0;
+  // Kept once taken: its thread may still be giving the heap's free pages back.
   std::unique_ptr<CStartReadings> m_startReadings;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/document/dorne_doc.h"
+#include "platform/bulk_allocator.h"
 
 void CHeldWorkNotices::SetWaitCursor(bool on) {
   m_calls.emplace_back([on](CWorkNotifier& notifier) { notifier.SetWaitCursor(on); });
@@ -28,7 +29,8 @@ void CHeldWorkNotices::TellTo(CWorkNotifier* notifier) const {
 
 CStartReadings::CStartReadings(std::unique_ptr<CDorneDoc> model, std::string modelPath,
                                std::unique_ptr<CDorneDoc> layout, std::string layoutPath)
-    : m_modelRead(m_modelDone.get_future().share()) {
+    : m_modelRead(m_modelDone.get_future().share()),
+      m_layoutRead(m_layoutDone.get_future().share()) {
   m_model.document = std::move(model);
   m_model.path = std::move(modelPath);
   m_model.taken = !m_model.document;
@@ -50,17 +52,18 @@ CStartReadings::~CStartReadings() { Wait(); }
 
 void CStartReadings::Wait() const { m_allRead.wait(); }
 
-void CStartReadings::Read(CReading& reading, bool withScene) {
-  if (!reading.document) return;
+bool CStartReadings::Read(CReading& reading, bool withScene) {
+  if (!reading.document) return false;
   const CRangeContext::CHeldNotices notices(reading.notices);
   const CThreadWorkNotifier work(reading.work);
   try {
     reading.result = reading.document->OnOpenDocument(reading.path);
     // Its window's view would make it first thing, once the frame is made.
-    if (withScene && reading.result.ok) reading.document->MakeSceneAhead();
+    if (withScene && reading.result.ok) return reading.document->MakeSceneAhead();
   } catch (...) {
     reading.failure = std::current_exception();
   }
+  return false;
 }
 
 void CStartReadings::ReadAll() {
@@ -68,7 +71,10 @@ void CStartReadings::ReadAll() {
   // Let go here, as the window thread let it go, before the layout is read.
   m_model.document.reset();
   m_modelDone.set_value();
-  Read(m_layout, true);
+  const bool returnDue = Read(m_layout, true);
+  m_layoutDone.set_value();
+  // The window waits for the layout alone: the pages go back while it makes its window.
+  if (returnDue) tvr::platform::ReturnFreeHeapPages();
 }
 
 std::optional<CStartReadings::CRead> CStartReadings::TakeModel(const std::string& path) {
@@ -76,7 +82,7 @@ std::optional<CStartReadings::CRead> CStartReadings::TakeModel(const std::string
 }
 
 std::optional<CStartReadings::CRead> CStartReadings::TakeLayout(const std::string& path) {
-  return Take(m_layout, path, m_allRead);
+  return Take(m_layout, path, m_layoutRead);
 }
 
 std::optional<CStartReadings::CRead> CStartReadings::Take(CReading& reading,

@@ -33,7 +33,8 @@ class CHeldWorkNotices final : public CWorkNotifier {
 // and the splash. They are read as the window thread reads them, the model's document let go
 // once read, the layout's scene made as its view would first make it; what a reading would
 // have told (unreadable range tables, a rule's warning, work messages) is kept and told on
-// the window thread when it takes that reading, as it would have been told there then.
+// the window thread when it takes that reading, as it would have been told there then. Once
+// the layout is taken, the thread gives the heap's free pages back, as a reading does.
 class CStartReadings {
  public:
   struct CRead {
@@ -68,8 +69,9 @@ class CStartReadings {
     CHeldWorkNotices work;
   };
 
-  // withScene: the document's scene is made too, for the window that shows it.
-  static void Read(CReading& reading, bool withScene);
+  // withScene: the document's scene is made too, for the window that shows it. Whether the
+  // heap's free pages are due to go back then.
+  static bool Read(CReading& reading, bool withScene);
   void ReadAll();
   std::optional<CRead> Take(CReading& reading, const std::string& path,
                             const std::shared_future<void>& done);
@@ -78,5 +80,7 @@ class CStartReadings {
   CReading m_layout;
   std::promise<void> m_modelDone;
   std::shared_future<void> m_modelRead;
+  std::promise<void> m_layoutDone;
+  std::shared_future<void> m_layoutRead;
   std::shared_future<void> m_allRead;
 };
