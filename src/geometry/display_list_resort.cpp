@@ -68,6 +68,12 @@ constexpr std::size_t kFirstChunkParts = 8;
 // How many items a thread works through between looks at the stop flag.
 constexpr std::size_t kStopCheckEvery = 256;
 
+// Empties the vector and lets its storage go.
+template <class Vector>
+void Release(Vector& vector) {
+  Vector().swap(vector);
+}
+
 // Asks for the whole node, to be written.
 void PrefetchNode(const CDisplayNode& node) {
   const char* bytes = reinterpret_cast<const char*>(&node);
@@ -282,6 +288,8 @@ bool CDisplayList::CResortPlan::Run(const std::function<void(CBox&)>& project) {
     if (Stopped()) return false;
     Link();
   }
+  // The walk is the last thing made: it takes the room of what the comparisons used.
+  ReleaseComparisons();
   KeepWalk();
   return true;
 }
@@ -563,6 +571,21 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
   });
   filing->Finish();
   if (!Stopped()) m_list.m_misfitsAfterLayout = grid.MisfitCount();
+  // Gone before the comparisons make their answers, rather than held through them.
+  Release(m_groupOfBox);
+  Release(m_groupedSteps);
+  Release(m_groupStarts);
+  Release(m_spreads);
+}
+
+void CDisplayList::CResortPlan::ReleaseComparisons() {
+  Release(m_bounds);
+  Release(m_initialWord);
+  Release(m_firstWord);
+  Release(m_words);
+  Release(m_answers);
+  Release(m_alike);
+  Release(m_stepAnswers);
 }
 
 void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Note>& notes) {

@@ -56,6 +56,8 @@ class CDisplayList::CResortPlan {
   // Both at once, for a re-sort that cannot be called off: the links of the steps already
   // compared are made while the later ones are compared.
   void CompareAndLink();
+  // Lets go of what only the comparisons and the links read, once they are made.
+  void ReleaseComparisons();
   // Hands the list's nodes from head to tail to its readers (KeepWalk), when each box has
   // one node: their order keys sorted on several threads, rather than the picture waiting
   // for a walk along the list, node after scattered node.
