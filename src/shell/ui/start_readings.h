@@ -34,7 +34,7 @@ class CHeldWorkNotices final : public CWorkNotifier {
 // once read, the layout's scene made as its view would first make it; what a reading would
 // have told (unreadable range tables, a rule's warning, work messages) is kept and told on
 // the window thread when it takes that reading, as it would have been told there then. Once
-// the layout is taken, the thread gives the heap's free pages back, as a reading does.
+// the layout is handed over, the thread gives the heap's free pages back, as a reading does.
 class CStartReadings {
  public:
   struct CRead {
