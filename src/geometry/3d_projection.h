@@ -95,6 +95,9 @@ class C3DProjection {
                                    std::span<const std::uint64_t> keys) {
     m_list.InsertUnlisted(boxes, keys);
   }
+  void InsertUnlistedInDisplayList(std::vector<CBox*>&& boxes, std::vector<std::uint64_t>&& keys) {
+    m_list.InsertUnlisted(std::move(boxes), std::move(keys));
+  }
   void RemoveFromDisplayList(CBox& box) { m_list.Remove(box); }
   void ClearDisplayList() { m_list.Clear(); }
   // CDisplayList::Defer, CancelDeferred and Forget.

@@ -119,6 +119,14 @@ void CDisplayList::InsertUnlisted(std::span<CBox* const> boxes,
   }
 }
 
+void CDisplayList::InsertUnlisted(std::vector<CBox*>&& boxes, std::vector<std::uint64_t>&& keys) {
+  Settle();
+  std::vector<CBox*> taken = std::move(boxes);
+  std::vector<std::uint64_t> takenKeys = std::move(keys);
+  if (FillByPlan(taken, takenKeys, &taken, &takenKeys)) return;
+  InsertUnlisted(std::span<CBox* const>(taken), std::span<const std::uint64_t>(takenKeys));
+}
+
 void CDisplayList::Insert(CBox& box) {
   Settle();
   InsertWithKey(box, kNoKey);

@@ -137,6 +137,9 @@ class CDisplayList {
   // of them can be replaced later by ReplaceKeyedGroup.
   static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
   void InsertUnlisted(std::span<CBox* const> boxes, std::span<const std::uint64_t> keys);
+  // The same, taking the boxes and keys over: an empty list filled at once lets go of them as
+  // soon as it has taken what it needs of them, rather than hold them beside all it makes.
+  void InsertUnlisted(std::vector<CBox*>&& boxes, std::vector<std::uint64_t>&& keys);
   // Clears the in-list bit and removes every node of the box with its edges.
   void Remove(CBox& box);
   // Empties the list and clears the in-list bit of every listed box.
@@ -366,8 +369,11 @@ class CDisplayList {
   bool ResortsByPlan() const;
   // InsertUnlisted of an empty list by a CResortPlan (display_list_fill.cpp); false,
   // changing nothing, when the list is not empty, or too short for the threads to pay, or
-  // when the plan would not follow.
-  bool FillByPlan(std::span<CBox* const> boxes, std::span<const std::uint64_t> keys);
+  // when the plan would not follow. The vectors given to be spent (those of boxes and keys,
+  // which are the lists given) are let go of once the plan no longer reads them.
+  bool FillByPlan(std::span<CBox* const> boxes, std::span<const std::uint64_t> keys,
+                  std::vector<CBox*>* spentBoxes = nullptr,
+                  std::vector<std::uint64_t>* spentKeys = nullptr);
   // Of FillByPlan: every box in the table with one node to come, numbered by its place;
   // false, the table emptied, when a box comes twice or is listed already.
   bool EnterBoxesOnce(std::span<CBox* const> boxes);

@@ -23,7 +23,9 @@ constexpr std::size_t kMinConcurrentFill = 1024;
 
 }  // namespace
 
-bool CDisplayList::FillByPlan(std::span<CBox* const> boxes, std::span<const std::uint64_t> keys) {
+bool CDisplayList::FillByPlan(std::span<CBox* const> boxes, std::span<const std::uint64_t> keys,
+                              std::vector<CBox*>* spentBoxes,
+                              std::vector<std::uint64_t>* spentKeys) {
   if (m_head != nullptr || m_unordered || m_boxes.Size() != 0 ||
       boxes.size() < kMinConcurrentFill || m_rules.MakeConcurrentComparer() == nullptr)
     return false;
@@ -35,7 +37,10 @@ bool CDisplayList::FillByPlan(std::span<CBox* const> boxes, std::span<const std:
   for (CDisplayNode*& node : nodes) node = TakeNode();
   const bool keyed = keys.size() == boxes.size();
   CResortPlan plan(*this, nullptr);
-  plan.TakeNewNodes(boxes, keyed ? keys : std::span<const std::uint64_t>(), std::move(nodes));
+  plan.TakeNewNodes(boxes, keyed ? keys : std::span<const std::uint64_t>(), std::move(nodes),
+                    keyed ? spentKeys : nullptr);
+  // The plan keeps a copy of its own; boxes without keys are noted below.
+  if (keyed && spentBoxes != nullptr) std::vector<CBox*>().swap(*spentBoxes);
   plan.Run([](CBox&) {});
   // Boxes inserted without keys are noted as Insert notes them.
   if (!keyed) {

@@ -277,6 +277,11 @@ void CDisplayList::InsertAnew(std::span<CBox* const> order,
 
 bool CDisplayList::CResortPlan::Run(const std::function<void(CBox&)>& project) {
   Project(project);
+  // The nodes have their keys.
+  if (m_spentKeys != nullptr) {
+    m_keys = {};
+    Release(*m_spentKeys);
+  }
   if (Stopped()) return false;
   PrepareBoxes();
   if (m_stop == nullptr) {
@@ -322,7 +327,9 @@ std::vector<CDisplayNode*> CDisplayList::CResortPlan::GiveBackNodes() { return s
 
 void CDisplayList::CResortPlan::TakeNewNodes(std::span<CBox* const> boxes,
                                              std::span<const std::uint64_t> keys,
-                                             std::vector<CDisplayNode*> nodes) {
+                                             std::vector<CDisplayNode*> nodes,
+                                             std::vector<std::uint64_t>* spentKeys) {
+  m_spentKeys = spentKeys;
   m_list.m_cursor = nullptr;
   m_steps = std::move(nodes);
   m_stepFlags.resize(m_steps.size());

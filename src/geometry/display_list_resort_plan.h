@@ -42,8 +42,10 @@ class CDisplayList::CResortPlan {
   // Of an empty list: the boxes given go in, each once in that order, with the key of the
   // same place (none when keys is empty), each to the node of the same place, not reset
   // yet. Each box is in the list's table already, numbered by its place, with one node.
+  // The keys' vector to be spent, if given, is let go of once the nodes have their keys.
   void TakeNewNodes(std::span<CBox* const> boxes, std::span<const std::uint64_t> keys,
-                    std::vector<CDisplayNode*> nodes);
+                    std::vector<CDisplayNode*> nodes,
+                    std::vector<std::uint64_t>* spentKeys = nullptr);
   // Projects every box anew (on several threads), the grid emptied meanwhile.
   void Project(const std::function<void(CBox&)>& project);
   // Prepares every box as Insert would, in insertion order among the boxes of its owner
@@ -138,9 +140,10 @@ class CDisplayList::CResortPlan {
   bool m_stepsAreBoxes = false;           // step k is box k, its node cleared by Project
   bool m_newNodes = false;                // and the node is new to the box (TakeNewNodes)
   std::span<const std::uint64_t> m_keys;  // of the new nodes' boxes
-  bool m_mayRide = true;                  // no box without an owner goes in twice
-  std::size_t m_groups = 1;               // of owners, prepared on several threads
-  Filled<std::uint32_t> m_groupOfBox;     // by the stretch of memory of the box's owner (or box)
+  std::vector<std::uint64_t>* m_spentKeys = nullptr;  // holding them, to be let go of
+  bool m_mayRide = true;                              // no box without an owner goes in twice
+  std::size_t m_groups = 1;                           // of owners, prepared on several threads
+  Filled<std::uint32_t> m_groupOfBox;  // by the stretch of memory of the box's owner (or box)
   // By piece of the projection: its steps by group, in step order within a group, and where
   // each group's begin there (m_groups + 1 places; none when the piece was not filed).
   std::vector<std::vector<std::uint32_t>> m_groupedSteps;

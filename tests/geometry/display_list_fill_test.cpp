@@ -126,6 +126,26 @@ TEST(DisplayListFillTest, AnEmptyListFilledInOneCallIsTheListFilledOneBoxAtATime
   }
 }
 
+// The boxes and keys handed over, which the list lets go of as it goes, fill it as the same
+// lists lent do: those a plan fills, and those it refuses (boxes twice), filled one by one.
+TEST(DisplayListFillTest, BoxesAndKeysHandedOverFillTheListAsWhenLent) {
+  for (const FillCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto lent = SceneOf(c);
+    Fill(*lent, c, OrderOf(*lent, c, false), true);
+    const auto handedOver = SceneOf(c);
+    std::vector<CBox*> order = OrderOf(*handedOver, c, false);
+    C3DProjection& projection = handedOver->projection;
+    projection.ClearDisplayList();
+    projection.SetViewAngles(c.turn[0], c.turn[1], c.turn[2], false, false);
+    for (CBox* box : order) projection.ProjectBox(*box);
+    projection.PrepareDisplayList(order);
+    std::vector<std::uint64_t> keys = c.keyed ? KeysOf(order.size()) : std::vector<std::uint64_t>();
+    projection.InsertUnlistedInDisplayList(std::move(order), std::move(keys));
+    EXPECT_EQ(DescribeFilled(*handedOver), DescribeFilled(*lent));
+  }
+}
+
 // A list filled in one call takes further boxes one at a time as a list filled one at a
 // time does: its nodes, screen cells and order keys serve the insertions that follow.
 TEST(DisplayListFillTest, AListFilledInOneCallTakesFurtherBoxesAsOneFilledOneByOne) {

@@ -238,11 +238,11 @@ void CDorneDoc::MakeScene() {
   m_projection.ClearDisplayList();
   {
     std::vector<std::uint64_t> keys;
-    const std::vector<CBox*> boxes = SceneBoxesInRebuildOrder(true, &keys);
+    std::vector<CBox*> boxes = SceneBoxesInRebuildOrder(true, &keys);
     // As AddToScene one by one: the list was cleared, so it is ordered, and it lays its
     // screen cells out once for all of them. The keys let a run's rebuild put its boxes
-    // back as this order would (PutBackRunScene).
-    m_projection.InsertUnlistedInDisplayList(boxes, keys);
+    // back as this order would (PutBackRunScene). Both go as soon as the list has them.
+    m_projection.InsertUnlistedInDisplayList(std::move(boxes), std::move(keys));
   }
   NoteSceneKeys();
   MarkSceneWhole();
