@@ -592,7 +592,6 @@ void CDisplayList::CResortPlan::ReleaseComparisons() {
   Release(m_words);
   Release(m_answers);
   Release(m_alike);
-  Release(m_stepAnswers);
 }
 
 void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Note>& notes) {
@@ -702,16 +701,21 @@ std::size_t CDisplayList::CResortPlan::AnswerChunks() const {
 void CDisplayList::CResortPlan::PrepareAnswers(std::size_t chunks) {
   m_answers.assign(chunks, {});
   m_alike.assign(chunks, {});
-  m_stepAnswers.resize(m_steps.size());
+}
+
+std::size_t CDisplayList::CResortPlan::AnswerChunkStart(std::size_t chunk) const {
+  return m_steps.size() * chunk / m_answers.size();
 }
 
 void CDisplayList::CResortPlan::CompareAhead() {
-  const std::size_t chunks = AnswerChunks();
-  PrepareAnswers(chunks);
-  CParallelChunks::Run(m_steps.size(), chunks,
-                       [&](std::size_t chunk, std::size_t from, std::size_t to) {
-                         CompareSteps(chunk, from, to, *m_list.m_rules.MakeConcurrentComparer());
-                       });
+  // No more chunks than steps, as CParallelChunks cuts them, so that Link finds the same.
+  PrepareAnswers(
+      std::clamp<std::size_t>(AnswerChunks(), 1, std::max<std::size_t>(m_steps.size(), 1)));
+  const std::size_t chunks = m_answers.size();
+  CParallelChunks::Run(chunks, chunks, [&](std::size_t chunk, std::size_t, std::size_t) {
+    CompareSteps(chunk, AnswerChunkStart(chunk), AnswerChunkStart(chunk + 1),
+                 *m_list.m_rules.MakeConcurrentComparer());
+  });
 }
 
 void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from, std::size_t to,
@@ -719,8 +723,8 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
   std::vector<std::uint32_t> met;
   // Lists of this thread's own, handed over at the end: those of neighbouring chunks
   // share cache lines, which every answer written would pass to and fro.
-  std::vector<Answer> answers;
-  std::vector<Answer> alike;
+  std::vector<StepAnswer> answers;
+  std::vector<StepAnswer> alike;
   for (std::size_t i = from; i < to; ++i) {
     if (StoppedAt(i - from)) break;
     // Each step's box, and its owner, stand far apart in memory: asked for ahead. The
@@ -730,10 +734,7 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
     FindEarlierMet(i, met);
     const CBox& box = *m_boxes[m_boxOfStep[i]];
     const std::uint32_t word = WordAt(m_boxOfStep[i], i);
-    StepAnswers& spot = m_stepAnswers[i];
-    spot.chunk = static_cast<std::uint32_t>(chunk);
-    spot.from = static_cast<std::uint32_t>(answers.size());
-    spot.alikeFrom = static_cast<std::uint32_t>(alike.size());
+    const auto step = static_cast<std::uint32_t>(i);
     // A box without an owner is prepared once, at its own step: its word then is its
     // last, as Insert reads it.
     const bool mayRide = m_mayRide && m_stepFlags[i] == 0 && box.GetOwner() == nullptr;
@@ -743,12 +744,10 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
       const std::uint32_t otherWord = WordAt(m_boxOfStep[otherStep], i);
       const int r = comparer.CompareDepth(box, word, otherBox, otherWord, m_stepFlags[i],
                                           m_stepFlags[otherStep]);
-      if (r != 0) answers.push_back({other, r});
+      if (r != 0) answers.push_back({other, r, step});
       if (mayRide && m_stepFlags[otherStep] == 0 && m_list.m_rules.AnswerAlike(box, otherBox))
-        alike.push_back({other, r});
+        alike.push_back({other, r, step});
     }
-    spot.to = static_cast<std::uint32_t>(answers.size());
-    spot.alikeTo = static_cast<std::uint32_t>(alike.size());
   }
   m_answers[chunk] = std::move(answers);
   m_alike[chunk] = std::move(alike);
@@ -790,7 +789,9 @@ void CDisplayList::CResortPlan::CompareAndLink() {
         if (tickets.load(std::memory_order_relaxed) > chunk || !compareNext(comparer))
           compared[chunk].wait(false, std::memory_order_acquire);
       }
-      for (std::size_t i = firstOf(chunk); i < firstOf(chunk + 1); ++i) LinkStep(i, &riders);
+      LinkCursor cursor;
+      for (std::size_t i = firstOf(chunk); i < firstOf(chunk + 1); ++i)
+        LinkStep(i, chunk, cursor, &riders);
     }
   };
   // The links are the first piece, taken up by the first thread free: the whole re-sort
@@ -805,15 +806,14 @@ void CDisplayList::CResortPlan::CompareAndLink() {
   for (CDisplayNode* node : riders) m_list.m_grid.Remove(node);
 }
 
-const CDisplayList::Answer* CDisplayList::CResortPlan::CoincidingHead(std::size_t step) const {
+const CDisplayList::CResortPlan::StepAnswer* CDisplayList::CResortPlan::CoincidingHead(
+    std::span<const StepAnswer> alike) const {
   // The first in list order of the boxes met that answer alike and ride with none.
-  const StepAnswers& spot = m_stepAnswers[step];
-  const std::vector<Answer>& alike = m_alike[spot.chunk];
-  const Answer* head = nullptr;
-  for (std::size_t k = spot.alikeFrom; k < spot.alikeTo; ++k) {
-    const CDisplayNode* other = alike[k].other;
+  const StepAnswer* head = nullptr;
+  for (const StepAnswer& met : alike) {
+    const CDisplayNode* other = met.other;
     if (m_list.HeadOf(*other) == nullptr && (head == nullptr || other->label < head->other->label))
-      head = &alike[k];
+      head = &met;
   }
   return head;
 }
@@ -822,7 +822,11 @@ void CDisplayList::CResortPlan::ClearGroup(CDisplayNode& node) { m_list.ForgetRi
 
 void CDisplayList::CResortPlan::Link() {
   BeginLink();
-  for (std::size_t i = 0; i < m_steps.size(); ++i) LinkStep(i, nullptr);
+  for (std::size_t chunk = 0; chunk < m_answers.size(); ++chunk) {
+    LinkCursor cursor;
+    for (std::size_t i = AnswerChunkStart(chunk); i < AnswerChunkStart(chunk + 1); ++i)
+      LinkStep(i, chunk, cursor, nullptr);
+  }
 }
 
 void CDisplayList::CResortPlan::BeginLink() {
@@ -837,7 +841,21 @@ void CDisplayList::CResortPlan::BeginLink() {
   }
 }
 
-void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::vector<CDisplayNode*>* riders) {
+namespace {
+
+// The entries of that step at the cursor of a list in step order, the cursor moved past them.
+template <class Entry>
+std::span<const Entry> TakeOfStep(const std::vector<Entry>& list, std::size_t& cursor,
+                                  std::size_t step) {
+  const std::size_t from = cursor;
+  while (cursor < list.size() && list[cursor].step == step) ++cursor;
+  return {list.data() + from, cursor - from};
+}
+
+}  // namespace
+
+void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::size_t chunk, LinkCursor& cursor,
+                                         std::vector<CDisplayNode*>* riders) {
   CDisplayList& list = m_list;
   // The steps' nodes stand far apart in memory, and this one thread writes to each in
   // turn: each is asked for a few steps ahead rather than waited for.
@@ -849,19 +867,18 @@ void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::vector<CDisplayNode
     list.m_boxes.Find(node->box)->first = m_firstNodes[m_boxOfStep[i]];
     list.m_secondNodes[node->box] = node;
   }
-  const StepAnswers& spot = m_stepAnswers[i];
-  if (const Answer* head = CoincidingHead(i)) {
+  const auto answers = TakeOfStep(m_answers[chunk], cursor.answers, i);
+  if (const StepAnswer* head = CoincidingHead(TakeOfStep(m_alike[chunk], cursor.alike, i))) {
     if (riders != nullptr) riders->push_back(node);
     else list.m_grid.Remove(node);
     list.AddRider(node, head->other, head->answer < 0);
     return;
   }
-  const std::vector<Answer>& answers = m_answers[spot.chunk];
   list.NextGeneration();
   list.m_answers.clear();
   // Riders are met by none: they are not in the grid Insert looks in.
-  for (std::size_t k = spot.from; k < spot.to; ++k) {
-    if (list.HeadOf(*answers[k].other) == nullptr) list.m_answers.push_back(answers[k]);
+  for (const StepAnswer& met : answers) {
+    if (list.HeadOf(*met.other) == nullptr) list.m_answers.push_back({met.other, met.answer});
   }
   std::sort(list.m_answers.begin(), list.m_answers.end(),
             [](const Answer& a, const Answer& b) { return a.other->label < b.other->label; });

@@ -71,12 +71,19 @@ class CDisplayList::CResortPlan {
     std::uint32_t step;  // i + 1: from the preparation of step i on
     std::uint32_t word;
   };
-  struct StepAnswers {
-    std::uint32_t chunk = 0;
-    std::uint32_t from = 0;
-    std::uint32_t to = 0;
-    std::uint32_t alikeFrom = 0;  // in m_alike, the earlier boxes met answering alike
-    std::uint32_t alikeTo = 0;
+  // An answer with the step that made it: a chunk's lists hold their steps' answers in step
+  // order, which the links read in the same order, so no step keeps where its own begin (a
+  // scene of many boxes and few answers held megabytes of such places through its peak).
+  struct StepAnswer {
+    CDisplayNode* other = nullptr;
+    std::int32_t answer = 0;
+    std::uint32_t step = 0;
+  };
+  static_assert(sizeof(StepAnswer) == sizeof(Answer));
+  // Where the links of a chunk's steps have read its lists up to.
+  struct LinkCursor {
+    std::size_t answers = 0;
+    std::size_t alike = 0;
   };
 
   void TakeSteps();
@@ -105,6 +112,8 @@ class CDisplayList::CResortPlan {
   std::size_t AnswerChunks() const;
   // Of CompareAhead: the answer lists made ready for that many chunks of steps.
   void PrepareAnswers(std::size_t chunks);
+  // Of CompareAhead and Link: where a chunk of its steps begins (the end, past the last).
+  std::size_t AnswerChunkStart(std::size_t chunk) const;
   // The fewest steps whose comparisons are worth a thread of their own.
   std::size_t MinComparedStepsPerThread() const;
   // Of CompareAhead: the comparisons of steps from to to, as the chunk's, by a comparer of
@@ -113,12 +122,15 @@ class CDisplayList::CResortPlan {
                     CDepthOrderRules::CConcurrentComparer& comparer);
   // Of Link: the list emptied for the links.
   void BeginLink();
-  // Of Link: the links of step i; a rider's node leaves the grid at once, or is added to
-  // riders for the caller to take out later.
-  void LinkStep(std::size_t i, std::vector<CDisplayNode*>* riders);
+  // Of Link: the links of step i, of that chunk, its steps before i linked with the cursor;
+  // a rider's node leaves the grid at once, or is added to riders for the caller to take
+  // out later.
+  void LinkStep(std::size_t i, std::size_t chunk, LinkCursor& cursor,
+                std::vector<CDisplayNode*>* riders);
   // Of Link: the head that step's node rides with, as Insert would find it, with the
-  // depth answer of the two; null when it rides with none.
-  const Answer* CoincidingHead(std::size_t step) const;
+  // depth answer of the two, among the boxes met that answer alike; null when it rides
+  // with none.
+  const StepAnswer* CoincidingHead(std::span<const StepAnswer> alike) const;
   void ClearGroup(CDisplayNode& node);
   // Whether the stop flag is set, looked at every so many items of a loop.
   bool StoppedAt(std::size_t item) const;
@@ -153,7 +165,7 @@ class CDisplayList::CResortPlan {
   std::vector<CScreenGrid::Spread> m_spreads;  // of the bounds, by piece of the projection
   std::vector<std::uint32_t> m_firstWord;      // each box's words in m_words, by step
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_words;
-  std::vector<std::vector<Answer>> m_answers;  // by chunk of steps
-  std::vector<std::vector<Answer>> m_alike;    // by chunk of steps
-  Filled<StepAnswers> m_stepAnswers;           // filled step by step as the comparisons are made
+  std::vector<std::vector<StepAnswer>> m_answers;  // by chunk of steps
+  // By chunk of steps: the earlier boxes met answering alike.
+  std::vector<std::vector<StepAnswer>> m_alike;
 };
