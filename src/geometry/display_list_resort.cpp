@@ -385,6 +385,8 @@ void CDisplayList::CResortPlan::Project(const std::function<void(CBox&)>& projec
   // grid's layout reads the spread of the bounds, gathered here as they are taken.
   const std::size_t pieces = kPiecesPerThread * chunks;
   m_spreads.assign(pieces, {});
+  m_sizes.resize(m_boxes.size());
+  m_sizesOfPiece.assign(pieces, 0);
   m_groupedSteps.assign(m_stepsAreBoxes ? pieces : 0, {});
   m_groupStarts.assign(m_stepsAreBoxes ? pieces : 0, {});
   // The grid is emptied meanwhile, a piece of its own taken up among the first: nothing reads
@@ -398,8 +400,11 @@ void CDisplayList::CResortPlan::Project(const std::function<void(CBox&)>& projec
     CScreenGrid::Spread spread;
     const std::size_t from = count * own / pieces;
     const std::size_t to = count * (own + 1) / pieces;
-    ProjectPiece(from, to, project, spread);
+    double* const first = m_sizes.data() + from;
+    double* next = first;
+    ProjectPiece(from, to, project, spread, next);
     m_spreads[own] = std::move(spread);
+    m_sizesOfPiece[own] = static_cast<std::size_t>(next - first);
     // A piece stopped has boxes without a group: the re-sort ends before they are asked for.
     if (m_stepsAreBoxes && !Stopped()) GroupSteps(own, from, to);
   });
@@ -442,8 +447,7 @@ void CDisplayList::CResortPlan::StepsOfGroup(std::size_t group,
 
 void CDisplayList::CResortPlan::ProjectPiece(std::size_t from, std::size_t to,
                                              const std::function<void(CBox&)>& project,
-                                             CScreenGrid::Spread& spread) {
-  spread.sizes.reserve(to - from);
+                                             CScreenGrid::Spread& spread, double*& next) {
   bool stopped = false;
   for (std::size_t k = from; k < to; ++k) {
     FetchAhead(k, to);
@@ -453,8 +457,28 @@ void CDisplayList::CResortPlan::ProjectPiece(std::size_t from, std::size_t to,
     stopped = stopped || StoppedAt(k - from);
     if (stopped) continue;
     ProjectBox(k, project);
-    spread.Add(m_bounds[k]);
+    spread.Add(m_bounds[k], next);
   }
+}
+
+CScreenGrid::Spread CDisplayList::CResortPlan::GatheredSpread() {
+  // The sizes stay in their array, moved down behind those of the pieces before: gathered
+  // into another, both stood at once, and the pieces' own in the workers' heaps.
+  CScreenGrid::Spread spread;
+  const std::size_t pieces = m_spreads.size();
+  std::size_t gathered = 0;
+  for (std::size_t piece = 0; piece < pieces; ++piece) {
+    spread.Merge(m_spreads[piece]);
+    const auto from =
+        m_sizes.begin() + static_cast<std::ptrdiff_t>(m_boxes.size() * piece / pieces);
+    const auto gatheredEnd = m_sizes.begin() + static_cast<std::ptrdiff_t>(gathered);
+    if (from != gatheredEnd)
+      std::copy(from, from + static_cast<std::ptrdiff_t>(m_sizesOfPiece[piece]), gatheredEnd);
+    gathered += m_sizesOfPiece[piece];
+  }
+  m_sizes.resize(gathered);
+  spread.sizes = std::move(m_sizes);
+  return spread;
 }
 
 void CDisplayList::CResortPlan::FetchAhead(std::size_t k, std::size_t to) const {
@@ -541,14 +565,7 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
       // The first piece runs on this thread before any other it might take, so a band
       // waiting for the layout waits on work under way.
       const CLayoutOver told{laidOut};
-      // Room for every piece's sizes at once: grown piece by piece, those gathered so far
-      // were copied again at every growth, while the bands waited for the layout.
-      std::size_t sizes = 0;
-      for (const CScreenGrid::Spread& spread : m_spreads) sizes += spread.sizes.size();
-      m_spreads[0].sizes.reserve(sizes);
-      for (std::size_t chunk = 1; chunk < m_spreads.size(); ++chunk)
-        m_spreads[0].Merge(m_spreads[chunk]);
-      grid.Layout(m_boxes, m_bounds, std::move(m_spreads[0]));
+      grid.Layout(m_boxes, m_bounds, GatheredSpread());
       filing.emplace(grid, m_steps, m_bounds, m_boxOfStep, bands);
       laidOut.store(true, std::memory_order_release);
       laidOut.notify_all();
@@ -583,6 +600,8 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
   Release(m_groupedSteps);
   Release(m_groupStarts);
   Release(m_spreads);
+  Release(m_sizes);
+  Release(m_sizesOfPiece);
 }
 
 void CDisplayList::CResortPlan::ReleaseComparisons() {
@@ -599,6 +618,10 @@ void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Not
   std::vector<std::uint32_t> steps;
   steps.reserve(m_steps.size() / m_groups + 1);
   StepsOfGroup(group, steps);
+  // A step mostly notes its own box's new word: room for one note a step at once, rather
+  // than grown by doubling, each smaller copy left free in the thread's heap under the
+  // grid's stores filed meanwhile.
+  notes.reserve(steps.size());
   const auto comparer = m_list.m_rules.MakeConcurrentComparer();
   std::array<CBox*, CBoxOwner::kBodySlot + 1> kin{};
   std::array<std::uint32_t, CBoxOwner::kBodySlot + 1> before{};
@@ -646,10 +669,13 @@ void CDisplayList::CResortPlan::FileWords(const std::vector<std::vector<Note>>& 
   }
   for (std::size_t k = 1; k < m_firstWord.size(); ++k) m_firstWord[k] += m_firstWord[k - 1];
   m_words.resize(m_firstWord.back());
-  std::vector<std::uint32_t> next(m_firstWord.begin(), m_firstWord.end() - 1);
+  // Each box's first place serves as its next one while its words are filed, which leaves
+  // it at the next box's first place: shifted back after, rather than copied before.
   for (const auto& group : notes) {
-    for (const Note& note : group) m_words[next[note.box]++] = {note.step, note.word};
+    for (const Note& note : group) m_words[m_firstWord[note.box]++] = {note.step, note.word};
   }
+  std::copy_backward(m_firstWord.begin(), m_firstWord.end() - 1, m_firstWord.end());
+  m_firstWord[0] = 0;
 }
 
 std::uint32_t CDisplayList::CResortPlan::WordAt(std::uint32_t box, std::size_t step) const {

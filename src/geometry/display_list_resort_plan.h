@@ -89,9 +89,13 @@ class CDisplayList::CResortPlan {
   void TakeSteps();
   // How many bands the grid is filed in, on as many threads.
   std::size_t BandCount() const;
-  // Of Project: boxes from to to projected, the spread of their bounds gathered.
+  // Of Project: boxes from to to projected, the spread of their bounds gathered, its sizes
+  // written from `next` on.
   void ProjectPiece(std::size_t from, std::size_t to, const std::function<void(CBox&)>& project,
-                    CScreenGrid::Spread& spread);
+                    CScreenGrid::Spread& spread, double*& next);
+  // Of PrepareBoxes: the pieces' spreads as one, their sizes moved to the front of m_sizes
+  // in the pieces' order, which the spread takes.
+  CScreenGrid::Spread GatheredSpread();
   // Of Project: asks for the memory of the node and box a few steps after k, below to.
   void FetchAhead(std::size_t k, std::size_t to) const;
   // Of Project, when step k is box k: its node made ready for the step.
@@ -163,7 +167,10 @@ class CDisplayList::CResortPlan {
   Filled<std::uint32_t> m_initialWord;
   Filled<CScreenGrid::Bounds> m_bounds;        // each box's on screen, as projected anew
   std::vector<CScreenGrid::Spread> m_spreads;  // of the bounds, by piece of the projection
-  std::vector<std::uint32_t> m_firstWord;      // each box's words in m_words, by step
+  // The sizes of the spreads, each piece's from its first box's place on, and how many.
+  CScreenGrid::Spread::Sizes m_sizes;
+  std::vector<std::size_t> m_sizesOfPiece;
+  std::vector<std::uint32_t> m_firstWord;  // each box's words in m_words, by step
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_words;
   std::vector<std::vector<StepAnswer>> m_answers;  // by chunk of steps
   // By chunk of steps: the earlier boxes met answering alike.

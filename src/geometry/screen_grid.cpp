@@ -99,6 +99,13 @@ void CScreenGrid::Spread::Add(const Bounds& bounds) {
   if (start.size > 0.0) sizes.push_back(start.size);
 }
 
+void CScreenGrid::Spread::Add(const Bounds& bounds, double*& next) {
+  const CStart start = StartOf(bounds);
+  if (!start.finite) return;
+  Cover(bounds.left, bounds.top, bounds.right, bounds.bottom);
+  if (start.size > 0.0) *next++ = start.size;
+}
+
 void CScreenGrid::Spread::Cover(double l, double t, double r, double b) {
   left = any ? std::min(left, l) : l;
   top = any ? std::min(top, t) : t;
@@ -121,7 +128,7 @@ void CScreenGrid::Layout(std::span<CBox* const> boxes, std::span<const Bounds> b
 
 void CScreenGrid::Layout(std::span<CBox* const> boxes, std::span<const Bounds> bounds,
                          Spread spread) {
-  std::vector<double>& sizes = spread.sizes;
+  Spread::Sizes& sizes = spread.sizes;
   // A finer grid serves boxes smaller than a pixel as well.
   const double leastCellSize = m_isFine ? 1.0 / 64 : 1.0;
   double cellSize = leastCellSize;

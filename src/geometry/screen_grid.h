@@ -106,8 +106,12 @@ class CScreenGrid {
     double right = 0.0;
     double bottom = 0.0;
     bool any = false;
-    std::vector<double> sizes;
+    using Sizes = std::vector<double, CUninitializedAllocator<double>>;
+    Sizes sizes;
     void Add(const Bounds& bounds);
+    // Add, with the size written at `next`, moved past it, rather than kept: pieces then
+    // lay their sizes out side by side in one array.
+    void Add(const Bounds& bounds, double*& next);
     void Merge(const Spread& other);
 
    private:
