@@ -1,5 +1,6 @@
 // The annotations of a layout: bringing the automatic ones in step and drawing every kind
-// onto a picture, for 100 runs of 10 elements (x1), and 4 and 16 times that many runs.
+// onto a picture, for 100 runs of 10 elements (x1), and 4 and 16 times that many runs; the
+// refresh after an edit also for the benchmark document of 25, 100 and 400 runs of 200.
 //   build/bench/view/annotation_bench --benchmark_min_time=0.2
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 #include "app/app_settings.h"
+#include "bench_document.h"
 #include "layout_scene.h"
 #include "model/annotation/annotation_label.h"
 #include "model/annotation/annotation_list.h"
@@ -73,6 +75,21 @@ void BM_RefreshAnnotations(benchmark::State& state) {
   state.counters["annotations"] = static_cast<double>(document->Annotations().Size());
 }
 BENCHMARK(BM_RefreshAnnotations)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// What the view's next paint spends on the automatic annotations after an edit (every
+// notice of the document marks them stale), once its first paint has made them.
+void BM_RefreshAfterEdit(benchmark::State& state) {
+  auto document = BuildBenchDocument(static_cast<int>(state.range(0)));
+  const CLabelStyleSlots styles = CAppSettings().labels;
+  CAnnotationRefresh refresh;
+  refresh.Run(*document, styles, false);
+  for (auto _ : state) {
+    refresh.MarkStale();
+    refresh.Run(*document, styles, false);
+  }
+  state.counters["annotations"] = static_cast<double>(document->Annotations().Size());
+}
+BENCHMARK(BM_RefreshAfterEdit)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // What a paint of an unchanged document spends on the automatic annotations: the view
 // refreshes them only when something they are made from changed.

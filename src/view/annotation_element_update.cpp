@@ -1,4 +1,4 @@
-#include "view/annotation_update.h"
+#include "view/annotation_element_update.h"
 
 #include <algorithm>
 #include <array>
@@ -83,7 +83,9 @@ std::optional<std::array<int, 3>> ConnectionValues(const CDev& e) {
   return ConnectionTextValues(box, (e.GetStyle() & 0x0C000000u) == 0x04000000u);
 }
 
-int TextMode(const CDev& e, const CRun& run, std::array<int, 3>& connection) {
+// marks(): whether the run's active elements include marked ones and phase ones.
+template <typename Marks>
+int TextMode(const CDev& e, const CRun& run, const Marks& marks, std::array<int, 3>& connection) {
   int mode = 0;
   if (PhaseElement(e)) mode = 1;
   if (e.GetKind() == CDev::kEnd && e.GetNeighbour(e.GetDirection()) != nullptr &&
@@ -92,15 +94,8 @@ int TextMode(const CDev& e, const CRun& run, std::array<int, 3>& connection) {
   if (e.GetKind() == CDev::kEnd && e.GetVariant() == 4 &&
       run.GetPropText("Catalog").rfind("QM", 0) == 0)
     mode = kConnectionTextMode;
-  bool marked = false;
-  bool phases = false;
-  for (const CDev* other : run.GetDevices()) {
-    if (!other->IsActive() || other->GetKind() > CDev::kBend) continue;
-    marked = marked || StyleMarked(*other);
-    phases = phases || PhaseElement(*other);
-  }
-  if (mode == 1 && !marked) mode = 0;
-  if (mode == 2) mode = marked && !phases ? 1 : 0;
+  if (mode == 1 && !marks().marked) mode = 0;
+  if (mode == 2) mode = marks().marked && !marks().phases ? 1 : 0;
   if (mode == kConnectionTextMode) {
     const std::optional<std::array<int, 3>> values = ConnectionValues(e);
     if (values) connection = *values;
@@ -110,7 +105,8 @@ int TextMode(const CDev& e, const CRun& run, std::array<int, 3>& connection) {
   return mode;
 }
 
-CWanted Wanted(const CDev& e, const CRun& run, const CLabelStyleSlots& slots) {
+template <typename Marks>
+CWanted Wanted(const CDev& e, const CRun& run, const CLabelStyleSlots& slots, const Marks& marks) {
   CWanted wanted;
   const CBOMGrid& grid = run.GetBOM();
   const bool built = run.GetPartsState() != 0;
@@ -118,7 +114,7 @@ CWanted Wanted(const CDev& e, const CRun& run, const CLabelStyleSlots& slots) {
   wanted.length = e.GetKind() != CDev::kTapOff && e.GetBookedLength() >= 1 &&
                   ((slots[kLabelDimension].flags & 1) != 0 || built);
   // The automatic text depends neither on the element's line nor on the label styles.
-  wanted.textMode = e.GetKind() == CDev::kTapOff ? 0 : TextMode(e, run, wanted.connection);
+  wanted.textMode = e.GetKind() == CDev::kTapOff ? 0 : TextMode(e, run, marks, wanted.connection);
   const int line = grid.FindLine(e.GetReference());
   if (line < 1 || ((slots[kLabelPosition].flags & 1) == 0 && !built)) return wanted;
   wanted.markLine[0] = line;
@@ -167,20 +163,23 @@ int AxisOfDirection(int direction) {
   return 1;
 }
 
-class CElementUpdate {
+}  // namespace
+
+class CElementRefresh::CUpdate {
  public:
-  CElementUpdate(CDorneDoc& document, CDev& element, const CLabelStyleSlots& slots,
-                 std::vector<CAnnotation*>& owned)
-      : m_document(document),
-        m_list(document.Annotations()),
+  CUpdate(CElementRefresh& refresh, CDev& element)
+      : m_refresh(refresh),
+        m_document(refresh.m_document),
+        m_list(refresh.m_document.Annotations()),
         m_e(element),
-        m_slots(slots),
-        m_owned(owned) {}
+        m_slots(refresh.m_slots),
+        m_owned(refresh.m_owned) {}
 
   void Run() {
     const CRun* run = m_e.GetRun();
     if (run == nullptr) return;
-    const CWanted wanted = Wanted(m_e, *run, m_slots);
+    const auto marks = [this, run]() -> const CRunMarks& { return m_refresh.MarksOf(*run); };
+    const CWanted wanted = Wanted(m_e, *run, m_slots, marks);
     Sweep();
     UpdateBranch(wanted.branch);
     UpdateLength(wanted.length);
@@ -204,7 +203,7 @@ class CElementUpdate {
 
   void Remove(CAnnotation* a) {
     m_owned.erase(std::find(m_owned.begin(), m_owned.end(), a));
-    m_list.Remove(a);
+    m_refresh.Delete(*a);
   }
 
   CAnnotation*& Kept(int slot) { return m_kept[static_cast<std::size_t>(slot)]; }
@@ -227,19 +226,13 @@ class CElementUpdate {
     return appended;
   }
 
-  std::string Length(double value, int styleIndex) const {
-    CDimension units = m_document.GetUnits();
-    units.SetSuffixFlag((m_slots[static_cast<std::size_t>(styleIndex)].flags & 2) != 0);
-    return units.FormatLength(value);
-  }
-
   void UpdateBranch(bool wanted) {
     const std::optional<CBranchEnd> end = wanted ? FindBranchEnd(m_e) : std::nullopt;
     if (!end) return Drop(0);
     const bool made = Kept(0) == nullptr;
     CAnnotation& a = made ? Make(CAnnotation::kBranch, kFlagRunsOn) : *Kept(0);
     const double previous = made ? -1 : m_document.GetUnits().Parse(a.GetText());
-    a.SetText(Length(end->length, kLabelBranch));
+    a.SetText(m_refresh.m_branchText.Of(end->length));
     if (!made &&
         static_cast<std::int64_t>(previous + 0.5) == static_cast<std::int64_t>(end->length))
       return;
@@ -261,7 +254,7 @@ class CElementUpdate {
       a = &Make(CAnnotation::kDimension, kFlagRunsOn);
       PlaceLength(*a, *back);
     }
-    a->SetText(Length(m_e.GetBookedLength(), kLabelDimension));
+    a->SetText(m_refresh.m_dimensionText.Of(m_e.GetBookedLength()));
   }
 
   void PlaceLength(CAnnotation& a, const CDev& back) {
@@ -323,6 +316,7 @@ class CElementUpdate {
     Kept(kTextSlot) = &Append(std::move(label));
   }
 
+  CElementRefresh& m_refresh;
   CDorneDoc& m_document;
   CAnnotationList& m_list;
   CDev& m_e;
@@ -331,24 +325,55 @@ class CElementUpdate {
   std::array<CAnnotation*, kSlotCount> m_kept{};
 };
 
+namespace {
+
+CDimension UnitsOfStyle(const CDorneDoc& document, const CLabelStyle& style) {
+  CDimension units = document.GetUnits();
+  units.SetSuffixFlag((style.flags & 2) != 0);
+  return units;
+}
+
 }  // namespace
 
-void UpdateElementAnnotations(CDorneDoc& document, CDev& element, const CLabelStyleSlots& slots,
-                              CElementAnnotationIndex& index) {
-  CElementUpdate(document, element, slots, index[&element]).Run();
+CElementRefresh::CElementRefresh(CDorneDoc& document, const CLabelStyleSlots& slots)
+    : m_document(document),
+      m_slots(slots),
+      m_index(document.Annotations()),
+      m_branchText(UnitsOfStyle(document, slots[kLabelBranch])),
+      m_dimensionText(UnitsOfStyle(document, slots[kLabelDimension])) {}
+
+void CElementRefresh::Update(CDev& element) {
+  m_index.Get(element, m_owned);
+  CUpdate(*this, element).Run();
+  m_index.Set(element, m_owned);
+}
+
+void CElementRefresh::Finish() {
+  m_document.Annotations().RemoveAll(m_deleted);
+  m_deleted.clear();
+}
+
+const std::string& CElementRefresh::CLengthText::Of(double length) {
+  if (length != value) {
+    text = units.FormatLength(length);
+    value = length;
+  }
+  return text;
+}
+
+const CElementRefresh::CRunMarks& CElementRefresh::MarksOf(const CRun& run) {
+  if (m_marks.run == &run) return m_marks;
+  m_marks = {&run, false, false};
+  for (const CDev* other : run.GetDevices()) {
+    if (!other->IsActive() || other->GetKind() > CDev::kBend) continue;
+    m_marks.marked = m_marks.marked || StyleMarked(*other);
+    m_marks.phases = m_marks.phases || PhaseElement(*other);
+  }
+  return m_marks;
 }
 
 void UpdateElementAnnotations(CDorneDoc& document, CDev& element, const CLabelStyleSlots& slots) {
-  CElementAnnotationIndex index = IndexElementAnnotations(document.Annotations());
-  UpdateElementAnnotations(document, element, slots, index);
-}
-
-CElementAnnotationIndex IndexElementAnnotations(const CAnnotationList& list) {
-  CElementAnnotationIndex index;
-  for (std::size_t i = 0; i < list.Size(); ++i) {
-    CAnnotation* a = list.At(i);
-    if (a->GetOwnerKind() == EAnnotationOwner::kElement && a->GetOwnerElement() != nullptr)
-      index[a->GetOwnerElement()].push_back(a);
-  }
-  return index;
+  CElementRefresh refresh(document, slots);
+  refresh.Update(element);
+  refresh.Finish();
 }

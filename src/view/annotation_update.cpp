@@ -13,6 +13,7 @@
 #include "model/document/dorne_doc.h"
 #include "model/run/run.h"
 #include "view/annotation_edit.h"
+#include "view/annotation_element_update.h"
 #include "geometry/3d_projection.h"
 #include "geometry/display_list.h"
 
@@ -187,8 +188,8 @@ std::array<std::int32_t, 2> SectionPlace(const CRunLabelIndex& index, const CRun
 // the one nearest the end of the list is kept, the others deleted (and dropped from the
 // index); made when missing, at the place given.
 template <typename Place>
-CAnnotation& KeepOne(CAnnotationList& list, CRunLabelIndex& index, std::vector<CAnnotation*>& owned,
-                     CRun* run, int kind, const Place& place) {
+CAnnotation& KeepOne(CAnnotationList& list, CElementRefresh& refresh, CRunLabelIndex& index,
+                     std::vector<CAnnotation*>& owned, CRun* run, int kind, const Place& place) {
   CAnnotation* kept = nullptr;
   for (std::size_t i = owned.size(); i-- > 0;) {
     CAnnotation* a = owned[i];
@@ -198,7 +199,7 @@ CAnnotation& KeepOne(CAnnotationList& list, CRunLabelIndex& index, std::vector<C
     } else {
       owned.erase(owned.begin() + static_cast<std::ptrdiff_t>(i));
       std::erase(index.sections, a);
-      list.Remove(a);
+      refresh.Delete(*a);
     }
   }
   if (kept != nullptr) return *kept;
@@ -212,20 +213,22 @@ CAnnotation& KeepOne(CAnnotationList& list, CRunLabelIndex& index, std::vector<C
   return added;
 }
 
-void UpdateRunLabels(CDorneDoc& document, CRun& run, bool weights, CRunLabelIndex& index) {
+void UpdateRunLabels(CDorneDoc& document, CRun& run, bool weights, CElementRefresh& refresh,
+                     CRunLabelIndex& index) {
   CAnnotationList& list = document.Annotations();
   std::vector<CAnnotation*>& owned = index.byRun[&run];
   const auto table = [] { return std::array<std::int32_t, 2>{0, kTableOffset}; };
-  KeepOne(list, index, owned, &run, CAnnotation::kBom, table);
-  KeepOne(list, index, index.totals, nullptr, CAnnotation::kBom, table);
-  CAnnotation& info = KeepOne(list, index, owned, &run, CAnnotation::kRunInfo, [&document, &run] {
-    const auto [column, row] = RunLabelCell(document, run);
-    return std::array<std::int32_t, 2>{column * kInfoColumnStep, row * kRunLabelRowStep};
-  });
+  KeepOne(list, refresh, index, owned, &run, CAnnotation::kBom, table);
+  KeepOne(list, refresh, index, index.totals, nullptr, CAnnotation::kBom, table);
+  CAnnotation& info =
+      KeepOne(list, refresh, index, owned, &run, CAnnotation::kRunInfo, [&document, &run] {
+        const auto [column, row] = RunLabelCell(document, run);
+        return std::array<std::int32_t, 2>{column * kInfoColumnStep, row * kRunLabelRowStep};
+      });
   info.SetText(RunInfoText(run, weights));
   info.SetFlags(info.GetFlags() | kLeftAligned);
   const std::size_t before = owned.size();
-  CAnnotation& section = KeepOne(list, index, owned, &run, CAnnotation::kSection, [&] {
+  CAnnotation& section = KeepOne(list, refresh, index, owned, &run, CAnnotation::kSection, [&] {
     const auto [column, row] = RunLabelCell(document, run);
     return SectionPlace(index, run,
                         {kSectionOffset + column * kSectionColumnStep, row * kRunLabelRowStep});
@@ -234,14 +237,13 @@ void UpdateRunLabels(CDorneDoc& document, CRun& run, bool weights, CRunLabelInde
   section.SetText(SectionText(document, run));
 }
 
-void UpdateRun(CDorneDoc& document, CRun& run, const CLabelStyleSlots& slots,
-               CElementAnnotationIndex& elements, CRunLabelIndex& labels, bool weights) {
-  for (CDev* element : run.GetChainOrder())
-    UpdateElementAnnotations(document, *element, slots, elements);
+void UpdateRun(CDorneDoc& document, CRun& run, bool weights, CElementRefresh& elements,
+               CRunLabelIndex& labels) {
+  for (CDev* element : run.GetChainOrder()) elements.Update(*element);
   for (CDev* element : run.GetDevices())
-    if (element->GetKind() == CDev::kTapOff)
-      UpdateElementAnnotations(document, *element, slots, elements);
-  if (!run.GetPropText("Catalog").empty()) UpdateRunLabels(document, run, weights, labels);
+    if (element->GetKind() == CDev::kTapOff) elements.Update(*element);
+  if (!run.GetPropText("Catalog").empty())
+    UpdateRunLabels(document, run, weights, elements, labels);
 }
 
 }  // namespace
@@ -259,25 +261,22 @@ void UpdateTitleBlock(CDorneDoc& document, const CLabelStyleSlots& slots, bool w
     title = &list.Append(std::move(made));
   }
   title->SetText(TitleBlockText(document));
-  CElementAnnotationIndex index = IndexElementAnnotations(list);
+  CElementRefresh elements(document, slots);
   CRunLabelIndex labels(list);
   const std::vector<CRun*> runs = document.GetRuns();
   for (std::size_t i = runs.size(); i-- > 0;) {
     if (document.IsCurrentRunOnly() && runs[i] != document.GetCurrentRun()) continue;
-    UpdateRun(document, *runs[i], slots, index, labels, weights);
+    UpdateRun(document, *runs[i], weights, elements, labels);
   }
+  elements.Finish();
 }
 
 void UpdateRunAnnotations(CDorneDoc& document, CRun& run, const CLabelStyleSlots& slots,
                           bool weights) {
-  CElementAnnotationIndex index = IndexElementAnnotations(document.Annotations());
-  UpdateRunAnnotations(document, run, slots, index, weights);
-}
-
-void UpdateRunAnnotations(CDorneDoc& document, CRun& run, const CLabelStyleSlots& slots,
-                          CElementAnnotationIndex& index, bool weights) {
+  CElementRefresh elements(document, slots);
   CRunLabelIndex labels(document.Annotations());
-  UpdateRun(document, run, slots, index, labels, weights);
+  UpdateRun(document, run, weights, elements, labels);
+  elements.Finish();
 }
 
 CAnnotationRefresh::CKey CAnnotationRefresh::KeyOf(const CDorneDoc& document,

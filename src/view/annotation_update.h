@@ -3,13 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
-#include <vector>
 
 #include "app/app_settings.h"
 
-class CAnnotation;
-class CAnnotationList;
 class CDev;
 class CDorneDoc;
 class CRun;
@@ -19,8 +15,6 @@ class CRun;
 // position marks and automatic text. Labels are placed only when they are made (a branch
 // dimension again when its length changes), so a place the user dragged is kept.
 using CLabelStyleSlots = std::array<CLabelStyle, kLabelStyleCount>;
-// The annotations of each element, in list order.
-using CElementAnnotationIndex = std::unordered_map<const CDev*, std::vector<CAnnotation*>>;
 
 // The title block (made when missing) and its text, then the runs shown. With weights
 // (the "Design"/"Support" setting on) a built run's information label shows its weight.
@@ -56,16 +50,9 @@ class CAnnotationRefresh {
 // section label, one each, and the totals table.
 void UpdateRunAnnotations(CDorneDoc& document, CRun& run, const CLabelStyleSlots& slots,
                           bool weights = false);
-void UpdateRunAnnotations(CDorneDoc& document, CRun& run, const CLabelStyleSlots& slots,
-                          CElementAnnotationIndex& index, bool weights = false);
 // One element: its branch and length dimensions, up to three position marks and its
 // automatic text; duplicates are deleted, the one nearest the end of the list kept.
 void UpdateElementAnnotations(CDorneDoc& document, CDev& element, const CLabelStyleSlots& slots);
-// The same with the annotations of each element at hand (in list order), as a refresh
-// of many elements uses it; the index follows what the update adds and deletes.
-CElementAnnotationIndex IndexElementAnnotations(const CAnnotationList& list);
-void UpdateElementAnnotations(CDorneDoc& document, CDev& element, const CLabelStyleSlots& slots,
-                              CElementAnnotationIndex& index);
 
 // The three values of a connection box that an element's automatic text shows (A, B, C),
 // from its sizes and offsets in whole millimetres; none while the box is not set (a width

@@ -40,6 +40,25 @@ std::unique_ptr<CAnnotation> CAnnotationList::Remove(const CAnnotation* annotati
   return nullptr;
 }
 
+void CAnnotationList::RemoveAll(std::span<const CAnnotation* const> annotations) {
+  if (annotations.empty()) return;
+  CPointerMap<CAnnotation, bool> going;
+  going.Reserve(annotations.size());
+  for (const CAnnotation* annotation : annotations) going[annotation] = true;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    if (going.Find(m_items[i].get()) != nullptr) {
+      Count(*m_items[i], -1);
+      m_items[i].reset();
+    } else if (kept++ != i) {
+      m_items[kept - 1] = std::move(m_items[i]);
+    }
+  }
+  if (kept == m_items.size()) return;
+  m_items.resize(kept);
+  ++m_changes;
+}
+
 void CAnnotationList::Clear() {
   m_items.clear();
   m_mentions.Clear();

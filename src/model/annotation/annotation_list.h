@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ class CAnnotationList {
   CAnnotation& Append(std::unique_ptr<CAnnotation> annotation);
   // Takes the annotation out of the list; null when it is not in it.
   std::unique_ptr<CAnnotation> Remove(const CAnnotation* annotation);
+  // Takes those of the annotations that are in the list out of it and deletes them, all in
+  // one pass over the list (a refresh that deletes thousands).
+  void RemoveAll(std::span<const CAnnotation* const> annotations);
   void Clear();
   // Moves every annotation of the other list to the end of this one, in their order.
   void AppendAllOf(CAnnotationList& other);

@@ -62,9 +62,19 @@ TEST(AnnotationListTest, ADyingElementTakesEveryAnnotationThatNamesIt) {
     };
     for (int i = 0; i < row.annotations; ++i) append();
     for (int step = 0; step < row.steps; ++step) {
-      const int what = std::uniform_int_distribution<int>(0, 2)(random);
+      const int what = std::uniform_int_distribution<int>(0, 3)(random);
       if (what == 0) {
         append();
+      } else if (what == 3) {
+        // A refresh deletes many at once; a pointer the list does not hold changes nothing.
+        const CAnnotation outside(CAnnotation::kDimension);
+        std::vector<const CAnnotation*> going{&outside};
+        std::erase_if(expected, [&](const CAnnotation* item) {
+          const bool goes = std::uniform_int_distribution<int>(0, 7)(random) == 0;
+          if (goes) going.push_back(item);
+          return goes;
+        });
+        list.RemoveAll(going);
       } else if (what == 1 && !expected.empty()) {
         const std::size_t at =
             std::uniform_int_distribution<std::size_t>(0, expected.size() - 1)(random);
