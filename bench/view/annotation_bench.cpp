@@ -1,6 +1,7 @@
 // The annotations of a layout: bringing the automatic ones in step and drawing every kind
-// onto a picture, for 100 runs of 10 elements (x1), and 4 and 16 times that many runs; the
-// refresh after an edit also for the benchmark document of 25, 100 and 400 runs of 200.
+// onto a picture, for 100 runs of 10 elements (x1), and 4 and 16 times that many runs; and,
+// for the benchmark document of 25, 100 and 400 runs of 200 elements, the refresh after an
+// edit and the repaint as the program first shows it.
 //   build/bench/view/annotation_bench --benchmark_min_time=0.2
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "model/element/dev.h"
 #include "model/document/dorne_doc.h"
 #include "model/run/run.h"
+#include "saved_bench_document.h"
 #include "view/annotation_drawing.h"
 #include "view/annotation_places.h"
 #include "view/annotation_update.h"
@@ -154,6 +156,52 @@ BENCHMARK(BM_RepaintKeptScene)
     ->ArgsProduct({{0, 1}, {1, 4, 16}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The benchmark document opened from its file as the program first paints it: its scene
+// made, its automatic annotations made (about one an element), the stored window fitted to
+// the view; then what a resize or a pan repaints of the annotation layers.
+void BM_RepaintOpenedLayoutAnnotations(benchmark::State& state) {
+  const std::string path = SavedBenchDocument(static_cast<int>(state.range(0)));
+  auto document = std::make_unique<CDorneDoc>();
+  if (!document->OnOpenDocument(path).ok) return state.SkipWithError("cannot open");
+  document->RebuildScene();
+  const CAppSettings settings;
+  CAnnotationRefresh().Run(*document, settings.labels, settings.support != 0);
+  CSceneDrawOptions options = SceneOptionsFromSettings(settings, false);
+  CAnnotationPlaces places;
+  options.annotationPlaces = &places;
+  const CSize client{kSize.width(), kSize.height()};
+  CViewWindow window = CViewWindow::FromDocument(*document);
+  const CPoint first{window.Centre().x - window.Size().cx / 2,
+                     window.Centre().y - window.Size().cy / 2};
+  window.ZoomToRect(first, {first.x + window.Size().cx, first.y + window.Size().cy}, client);
+  QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    CQtDrawDevice device(painter);
+    CQtFontMeasurer measurer;
+    CDrawContext dc(device, measurer, client);
+    window.ApplyTo(dc.Mapping(), client);
+    DrawSceneAnnotations(dc, *document, options);
+  }
+  state.counters["annotations"] = static_cast<double>(document->Annotations().Size());
+  state.counters["recorded"] = static_cast<double>(places.Count());
+  int inView = 0;
+  const CAnnotationList& list = document->Annotations();
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    const CAnnotationPlaces::CPlace* place = places.Find(*list.At(i));
+    if (place != nullptr && place->screen.right >= 0 && place->screen.bottom >= 0 &&
+        place->screen.left <= client.cx && place->screen.top <= client.cy)
+      ++inView;
+  }
+  state.counters["in_view"] = inView;
+}
+BENCHMARK(BM_RepaintOpenedLayoutAnnotations)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -83,6 +83,10 @@ class CAnnotationPainter {
     m_dc.Mapping() = CDrawMapping();
   }
   ~CAnnotationPainter() { m_dc.Restore(); }
+  void KeepTextsIn(CLabelTextExtents& texts) {
+    m_texts = &texts;
+    m_texts->BeginPass();
+  }
   CAnnotationPainter(const CAnnotationPainter&) = delete;
   CAnnotationPainter& operator=(const CAnnotationPainter&) = delete;
 
@@ -100,7 +104,7 @@ class CAnnotationPainter {
     const std::optional<CPlacement> found = Place(a);
     if (!found) return std::nullopt;
     place = *found;
-    return MeasureAnnotation(m_dc, m_document, a, place.position, m_margins, m_options, &m_known);
+    return MeasureAnnotation(m_dc, m_document, a, place.position, m_margins, m_options, m_texts);
   }
 
   void Draw(CAnnotation& a, CAnnotationPlaces* places) {
@@ -287,6 +291,7 @@ class CAnnotationPainter {
   CSize m_margins{1, 1};
   bool m_opaque = false;
   CLabelTextExtents m_known;
+  CLabelTextExtents* m_texts = &m_known;  // the view's, on the screen
 };
 
 }  // namespace
@@ -315,6 +320,7 @@ void DrawAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
     }
   }
   CAnnotationPainter painter(dc, document, options);
+  if (places != nullptr) painter.KeepTextsIn(places->Texts());
   for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
     if (!options.layers[static_cast<std::size_t>(kind)]) continue;
     painter.SelectKind(kind, nullptr);

@@ -160,18 +160,3 @@ CLabelBox MeasureAnnotation(CDrawContext& dc, const CDorneDoc& document,
   }
   return box;
 }
-
-CSize CLabelTextExtents::Of(const CDrawContext& dc, std::string_view text) {
-  const CLogFont& font = dc.Font();
-  if (!m_font || !(*m_font == font)) {
-    m_font = font;
-    m_known.clear();
-  }
-  std::string& key = m_key;
-  key.assign(text);
-  const auto found = m_known.find(key);
-  if (found != m_known.end()) return found->second;
-  const CSize extent = dc.GetTextExtent(text);
-  m_known.emplace(key, extent);
-  return extent;
-}

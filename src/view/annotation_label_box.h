@@ -2,14 +2,12 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "grid/bitmap_desc.h"
 #include "platform/draw_types.h"
-#include "platform/log_font.h"
 #include "view/annotation_text_layout.h"
+#include "view/label_text_extents.h"
 
 class CAnnotation;
 class CDorneDoc;
@@ -26,19 +24,6 @@ struct CLabelBox {
   std::optional<CBitmapDesc> picture;
   bool pictureUnusable = false;  // a picture annotation whose file cannot be drawn
   std::int32_t sectionSide = 0;  // the square of a section label below its text
-};
-
-// The texts a drawing pass measured in the font selected, by text: the labels of a layout
-// repeat their few texts (lengths, item numbers) many times over. Measures through the
-// context, so one set serves one context (one measurer and mapping) only.
-class CLabelTextExtents {
- public:
-  CSize Of(const CDrawContext& dc, std::string_view text);
-
- private:
-  std::optional<CLogFont> m_font;  // the font of the texts known
-  std::unordered_map<std::string, CSize> m_known;
-  std::string m_key;
 };
 
 // The label of an annotation at its position (device pixels), in the style selected: kinds

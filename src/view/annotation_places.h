@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/draw_types.h"
+#include "view/label_text_extents.h"
 
 class CAnnotation;
 
@@ -31,7 +32,10 @@ class CAnnotationPlaces {
   }
   bool Drawn(const CAnnotation& annotation) const { return Find(annotation) != nullptr; }
   std::size_t Count() const { return m_places.size(); }
+  // The label texts this view's passes measured, kept from one pass to the next.
+  CLabelTextExtents& Texts() { return m_texts; }
 
  private:
   std::unordered_map<const CAnnotation*, CPlace> m_places;
+  CLabelTextExtents m_texts;
 };

@@ -26,4 +26,47 @@ TEST(LabelTextExtentsTest, KnownExtentsFollowTheFontSelected) {
   }
 }
 
+// A measurer of a screen whose pixels are as many as the scale says, counting its texts.
+class CCountingMeasurer : public CNominalFontMeasurer {
+ public:
+  CTextMetrics Metrics(const CLogFont& font) const override {
+    CTextMetrics metrics = CNominalFontMeasurer::Metrics(font);
+    metrics.height *= scale;
+    return metrics;
+  }
+  CSize Extent(const CLogFont& font, std::string_view text) const override {
+    ++measured;
+    const CSize extent = CNominalFontMeasurer::Extent(font, text);
+    return {extent.cx * scale, extent.cy * scale};
+  }
+  int scale = 1;
+  mutable int measured = 0;
+};
+
+// A view keeps its extents from one pass to the next: a text comes back in a font used
+// before without being measured again, while on a screen of another resolution it is.
+TEST(LabelTextExtentsTest, KeptExtentsAreMeasuredOncePerFontUntilThePixelsChange) {
+  CDrawRecorder recorder;
+  CCountingMeasurer measurer;
+  CLabelTextExtents known;
+  const auto pass = [&] {
+    CDrawContext dc(recorder, measurer, {800, 600});
+    known.BeginPass();
+    for (const char* font : {"Arial,9,0", "Arial,20,0", "Arial,9,0"}) {
+      dc.SelectFont(TextToLogFont(font));
+      for (const char* text : {"1000 mm", "12", "1000 mm"})
+        EXPECT_EQ(known.Of(dc, text), dc.GetTextExtent(text)) << font << text;
+    }
+  };
+  pass();
+  const int firstPass = measurer.measured;
+  EXPECT_EQ(firstPass, 4 + 9) << "a font used again keeps its texts";
+  pass();
+  EXPECT_EQ(measurer.measured - firstPass, 9) << "only the comparisons measure";
+  measurer.scale = 2;
+  const int before = measurer.measured;
+  pass();
+  EXPECT_EQ(measurer.measured - before, 4 + 9);
+}
+
 }  // namespace
