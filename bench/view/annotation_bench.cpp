@@ -69,6 +69,20 @@ CSceneDrawOptions EveryLayer() {
   return options;
 }
 
+// One pass of `draw` onto the image through the program's drawing device, the window's
+// mapping applied.
+template <class Draw>
+void DrawOnto(QImage& image, Qt::GlobalColor background, const CViewWindow& window, Draw draw) {
+  image.fill(background);
+  QPainter painter(&image);
+  CQtDrawDevice device(painter);
+  CQtFontMeasurer measurer;
+  const CSize client{image.width(), image.height()};
+  CDrawContext dc(device, measurer, client);
+  window.ApplyTo(dc.Mapping(), client);
+  draw(dc);
+}
+
 void BM_RefreshAnnotations(benchmark::State& state) {
   auto document = AnnotatedLayout(kRuns * static_cast<int>(state.range(0)));
   const CLabelStyleSlots styles = CAppSettings().labels;
@@ -115,15 +129,9 @@ void DrawAnnotations(benchmark::State& state, double zoomStep) {
     window.ZoomAll(*extent, 0.9, {kSize.width(), kSize.height()});
   if (zoomStep > 0) window.ZoomIn(zoomStep);
   QImage image(kSize, QImage::Format_RGB32);
-  for (auto _ : state) {
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CQtDrawDevice device(painter);
-    CQtFontMeasurer measurer;
-    CDrawContext dc(device, measurer, {kSize.width(), kSize.height()});
-    window.ApplyTo(dc.Mapping(), {kSize.width(), kSize.height()});
-    DrawAnnotationLayers(dc, *document, options);
-  }
+  for (auto _ : state)
+    DrawOnto(image, Qt::white, window,
+             [&](CDrawContext& dc) { DrawAnnotationLayers(dc, *document, options); });
   state.counters["annotations"] = static_cast<double>(document->Annotations().Size());
 }
 void BM_DrawAnnotations(benchmark::State& state) { DrawAnnotations(state, 0); }
@@ -176,15 +184,9 @@ void BM_RepaintOpenedLayoutAnnotations(benchmark::State& state) {
                      window.Centre().y - window.Size().cy / 2};
   window.ZoomToRect(first, {first.x + window.Size().cx, first.y + window.Size().cy}, client);
   QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    CQtDrawDevice device(painter);
-    CQtFontMeasurer measurer;
-    CDrawContext dc(device, measurer, client);
-    window.ApplyTo(dc.Mapping(), client);
-    DrawSceneAnnotations(dc, *document, options);
-  }
+  for (auto _ : state)
+    DrawOnto(image, Qt::transparent, window,
+             [&](CDrawContext& dc) { DrawSceneAnnotations(dc, *document, options); });
   state.counters["annotations"] = static_cast<double>(document->Annotations().Size());
   state.counters["recorded"] = static_cast<double>(places.Count());
   int inView = 0;
