@@ -17,16 +17,16 @@ constexpr CColor kBlack{0, 0, 0};
 constexpr CColor kWhite{255, 255, 255};
 constexpr CColor kPictureNameColour{255, 0, 0};
 
-constexpr std::array<CAnnotationLayer, 10> kLayers{{{"DIMS1", 7},
-                                                    {"DIMS2", 5},
-                                                    {"POS", 3},
-                                                    {"BOM", 3},
-                                                    {"INFO", 2},
-                                                    {"SECTION", 2},
-                                                    {"TEXT", 7},
-                                                    {"IMAGE", 7},
-                                                    {"CART", 2},
-                                                    {"DIMS3", 7}}};
+constexpr std::array<CAnnotationDxfLayer, 10> kLayers{{{"DIMS1", 7},
+                                                       {"DIMS2", 5},
+                                                       {"POS", 3},
+                                                       {"BOM", 3},
+                                                       {"INFO", 2},
+                                                       {"SECTION", 2},
+                                                       {"TEXT", 7},
+                                                       {"IMAGE", 7},
+                                                       {"CART", 2},
+                                                       {"DIMS3", 7}}};
 
 bool UsableFont(const CLogFont& font) {
   return !font.faceName.empty() && font.height > 0 && font.height <= kMaxPoints;
@@ -67,7 +67,7 @@ CAnnotationStyle AnnotationStyleOf(int kind, const CAnnotationLabel* label,
   return style;
 }
 
-CAnnotationLayer AnnotationLayerOf(int kind) {
+CAnnotationDxfLayer AnnotationLayerOf(int kind) {
   if (kind < 0 || kind >= static_cast<int>(kLayers.size())) return {"0", 7};
   return kLayers[static_cast<std::size_t>(kind)];
 }
@@ -84,7 +84,7 @@ CSize SelectAnnotationStyle(CDrawContext& dc, const CAnnotationStyle& style, int
   dc.SetBackgroundMode(BackgroundMode::Transparent);
   dc.SelectPen(CPen{PenStyle::Solid, 0, ink});
   dc.SelectBrush(style.opaque ? CBrush::Solid(paper) : CBrush::Null());
-  const CAnnotationLayer layer = AnnotationLayerOf(kind);
+  const CAnnotationDxfLayer layer = AnnotationLayerOf(kind);
   dc.SetLayer(layer.name, layer.color);
   const auto margin = std::max<std::int32_t>(
       1, static_cast<std::int32_t>(kScreenDotsPerInch * scale / kMarginFraction));

@@ -28,11 +28,11 @@ CAnnotationStyle AnnotationStyleOf(int kind, const CAnnotationLabel* label,
                                    const CLabelSlots& slots);
 
 // The DXF layer and colour number of a kind (kinds outside 0..9: layer "0").
-struct CAnnotationLayer {
+struct CAnnotationDxfLayer {
   const char* name;
   int color;
 };
-CAnnotationLayer AnnotationLayerOf(int kind);
+CAnnotationDxfLayer AnnotationLayerOf(int kind);
 
 // Selects the style into the context, which draws in device pixels: the font at
 // points x 96 / 72 x scale pixels, the text colour, a pen of that colour, the background

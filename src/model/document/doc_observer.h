@@ -17,6 +17,7 @@ enum class EDocNotice {
   kModifiedChanged,    // the modified flag changed
   kLoaded,             // the document was read: views choose their select tool
   kRunRemoved,         // a run's page leaves the bill-of-materials view (run given, about to go)
+  kSelectionChanged,   // another element (or none) is selected, and nothing else changed
 };
 
 class CDocObserver {

@@ -51,7 +51,9 @@ int CDorneDoc::ToolSelectAt(CPoint point, int keys) {
   if (!ownSlot || ((keys & kKeyWholeUnit) != 0 && element->GetKind() == CDev::kTapOff))
     box = element->GetBox(CDev::kBodySlot);
   if (element->SelectElement(true, box) == 0) return 0;
-  UpdateAllViews();
+  // Told apart from an edit: a view's kept pictures hold while only the selection moves,
+  // and a large layout's labels are not redrawn for a click.
+  Notify(EDocNotice::kSelectionChanged);
   return 1;
 }
 

@@ -291,6 +291,12 @@ void CDorneView::Refresh() {
 }
 
 void CDorneView::OnDocNotice(EDocNotice notice, CRun*) {
+  // The selection marks are part of the kept pictures' keys; the annotations do not show
+  // the selection.
+  if (notice == EDocNotice::kSelectionChanged) {
+    update();
+    return;
+  }
   m_drawCache.Clear();
   m_paintCache.Clear();
   m_settledPicture.Clear();

@@ -92,6 +92,9 @@ class CDorneView : public QWidget, public CDocObserver, public CCheckZoomTarget 
   // How many times the full or light picture was recorded for a paint (a picture
   // recorded aside, and then played, not counted).
   std::size_t PicturesRecorded() const { return m_paintCache.Recordings(); }
+  // Whether the last paint through the back buffer drew the labels anew rather than lay
+  // the kept ones over the scene.
+  bool LabelsDrawnAnew() const { return m_paintCache.Annotations().Redrawn(); }
 
   // The view commands (each records its undo step and repaints); false where the
   // view refuses (it beeps then).

@@ -68,6 +68,7 @@ class CScenePaintCache {
   std::size_t Recordings() const { return m_recordings; }
   // The annotations, kept apart: their own key, laid over the scene.
   CAnnotationLayer& Annotations() { return m_annotations; }
+  const CAnnotationLayer& Annotations() const { return m_annotations; }
   // The shapes of small polygons met by the playbacks, for the next ones; they depend on
   // nothing the document holds, and so stay through Clear.
   CPolygonStamps::CLibrary& Stamps() { return m_stamps; }

@@ -10,6 +10,7 @@
 #include "model/annotation/annotation_list.h"
 #include "model/element/dev.h"
 #include "model/document/dorne_doc.h"
+#include "geometry/box.h"
 #include "model/run/run.h"
 #include "ranges/range_context.h"
 #include "ranges/range_registry.h"
@@ -17,6 +18,7 @@
 #include "samplewriter/sample_layout.h"
 #include "support/test_output.h"
 #include "view/ui/child_frame.h"
+#include "view/ui/dorne_view.h"
 
 namespace {
 
@@ -75,6 +77,28 @@ TEST_F(AnnotationViewTest, EveryKindIsDrawnOverTheLayout) {
     const bool runTable = a.GetKind() == CAnnotation::kBom && a.GetOwnerRun() != nullptr;
     EXPECT_EQ((a.GetFlags() & CAnnotation::kFlagDrawn) != 0, !runTable) << "kind " << a.GetKind();
   }
+}
+
+// A click that selects an element lays the kept labels over the scene again (a large
+// layout has tens of thousands); the notice of an edit draws them anew.
+TEST_F(AnnotationViewTest, ASelectionKeepsTheDrawnLabels) {
+  m_settings.backBuffer = 1;
+  CDorneView& view = *m_frame->View();
+  view.grab();
+  EXPECT_TRUE(view.LabelsDrawnAnew());
+  CDev* element = m_document->GetRuns().front()->GetChainOrder().at(2);
+  CPoint centre{0, 0};
+  for (const CPoint& corner : element->GetBox(CDev::kBodySlot)->GetWindowCorners()) {
+    centre.x += corner.x / 8;
+    centre.y += corner.y / 8;
+  }
+  ASSERT_EQ(m_document->ToolSelectAt(centre, 0), 1);
+  ASSERT_EQ(m_document->Selection().Element(), element);
+  const QImage selected = view.grab().toImage();
+  EXPECT_FALSE(view.LabelsDrawnAnew());
+  m_document->UpdateAllViews();
+  EXPECT_EQ(view.grab().toImage(), selected);
+  EXPECT_TRUE(view.LabelsDrawnAnew()) << "an edit's notice";
 }
 
 }  // namespace
