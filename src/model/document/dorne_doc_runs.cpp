@@ -159,9 +159,10 @@ int CDorneDoc::SetCurrentRun(CRun* run) {
     m_toolMode = kToolPlaceStart;
     if (const CDev* marker = run->GetStartMarker()) m_cursor = marker->GetPosition();
   }
+  // The views repaint on this notice; a notice of an edit besides would make them draw
+  // every label of a large layout again for a click on another run.
   Notify(EDocNotice::kCurrentRunChanged, run);
   run->NotifyPropDialog(run->GetFlagsWord() != 0 ? kPropMsgShowObject : kPropMsgClear);
-  UpdateAllViews();
   return index;
 }
 

@@ -18,7 +18,8 @@ CAnnotationLayer::CKey CAnnotationLayer::CKey::Of(const CDorneDoc& document,
   key.picture = CViewPictureKey::Of(document, window, size, options, image);
   key.annotationChanges = document.Annotations().Changes();
   key.currentRunOnly = document.IsCurrentRunOnly();
-  key.currentRun = document.GetCurrentRun();
+  // While every run is shown, which one is current changes no label.
+  key.currentRun = key.currentRunOnly ? document.GetCurrentRun() : nullptr;
   key.labels = options.elements.labels;
   key.scale = options.annotationScale;
   return key;

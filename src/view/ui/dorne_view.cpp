@@ -298,7 +298,10 @@ void CDorneView::OnDocNotice(EDocNotice notice, CRun*) {
     return;
   }
   m_drawCache.Clear();
-  m_paintCache.Clear();
+  // Another run made current leaves the labels as they were, unless it is shown alone,
+  // which their key tells.
+  if (notice == EDocNotice::kCurrentRunChanged) m_paintCache.ClearScene();
+  else m_paintCache.Clear();
   m_settledPicture.Clear();
   m_annotationRefresh.MarkStale();
   if (m_tools && (notice == EDocNotice::kCurrentRunChanged || notice == EDocNotice::kRunRemoved))

@@ -61,9 +61,11 @@ class CScenePaintCache {
     other.m_pieces.clear();
   }
   void Clear() {
-    Spare(m_pieces);
+    ClearScene();
     m_annotations.Clear();
   }
+  // The scene's operations only; the annotations keep their picture and their key.
+  void ClearScene() { Spare(m_pieces); }
   // How many times operations were recorded into this cache (Renew).
   std::size_t Recordings() const { return m_recordings; }
   // The annotations, kept apart: their own key, laid over the scene.

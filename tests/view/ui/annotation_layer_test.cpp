@@ -88,8 +88,9 @@ TEST(AnnotationLayerTest, KeptLabelsAreDrawnAgainOnlyWhenWhatTheyShowChanged) {
     const char* name;
     std::function<void()> change;
     bool redrawn;
+    bool sameLook = false;
   } steps[] = {
-      {"nothing changed", [] {}, false},
+      {"nothing changed", [] {}, false, true},
       {"an element selected",
        [&] { element->SelectElement(true, element->GetBox(CDev::kBodySlot)); }, false},
       {"a label moved",
@@ -98,6 +99,12 @@ TEST(AnnotationLayerTest, KeptLabelsAreDrawnAgainOnlyWhenWhatTheyShowChanged) {
          document->Annotations().Touch();
        },
        true},
+      {"another run made current", [&] { document->SetCurrentRun(document->GetRuns().back()); },
+       false, true},
+      {"that run shown alone", [&] { document->SetCurrentRunOnly(true); }, true},
+      {"the first run made current", [&] { document->SetCurrentRun(document->GetRuns().front()); },
+       true},
+      {"every run shown", [&] { document->SetCurrentRunOnly(false); }, true},
       {"the view panned", [&] { window.Pan(120, 60); }, true},
       {"the texts hidden", [&] { options.layers[CAnnotation::kText] = false; }, true},
   };
@@ -110,7 +117,7 @@ TEST(AnnotationLayerTest, KeptLabelsAreDrawnAgainOnlyWhenWhatTheyShowChanged) {
     const QImage kept = Painted(*document, window, options, &cache);
     EXPECT_EQ(cache.Annotations().Redrawn(), step.redrawn) << step.name;
     EXPECT_EQ(Unlike(kept, Painted(*document, window, options, nullptr)), 0) << step.name;
-    EXPECT_EQ(kept == last, std::string(step.name) == "nothing changed") << step.name;
+    EXPECT_EQ(kept == last, step.sameLook) << step.name;
     EXPECT_TRUE(places.Drawn(*note) || !options.layers[CAnnotation::kText]) << step.name;
     last = kept;
   }
