@@ -286,7 +286,8 @@ CAnnotationRefresh::CKey CAnnotationRefresh::KeyOf(const CDorneDoc& document,
   key.listChanges = document.Projection().GetDisplayList().Changes();
   key.annotationChanges = document.Annotations().Changes();
   key.currentRunOnly = document.IsCurrentRunOnly();
-  key.currentRun = document.GetCurrentRun();
+  // While every run is shown, which one is current makes no annotation.
+  key.currentRun = key.currentRunOnly ? document.GetCurrentRun() : nullptr;
   key.labelStyles = slots;
   key.weights = weights;
   return key;

@@ -21,8 +21,8 @@ using CLabelStyleSlots = std::array<CLabelStyle, kLabelStyleCount>;
 void UpdateTitleBlock(CDorneDoc& document, const CLabelStyleSlots& slots, bool weights = false);
 // Runs UpdateTitleBlock only when what the automatic annotations are made from may have
 // changed since its last run: the document, its display list, its annotation list, which
-// runs are shown, the label settings, or anything the owner marks stale (every notice of
-// the document). A repaint of an unchanged document then costs nothing here.
+// runs are shown, the label settings, or anything the owner marks stale (the document's
+// notices of a change). A repaint of an unchanged document then costs nothing here.
 class CAnnotationRefresh {
  public:
   // True when it refreshed.

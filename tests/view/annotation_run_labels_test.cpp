@@ -231,6 +231,15 @@ TEST_F(AnnotationRunLabelsTest, TheRefreshRunsOnlyWhenWhatItDependsOnChanged) {
   m_document->SetCurrentRunOnly(!m_document->IsCurrentRunOnly());
   EXPECT_TRUE(refresh.Run(*m_document, m_slots, true)) << "other runs shown";
   EXPECT_FALSE(refresh.Run(*m_document, m_slots, true));
+  const auto other = [this] { return m_document->GetCurrentRun() == &Run(1) ? &Run(2) : &Run(1); };
+  m_document->SetCurrentRunOnly(false);
+  refresh.Run(*m_document, m_slots, true);
+  ASSERT_GE(m_document->SetCurrentRun(other()), 0);
+  EXPECT_FALSE(refresh.Run(*m_document, m_slots, true)) << "another run current, all shown";
+  m_document->SetCurrentRunOnly(true);
+  EXPECT_TRUE(refresh.Run(*m_document, m_slots, true));
+  ASSERT_GE(m_document->SetCurrentRun(other()), 0);
+  EXPECT_TRUE(refresh.Run(*m_document, m_slots, true)) << "another run shown alone";
 }
 
 TEST_F(AnnotationRunLabelsTest, TheTotalsTableListsTheLinesOfEveryRunMerged) {

@@ -299,11 +299,14 @@ void CDorneView::OnDocNotice(EDocNotice notice, CRun*) {
   }
   m_drawCache.Clear();
   // Another run made current leaves the labels as they were, unless it is shown alone,
-  // which their key tells.
-  if (notice == EDocNotice::kCurrentRunChanged) m_paintCache.ClearScene();
-  else m_paintCache.Clear();
+  // which their keys tell.
+  if (notice == EDocNotice::kCurrentRunChanged) {
+    m_paintCache.ClearScene();
+  } else {
+    m_paintCache.Clear();
+    m_annotationRefresh.MarkStale();
+  }
   m_settledPicture.Clear();
-  m_annotationRefresh.MarkStale();
   if (m_tools && (notice == EDocNotice::kCurrentRunChanged || notice == EDocNotice::kRunRemoved))
     m_tools->ForgetPicks();
   // A run made current sets the document's mode; the cursor and the prompt follow.
