@@ -295,6 +295,7 @@ bool CDisplayList::CResortPlan::Run(const std::function<void(CBox&)>& project) {
   }
   // The walk is the last thing made: it takes the room of what the comparisons used.
   ReleaseComparisons();
+  ReleaseSteps();
   KeepWalk();
   return true;
 }
@@ -604,6 +605,18 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
   Release(m_sizesOfPiece);
 }
 
+void CDisplayList::CResortPlan::ReleaseSteps() {
+  Release(m_stepFlags);
+  Release(m_boxOfStep);
+  Release(m_boxes);
+  Release(m_firstNodes);
+}
+
+void CDisplayList::CResortPlan::ReleaseLinked(std::size_t chunk) {
+  Release(m_answers[chunk]);
+  Release(m_alike[chunk]);
+}
+
 void CDisplayList::CResortPlan::ReleaseComparisons() {
   Release(m_bounds);
   Release(m_initialWord);
@@ -818,6 +831,7 @@ void CDisplayList::CResortPlan::CompareAndLink() {
       LinkCursor cursor;
       for (std::size_t i = firstOf(chunk); i < firstOf(chunk + 1); ++i)
         LinkStep(i, chunk, cursor, &riders);
+      ReleaseLinked(chunk);
     }
   };
   // The links are the first piece, taken up by the first thread free: the whole re-sort
@@ -852,6 +866,7 @@ void CDisplayList::CResortPlan::Link() {
     LinkCursor cursor;
     for (std::size_t i = AnswerChunkStart(chunk); i < AnswerChunkStart(chunk + 1); ++i)
       LinkStep(i, chunk, cursor, nullptr);
+    ReleaseLinked(chunk);
   }
 }
 

@@ -60,6 +60,9 @@ class CDisplayList::CResortPlan {
   void CompareAndLink();
   // Lets go of what only the comparisons and the links read, once they are made.
   void ReleaseComparisons();
+  // Lets go of the steps' boxes and flags, once the links are made: the walk kept after
+  // them reads only the nodes.
+  void ReleaseSteps();
   // Hands the list's nodes from head to tail to its readers (KeepWalk), when each box has
   // one node: their order keys sorted on several threads, rather than the picture waiting
   // for a walk along the list, node after scattered node.
@@ -131,6 +134,9 @@ class CDisplayList::CResortPlan {
   // out later.
   void LinkStep(std::size_t i, std::size_t chunk, LinkCursor& cursor,
                 std::vector<CDisplayNode*>* riders);
+  // Of Link: the chunk's answers let go of once its steps are linked, so that the chunks
+  // compared after take their room rather than more.
+  void ReleaseLinked(std::size_t chunk);
   // Of Link: the head that step's node rides with, as Insert would find it, with the
   // depth answer of the two, among the boxes met that answer alike; null when it rides
   // with none.
