@@ -114,6 +114,12 @@ class CDisplayList::CResortPlan {
   void PrepareOwners(std::size_t group, std::vector<Note>& notes);
   void FileWords(const std::vector<std::vector<Note>>& notes);
   std::uint32_t WordAt(std::uint32_t box, std::size_t step) const;
+  // Step i's box and its node's flags: box i and none when the steps are the boxes, which
+  // then need no tables of their own.
+  std::uint32_t BoxOfStep(std::size_t i) const {
+    return m_stepsAreBoxes ? static_cast<std::uint32_t>(i) : m_boxOfStep[i];
+  }
+  std::uint32_t StepFlags(std::size_t i) const { return m_stepsAreBoxes ? 0 : m_stepFlags[i]; }
   void FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met) const;
   // How many chunks the steps are compared in.
   std::size_t AnswerChunks() const;
@@ -154,11 +160,11 @@ class CDisplayList::CResortPlan {
   CDisplayList& m_list;
   const std::atomic<bool>* m_stop;
   std::vector<CDisplayNode*> m_steps;  // from the former tail
-  Filled<std::uint32_t> m_stepFlags;   // each step's node's flags in the new list
+  Filled<std::uint32_t> m_stepFlags;   // each step's node's flags in the new list (StepFlags)
   Filled<CBox*> m_boxes;               // each box once, in the order of its first step
   // By box: its node of the earlier step, for the boxes with two (none when steps are boxes).
   std::vector<CDisplayNode*> m_firstNodes;
-  Filled<std::uint32_t> m_boxOfStep;
+  Filled<std::uint32_t> m_boxOfStep;      // (BoxOfStep)
   bool m_stepsAreBoxes = false;           // step k is box k, its node cleared by Project
   bool m_newNodes = false;                // and the node is new to the box (TakeNewNodes)
   std::span<const std::uint64_t> m_keys;  // of the new nodes' boxes
