@@ -295,6 +295,7 @@ bool CDisplayList::CResortPlan::Run(const std::function<void(CBox&)>& project) {
   }
   // The walk is the last thing made: it takes the room of what the comparisons used.
   ReleaseComparisons();
+  ReleaseSteps();
   KeepWalk();
   return true;
 }
@@ -316,10 +317,7 @@ void CDisplayList::CResortPlan::TakeNodesInOrder(std::vector<CDisplayNode*> node
   CDisplayList& list = m_list;
   list.m_cursor = nullptr;
   m_steps = std::move(nodes);
-  const std::size_t steps = m_steps.size();
-  m_stepFlags.resize(steps);
-  m_boxOfStep.resize(steps);
-  m_boxes.resize(steps);
+  m_boxes.resize(m_steps.size());
   m_stepsAreBoxes = true;
 }
 
@@ -332,8 +330,6 @@ void CDisplayList::CResortPlan::TakeNewNodes(std::span<CBox* const> boxes,
   m_spentKeys = spentKeys;
   m_list.m_cursor = nullptr;
   m_steps = std::move(nodes);
-  m_stepFlags.resize(m_steps.size());
-  m_boxOfStep.resize(m_steps.size());
   m_boxes.assign(boxes.begin(), boxes.end());
   m_keys = keys;
   m_stepsAreBoxes = true;
@@ -441,7 +437,7 @@ void CDisplayList::CResortPlan::StepsOfGroup(std::size_t group,
     return;
   }
   for (std::size_t i = 0; i < m_steps.size(); ++i) {
-    if (m_groupOfBox[m_boxOfStep[i]] == group) steps.push_back(static_cast<std::uint32_t>(i));
+    if (m_groupOfBox[BoxOfStep(i)] == group) steps.push_back(static_cast<std::uint32_t>(i));
   }
 }
 
@@ -505,8 +501,6 @@ void CDisplayList::CResortPlan::TakeStepOfBox(std::size_t k) {
     m_boxes[k] = node.box;
   }
   ClearForStep(node, k);
-  m_stepFlags[k] = 0;
-  m_boxOfStep[k] = static_cast<std::uint32_t>(k);
 }
 
 void CDisplayList::CResortPlan::ProjectBox(std::size_t k,
@@ -566,7 +560,8 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
       // waiting for the layout waits on work under way.
       const CLayoutOver told{laidOut};
       grid.Layout(m_boxes, m_bounds, GatheredSpread());
-      filing.emplace(grid, m_steps, m_bounds, m_boxOfStep, bands);
+      filing.emplace(grid, m_steps, m_bounds,
+                     m_stepsAreBoxes ? std::span<const std::uint32_t>() : m_boxOfStep, bands);
       laidOut.store(true, std::memory_order_release);
       laidOut.notify_all();
       if (filing->Bands() == 1) filing->File(0, m_stop);
@@ -604,6 +599,18 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
   Release(m_sizesOfPiece);
 }
 
+void CDisplayList::CResortPlan::ReleaseSteps() {
+  Release(m_stepFlags);
+  Release(m_boxOfStep);
+  Release(m_boxes);
+  Release(m_firstNodes);
+}
+
+void CDisplayList::CResortPlan::ReleaseLinked(std::size_t chunk) {
+  Release(m_answers[chunk]);
+  Release(m_alike[chunk]);
+}
+
 void CDisplayList::CResortPlan::ReleaseComparisons() {
   Release(m_bounds);
   Release(m_initialWord);
@@ -629,11 +636,11 @@ void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Not
     if (StoppedAt(n)) return;
     // The boxes stand far apart in memory, and their owners too: each is asked for ahead.
     if (n + 2 * kFetchAhead < steps.size())
-      m_boxes[m_boxOfStep[steps[n + 2 * kFetchAhead]]]->Prefetch();
+      m_boxes[BoxOfStep(steps[n + 2 * kFetchAhead])]->Prefetch();
     if (n + kFetchAhead < steps.size())
-      __builtin_prefetch(m_boxes[m_boxOfStep[steps[n + kFetchAhead]]]->GetOwner());
+      __builtin_prefetch(m_boxes[BoxOfStep(steps[n + kFetchAhead])]->GetOwner());
     const std::size_t i = steps[n];
-    CBox& box = *m_boxes[m_boxOfStep[i]];
+    CBox& box = *m_boxes[BoxOfStep(i)];
     box.SetListed(true);
     std::size_t count = 0;
     const CBoxOwner* owner = box.GetOwner();
@@ -652,7 +659,7 @@ void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Not
       comparer->PrepareInsert(box);
     }
     const auto step = static_cast<std::uint32_t>(i + 1);
-    if (box.GetAttributes() != own) notes.push_back({m_boxOfStep[i], step, box.GetAttributes()});
+    if (box.GetAttributes() != own) notes.push_back({BoxOfStep(i), step, box.GetAttributes()});
     for (std::size_t c = 0; c < count; ++c) {
       if (kin[c]->GetAttributes() == before[c]) continue;
       if (const BoxNodes* entry = m_list.m_boxes.Find(kin[c]))
@@ -692,22 +699,22 @@ std::uint32_t CDisplayList::CResortPlan::WordAt(std::uint32_t box, std::size_t s
 void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step,
                                                std::vector<std::uint32_t>& met) const {
   met.clear();
-  const std::uint32_t box = m_boxOfStep[step];
-  if (m_stepFlags[step] & CDepthOrderRules::kSecondNode) met.push_back(m_firstNodes[box]->step);
+  const std::uint32_t box = BoxOfStep(step);
+  if (StepFlags(step) & CDepthOrderRules::kSecondNode) met.push_back(m_firstNodes[box]->step);
   const CScreenGrid::Bounds& bounds = m_bounds[box];
-  if (!bounds.finite) return;
+  if (!bounds.finite()) return;
   // The grid's entries and the bounds taken as the boxes were projected tell the steps met
   // (those StrictlyOverlap finds), without going to their nodes or boxes, scattered in
   // memory.
   auto consider = [&](std::uint32_t other) {
-    const std::uint32_t otherBox = m_boxOfStep[other];
+    const std::uint32_t otherBox = BoxOfStep(other);
     if (otherBox != box && bounds.StrictlyOverlaps(m_bounds[otherBox])) met.push_back(other);
   };
   const auto before = static_cast<std::uint32_t>(step);
   if (!m_list.m_grid.QueryEarlier(bounds, before,
                                   [&](const CScreenGrid::Entry& entry) { consider(entry.step); })) {
     for (std::uint32_t j = 0; j < before; ++j) {
-      if (m_bounds[m_boxOfStep[j]].finite) consider(j);
+      if (m_bounds[BoxOfStep(j)].finite()) consider(j);
     }
   }
   std::sort(met.begin(), met.end());
@@ -755,23 +762,23 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
     if (StoppedAt(i - from)) break;
     // Each step's box, and its owner, stand far apart in memory: asked for ahead. The
     // step's node is not read, the box taken from the plan's own table.
-    if (i + 2 * kFetchAhead < to) m_boxes[m_boxOfStep[i + 2 * kFetchAhead]]->Prefetch();
-    if (i + kFetchAhead < to) __builtin_prefetch(m_boxes[m_boxOfStep[i + kFetchAhead]]->GetOwner());
+    if (i + 2 * kFetchAhead < to) m_boxes[BoxOfStep(i + 2 * kFetchAhead)]->Prefetch();
+    if (i + kFetchAhead < to) __builtin_prefetch(m_boxes[BoxOfStep(i + kFetchAhead)]->GetOwner());
     FindEarlierMet(i, met);
-    const CBox& box = *m_boxes[m_boxOfStep[i]];
-    const std::uint32_t word = WordAt(m_boxOfStep[i], i);
+    const CBox& box = *m_boxes[BoxOfStep(i)];
+    const std::uint32_t word = WordAt(BoxOfStep(i), i);
     const auto step = static_cast<std::uint32_t>(i);
     // A box without an owner is prepared once, at its own step: its word then is its
     // last, as Insert reads it.
-    const bool mayRide = m_mayRide && m_stepFlags[i] == 0 && box.GetOwner() == nullptr;
+    const bool mayRide = m_mayRide && StepFlags(i) == 0 && box.GetOwner() == nullptr;
     for (const std::uint32_t otherStep : met) {
       CDisplayNode* const other = m_steps[otherStep];
-      const CBox& otherBox = *m_boxes[m_boxOfStep[otherStep]];
-      const std::uint32_t otherWord = WordAt(m_boxOfStep[otherStep], i);
-      const int r = comparer.CompareDepth(box, word, otherBox, otherWord, m_stepFlags[i],
-                                          m_stepFlags[otherStep]);
+      const CBox& otherBox = *m_boxes[BoxOfStep(otherStep)];
+      const std::uint32_t otherWord = WordAt(BoxOfStep(otherStep), i);
+      const int r =
+          comparer.CompareDepth(box, word, otherBox, otherWord, StepFlags(i), StepFlags(otherStep));
       if (r != 0) answers.push_back({other, r, step});
-      if (mayRide && m_stepFlags[otherStep] == 0 && m_list.m_rules.AnswerAlike(box, otherBox))
+      if (mayRide && StepFlags(otherStep) == 0 && m_list.m_rules.AnswerAlike(box, otherBox))
         alike.push_back({other, r, step});
     }
   }
@@ -818,6 +825,7 @@ void CDisplayList::CResortPlan::CompareAndLink() {
       LinkCursor cursor;
       for (std::size_t i = firstOf(chunk); i < firstOf(chunk + 1); ++i)
         LinkStep(i, chunk, cursor, &riders);
+      ReleaseLinked(chunk);
     }
   };
   // The links are the first piece, taken up by the first thread free: the whole re-sort
@@ -852,6 +860,7 @@ void CDisplayList::CResortPlan::Link() {
     LinkCursor cursor;
     for (std::size_t i = AnswerChunkStart(chunk); i < AnswerChunkStart(chunk + 1); ++i)
       LinkStep(i, chunk, cursor, nullptr);
+    ReleaseLinked(chunk);
   }
 }
 
@@ -887,10 +896,10 @@ void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::size_t chunk, LinkC
   // turn: each is asked for a few steps ahead rather than waited for.
   if (i + kFetchAhead < m_steps.size()) PrefetchNode(*m_steps[i + kFetchAhead]);
   CDisplayNode* node = m_steps[i];
-  node->flags = static_cast<std::uint8_t>(m_stepFlags[i]);
+  node->flags = static_cast<std::uint8_t>(StepFlags(i));
   ClearGroup(*node);
   if (node->flags & CDepthOrderRules::kSecondNode) {
-    list.m_boxes.Find(node->box)->first = m_firstNodes[m_boxOfStep[i]];
+    list.m_boxes.Find(node->box)->first = m_firstNodes[BoxOfStep(i)];
     list.m_secondNodes[node->box] = node;
   }
   const auto answers = TakeOfStep(m_answers[chunk], cursor.answers, i);

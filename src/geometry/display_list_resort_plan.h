@@ -60,6 +60,9 @@ class CDisplayList::CResortPlan {
   void CompareAndLink();
   // Lets go of what only the comparisons and the links read, once they are made.
   void ReleaseComparisons();
+  // Lets go of the steps' boxes and flags, once the links are made: the walk kept after
+  // them reads only the nodes.
+  void ReleaseSteps();
   // Hands the list's nodes from head to tail to its readers (KeepWalk), when each box has
   // one node: their order keys sorted on several threads, rather than the picture waiting
   // for a walk along the list, node after scattered node.
@@ -111,6 +114,12 @@ class CDisplayList::CResortPlan {
   void PrepareOwners(std::size_t group, std::vector<Note>& notes);
   void FileWords(const std::vector<std::vector<Note>>& notes);
   std::uint32_t WordAt(std::uint32_t box, std::size_t step) const;
+  // Step i's box and its node's flags: box i and none when the steps are the boxes, which
+  // then need no tables of their own.
+  std::uint32_t BoxOfStep(std::size_t i) const {
+    return m_stepsAreBoxes ? static_cast<std::uint32_t>(i) : m_boxOfStep[i];
+  }
+  std::uint32_t StepFlags(std::size_t i) const { return m_stepsAreBoxes ? 0 : m_stepFlags[i]; }
   void FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met) const;
   // How many chunks the steps are compared in.
   std::size_t AnswerChunks() const;
@@ -131,6 +140,9 @@ class CDisplayList::CResortPlan {
   // out later.
   void LinkStep(std::size_t i, std::size_t chunk, LinkCursor& cursor,
                 std::vector<CDisplayNode*>* riders);
+  // Of Link: the chunk's answers let go of once its steps are linked, so that the chunks
+  // compared after take their room rather than more.
+  void ReleaseLinked(std::size_t chunk);
   // Of Link: the head that step's node rides with, as Insert would find it, with the
   // depth answer of the two, among the boxes met that answer alike; null when it rides
   // with none.
@@ -148,11 +160,11 @@ class CDisplayList::CResortPlan {
   CDisplayList& m_list;
   const std::atomic<bool>* m_stop;
   std::vector<CDisplayNode*> m_steps;  // from the former tail
-  Filled<std::uint32_t> m_stepFlags;   // each step's node's flags in the new list
+  Filled<std::uint32_t> m_stepFlags;   // each step's node's flags in the new list (StepFlags)
   Filled<CBox*> m_boxes;               // each box once, in the order of its first step
   // By box: its node of the earlier step, for the boxes with two (none when steps are boxes).
   std::vector<CDisplayNode*> m_firstNodes;
-  Filled<std::uint32_t> m_boxOfStep;
+  Filled<std::uint32_t> m_boxOfStep;      // (BoxOfStep)
   bool m_stepsAreBoxes = false;           // step k is box k, its node cleared by Project
   bool m_newNodes = false;                // and the node is new to the box (TakeNewNodes)
   std::span<const std::uint64_t> m_keys;  // of the new nodes' boxes

@@ -81,7 +81,8 @@ CScreenGrid::~CScreenGrid() = default;
 CScreenGrid::Bounds CScreenGrid::BoundsOf(const CBox& box) {
   const C3DPoint& low = box.GetProjectedMin();
   const C3DPoint& high = box.GetProjectedMax();
-  return {low.x, low.y, high.x, high.y, box.HasFiniteProjection()};
+  if (!box.HasFiniteProjection()) return {};
+  return {low.x, low.y, high.x, high.y};
 }
 
 void CScreenGrid::Layout(std::span<CBox* const> boxes) {
@@ -147,7 +148,7 @@ void CScreenGrid::Layout(std::span<CBox* const> boxes, std::span<const Bounds> b
 
 CScreenGrid::CStart CScreenGrid::StartOf(const Bounds& bounds) {
   CStart start;
-  start.finite = bounds.finite;
+  start.finite = bounds.finite();
   if (!start.finite) return start;
   start.x = bounds.left;
   start.y = bounds.top;
@@ -258,7 +259,7 @@ bool CScreenGrid::MayBeOversize(const Bounds& box, double cellSize) {
 }
 
 bool CScreenGrid::CellRange(const Bounds& bounds, CCellRange& range) const {
-  if (!bounds.finite) return false;
+  if (!bounds.finite()) return false;
   bool clamped = false;
   range.x0 = CellOf(bounds.left, m_left, m_cellSize, m_columns, clamped);
   range.y0 = CellOf(bounds.top, m_top, m_cellSize, m_rows, clamped);
@@ -295,7 +296,7 @@ void CScreenGrid::Add(CDisplayNode* node, const Bounds& bounds) {
 void CScreenGrid::File(CDisplayNode* node, const Bounds& bounds, std::uint32_t step) {
   Filing& filing = node->filing;
   filing = Filing();
-  if (!bounds.finite) return;
+  if (!bounds.finite()) return;
   if (m_cellSize <= 0.0) {
     // No layout yet: cells of this box's size around it.
     const double size = std::max({bounds.right - bounds.left, bounds.bottom - bounds.top, 1.0});
@@ -349,7 +350,7 @@ CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode*
   // flatness met are made first.
   std::array<bool, kFlatnessKinds> met{};
   for (const Bounds& box : bounds) {
-    if (box.finite) met[Flatness(box)] = true;
+    if (box.finite()) met[Flatness(box)] = true;
   }
   for (std::uint8_t kind = 0; kind < kFlatnessKinds; ++kind) {
     if (met[kind] && grid.m_cells[kind].size() < grid.CellCount())
@@ -377,7 +378,7 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   };
   if (!m_packed) {
     for (std::size_t k = 0; k < m_nodes.size() && !stopped(k); ++k)
-      grid.File(m_nodes[k], m_bounds[m_boundsOf[k]], static_cast<std::uint32_t>(k));
+      grid.File(m_nodes[k], BoundsOfNode(k), static_cast<std::uint32_t>(k));
     return;
   }
   const auto [rowFrom, rowTo] = RowsOf(band);
@@ -396,9 +397,9 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   // Each cell of our rows is counted first, then given its place in the band's store.
   std::size_t counted = 0;
   for (; counted < m_nodes.size() && !stopped(counted); ++counted) {
-    const Bounds& box = m_bounds[m_boundsOf[counted]];
+    const Bounds& box = BoundsOfNode(counted);
     std::size_t home = 0;
-    if (!box.finite || !overOurRows(box) || fineHome(box, home)) continue;
+    if (!box.finite() || !overOurRows(box) || fineHome(box, home)) continue;
     CCellRange range;
     grid.CellRange(box, range);
     if (range.Cells() > kMaxCellsPerNode) continue;
@@ -424,8 +425,8 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   std::size_t clamped = 0;
   for (std::size_t k = 0; k < counted && !stopped(k); ++k) {
     CDisplayNode* node = m_nodes[k];
-    const Bounds& box = m_bounds[m_boundsOf[k]];
-    if (!box.finite) {
+    const Bounds& box = BoundsOfNode(k);
+    if (!box.finite()) {
       if (first) node->filing = Filing();
       continue;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -85,17 +86,21 @@ class CScreenGrid {
 
   // A box's window bounds as the grid reads them, which a caller that reads many boxes
   // anyway may take once for it (Bounds).
+  // Bounds of a box without a finite projection hold no number on the left, which no
+  // finite box has: a re-sort holds the bounds of every box of the scene, in 32 bytes
+  // each rather than 40 with a flag of their own.
   struct Bounds {
-    double left = 0.0;
+    double left = std::numeric_limits<double>::quiet_NaN();
     double top = 0.0;
     double right = 0.0;
     double bottom = 0.0;
-    bool finite = false;
+    bool finite() const { return !std::isnan(left); }
     // StrictlyOverlap of the two boxes, by their bounds.
     bool StrictlyOverlaps(const Bounds& other) const {
       return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
     }
   };
+  static_assert(sizeof(Bounds) == 32);
   static Bounds BoundsOf(const CBox& box);
   // What a layout reads of the boxes' bounds as a whole: the area the finite ones cover and
   // the larger side of each that has one. A caller that takes the bounds piece by piece may
@@ -145,9 +150,10 @@ class CScreenGrid {
   // The same with the node's box's current bounds, taken beforehand.
   void Add(CDisplayNode* node, const Bounds& bounds);
   // Add of many nodes in turn on several threads, once laid out: node k by
-  // bounds[boundsOf[k]] with step k, the same cells listing their nodes in the same order.
-  // Each band files the rows of cells of its own share, all bands at the same time, each
-  // once (File); then Finish. When stop is seen set, some nodes are left unfiled.
+  // bounds[boundsOf[k]] (bounds[k] when boundsOf is empty) with step k, the same cells listing
+  // their nodes in the same order. Each band files the rows of cells of its own share, all bands at
+  // the same time, each once (File); then Finish. When stop is seen set, some nodes are left
+  // unfiled.
   class CBandFiling {
    public:
     CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
@@ -160,6 +166,9 @@ class CScreenGrid {
    private:
     // The rows of cells of a band, from the first to past the last.
     std::pair<std::int32_t, std::int32_t> RowsOf(std::size_t band) const;
+    const Bounds& BoundsOfNode(std::size_t k) const {
+      return m_bounds[m_boundsOf.empty() ? k : m_boundsOf[k]];
+    }
     CScreenGrid& m_grid;
     std::span<CDisplayNode* const> m_nodes;
     std::span<const Bounds> m_bounds;

@@ -438,7 +438,7 @@ TEST_P(ScreenGridBandsTest, EarlierStepsFoundFromTheEntriesAreTheEarlierBoxesMet
     SCOPED_TRACE(how);
     std::size_t declined = 0;
     for (std::size_t k = 0; k < nodes.size(); ++k) {
-      if (!bounds[k].finite) continue;
+      if (!bounds[k].finite()) continue;
       const CBox& box = *scene.boxes[k];
       std::set<std::size_t> fromEntries;
       const bool answered = grid.QueryEarlier(bounds[k], static_cast<std::uint32_t>(k),

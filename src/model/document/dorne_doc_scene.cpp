@@ -239,6 +239,9 @@ void CDorneDoc::MakeScene() {
   {
     std::vector<std::uint64_t> keys;
     std::vector<CBox*> boxes = SceneBoxesInRebuildOrder(true, &keys);
+    // The reading leaves its passing buffers free in the heaps, resident under the peak of
+    // the scene about to be made unless given back first.
+    if (m_returnFreeHeapAfterScene) tvr::platform::ReturnFreeHeapPages();
     // As AddToScene one by one: the list was cleared, so it is ordered, and it lays its
     // screen cells out once for all of them. The keys let a run's rebuild put its boxes
     // back as this order would (PutBackRunScene). Both go as soon as the list has them.
