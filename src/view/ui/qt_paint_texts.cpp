@@ -96,7 +96,7 @@ CQtPaintTexts::CTexts& CQtPaintTexts::TextsOf(const QFont& font) {
   return m_fonts.front().texts;
 }
 
-const CQtPaintTexts::CLaidOut& CQtPaintTexts::Find(const QPainter& painter, const QRectF& rect,
+const CQtPaintTexts::CLaidOut* CQtPaintTexts::Find(const QPainter& painter, const QRectF& rect,
                                                    int flags, const QString& text) {
   const QFont& font = painter.font();
   CTexts& texts = TextsOf(font);
@@ -104,16 +104,17 @@ const CQtPaintTexts::CLaidOut& CQtPaintTexts::Find(const QPainter& painter, cons
            (flags & Qt::TextWordWrap) != 0 ? rect.width() : 0,
            (flags & Qt::TextDontClip) == 0 ? rect.height() : 0};
   const auto found = texts.find(key);
-  if (found != texts.end()) return *found->second;
-  if (texts.size() >= kMaxTexts) texts.clear();
+  if (found != texts.end()) return found->second.get();
+  if (texts.size() >= kMaxTexts) return nullptr;
   std::unique_ptr<CLaidOut> laidOut = LayOut(font, key);
-  return *texts.emplace(std::move(key), std::move(laidOut)).first->second;
+  return texts.emplace(std::move(key), std::move(laidOut)).first->second.get();
 }
 
 void CQtPaintTexts::Draw(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
   if (!Handles(painter, flags, text)) return painter.drawText(rect, flags, text);
-  const CLaidOut& laidOut = Find(painter, rect, flags, text);
-  if (laidOut.rightToLeft) return painter.drawText(rect, flags, text);
+  const CLaidOut* kept = Find(painter, rect, flags, text);
+  if (kept == nullptr || kept->rightToLeft) return painter.drawText(rect, flags, text);
+  const CLaidOut& laidOut = *kept;
   // The offsets of the lines in the box, in drawText's arithmetic.
   qreal y = 0;
   if ((flags & Qt::AlignBottom) != 0) {

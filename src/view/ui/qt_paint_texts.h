@@ -62,14 +62,15 @@ class CQtPaintTexts {
   };
   // Labels take turns between a few fonts; past this many the least recently used goes.
   static constexpr std::size_t kMaxFonts = 8;
-  // Past this many texts of one font they are laid out afresh: a picture of countless
-  // different texts should not keep them all.
+  // Past this many texts of one font the others are left to drawText: a picture of
+  // countless different texts should not keep them all.
   static constexpr std::size_t kMaxTexts = 4096;
 
   static bool Handles(const QPainter& painter, int flags, const QString& text);
   static std::unique_ptr<CLaidOut> LayOut(const QFont& font, const CKey& key);
   CTexts& TextsOf(const QFont& font);
-  const CLaidOut& Find(const QPainter& painter, const QRectF& rect, int flags, const QString& text);
+  // The layout kept for the text, made now if need be; none when no more are kept.
+  const CLaidOut* Find(const QPainter& painter, const QRectF& rect, int flags, const QString& text);
 
   std::list<CFontTexts> m_fonts;  // the font used last first
 };
