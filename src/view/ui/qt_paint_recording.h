@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "view/ui/polygon_stamps.h"
+#include "view/ui/qt_paint_texts.h"
 
 #include <array>
 #include <cstdint>
@@ -145,6 +146,7 @@ class CQtPaintRecording {
   bool IsFigure(Op op) const { return op >= Op::Polygon; }
 
   QPainter* m_painter = nullptr;  // operations made at once
+  CQtPaintTexts m_laidOutTexts;   // the texts in boxes drawn at once
   const QPaintDevice* m_fontDevice = nullptr;
   QPen m_pen;
   int m_strokeMargin = StrokeMarginOf(QPen());  // what figures drawn with m_pen reach beyond
