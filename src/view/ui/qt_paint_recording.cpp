@@ -12,6 +12,14 @@
 
 namespace {
 
+// The region made the painter's clip. A painter whose clipping was switched off and then
+// given a region with a hole in it (a label cut out of its lines) does not clip to it:
+// clipping is switched on before the region is set.
+void ClipTo(QPainter& painter, const QRegion& region) {
+  painter.setClipping(true);
+  painter.setClipRegion(region);
+}
+
 // Fewer figures than this are played on one painter: the threads would not pay.
 constexpr int kMinFiguresForBands = 4000;
 
@@ -227,7 +235,7 @@ void CQtPaintRecording::SetBackground(const QColor& colour) {
 }
 
 void CQtPaintRecording::SetClipRegion(const QRegion& region) {
-  if (m_painter != nullptr) return m_painter->setClipRegion(region);
+  if (m_painter != nullptr) return ClipTo(*m_painter, region);
   m_regions.push_back(region);
   Keep(Op::ClipRegion, static_cast<int>(m_regions.size()) - 1);
 }
@@ -369,7 +377,7 @@ void CQtPaintRecording::Apply(QPainter& painter, const Recorded& r) const {
     case Op::Font: painter.setFont(m_fonts[at(r.index)]); break;
     case Op::BackgroundMode: painter.setBackgroundMode(static_cast<Qt::BGMode>(r.index)); break;
     case Op::Background: painter.setBackground(m_colours[at(r.index)]); break;
-    case Op::ClipRegion: painter.setClipRegion(m_regions[at(r.index)]); break;
+    case Op::ClipRegion: ClipTo(painter, m_regions[at(r.index)]); break;
     case Op::ClipOff: painter.setClipping(false); break;
     case Op::Polygon: painter.drawPolygon(&m_points[at(r.index)], r.count, Qt::OddEvenFill); break;
     case Op::Polyline: painter.drawPolyline(&m_points[at(r.index)], r.count); break;

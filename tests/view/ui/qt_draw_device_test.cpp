@@ -70,4 +70,30 @@ TEST(QtDrawDeviceTest, TheSceneReachesTheImageWithTheContextsModes) {
   }
 }
 
+// Labels drawn in turn each cut their own lines out of the clip, the clip switched off
+// between them.
+TEST(QtDrawDeviceTest, EachLabelInTurnCutsItsLineOut) {
+  QImage image(100, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  {
+    CQtDrawDevice device(painter);
+    CQtFontMeasurer measurer;
+    CDrawContext dc(device, measurer, {100, 40});
+    dc.SelectPen(CPen{PenStyle::Solid, 0, CColor{0, 0, 0}});
+    for (int x = 10; x < 100; x += 30) {
+      dc.Save();
+      dc.ExcludeClipRect(x, 10, x + 10, 30);
+      dc.MoveTo(x - 5, 20);
+      dc.LineTo(x + 15, 20);
+      dc.Restore();
+    }
+  }
+  painter.end();
+  for (int x = 10; x < 100; x += 30) {
+    EXPECT_EQ(image.pixel(x + 5, 20), qRgb(255, 255, 255)) << "label at " << x;
+    EXPECT_EQ(image.pixel(x - 3, 20), qRgb(0, 0, 0)) << "line beside the label at " << x;
+  }
+}
+
 }  // namespace
