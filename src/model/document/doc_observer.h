@@ -11,7 +11,7 @@ enum class EDocNotice {
   kSceneRebuilt,       // the display list was rebuilt
   kRunAdded,           // a run's page belongs in the bill-of-materials view (run given)
   kRunPageTitle,       // a run's page takes the run's name (run given)
-  kCurrentRunChanged,  // another run is current (run given): cursor, prompt and page follow
+  kCurrentRunChanged,  // another run is current (run given): views, prompt and page follow
   kTotalsStale,        // the totals page must be recomputed
   kTotalsChanged,      // the document's totals were recomputed
   kModifiedChanged,    // the modified flag changed
