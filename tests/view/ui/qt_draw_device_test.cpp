@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
 #include <string>
 
 #include "../canvas_scene.h"
@@ -15,35 +16,39 @@
 
 namespace {
 
-QImage DrawSceneImage() {
-  QImage image(kCanvasSceneSize.cx, kCanvasSceneSize.cy, QImage::Format_RGB32);
+// What the drawing leaves on a white picture of that size, drawn through a context on the
+// picture's painter.
+QImage DrawnOnWhite(CSize size, const std::function<void(CDrawContext&)>& draw) {
+  QImage image(size.cx, size.cy, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   {
     CQtDrawDevice device(painter);
     CQtFontMeasurer measurer;
-    CDrawContext dc(device, measurer, kCanvasSceneSize);
-    SetCanvasSceneMapping(dc);
-    DrawCanvasScene(dc);
+    CDrawContext dc(device, measurer, size);
+    draw(dc);
   }
   painter.end();
   return image;
 }
 
+QImage DrawSceneImage() {
+  return DrawnOnWhite(kCanvasSceneSize, [](CDrawContext& dc) {
+    SetCanvasSceneMapping(dc);
+    DrawCanvasScene(dc);
+  });
+}
+
 // A picture keeps no layers: the names its figures give leave the context's as it was, and
 // drawing code that puts a layer back puts back that one.
 TEST(QtDrawDeviceTest, LayersNamedOnAPictureLeaveTheContextsName) {
-  QImage image(8, 8, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  CQtDrawDevice device(painter);
-  CQtFontMeasurer measurer;
-  CDrawContext dc(device, measurer, {8, 8});
-  const std::string before = dc.LayerName();
-  for (const char* name : {"RUN", "JOINTS", "", "A LAYER WITH A LONGER NAME"}) {
-    dc.SetLayer(name, 7);
-    EXPECT_EQ(dc.LayerName(), before) << name;
-  }
+  DrawnOnWhite({8, 8}, [](CDrawContext& dc) {
+    const std::string before = dc.LayerName();
+    for (const char* name : {"RUN", "JOINTS", "", "A LAYER WITH A LONGER NAME"}) {
+      dc.SetLayer(name, 7);
+      EXPECT_EQ(dc.LayerName(), before) << name;
+    }
+  });
 }
 
 TEST(QtDrawDeviceTest, TheSceneReachesTheImageWithTheContextsModes) {
@@ -73,13 +78,7 @@ TEST(QtDrawDeviceTest, TheSceneReachesTheImageWithTheContextsModes) {
 // Labels drawn in turn each cut their own lines out of the clip, the clip switched off
 // between them.
 TEST(QtDrawDeviceTest, EachLabelInTurnCutsItsLineOut) {
-  QImage image(100, 40, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  {
-    CQtDrawDevice device(painter);
-    CQtFontMeasurer measurer;
-    CDrawContext dc(device, measurer, {100, 40});
+  const QImage image = DrawnOnWhite({100, 40}, [](CDrawContext& dc) {
     dc.SelectPen(CPen{PenStyle::Solid, 0, CColor{0, 0, 0}});
     for (int x = 10; x < 100; x += 30) {
       dc.Save();
@@ -88,8 +87,7 @@ TEST(QtDrawDeviceTest, EachLabelInTurnCutsItsLineOut) {
       dc.LineTo(x + 15, 20);
       dc.Restore();
     }
-  }
-  painter.end();
+  });
   for (int x = 10; x < 100; x += 30) {
     EXPECT_EQ(image.pixel(x + 5, 20), qRgb(255, 255, 255)) << "label at " << x;
     EXPECT_EQ(image.pixel(x - 3, 20), qRgb(0, 0, 0)) << "line beside the label at " << x;
