@@ -24,20 +24,49 @@ CAnnotationArchive::CAnnotationArchive(CAnnotationList& list, const std::vector<
 void CAnnotationArchive::IndexForWriting() {
   if (m_indexed) return;
   m_indexed = true;
-  for (std::size_t i = m_list.Size(); i-- > 0;) {
+  auto ownerOf = [](const CAnnotation& item) -> const void* {
+    switch (item.GetOwnerKind()) {
+      case EAnnotationOwner::kElement: return item.GetOwnerElement();
+      case EAnnotationOwner::kRun: return item.GetOwnerRun();
+      default: return nullptr;
+    }
+  };
+  // Counted first, then each owner given its stretch as it is first met, then filled: the
+  // annotations of an owner keep the order of this pass.
+  const std::size_t size = m_list.Size();
+  std::vector<const void*> owners(size);
+  m_byOwner.Reserve(size);
+  std::size_t owned = 0;
+  for (std::size_t i = size; i-- > 0;) {
     const CAnnotation* item = m_list.At(i);
-    switch (item->GetOwnerKind()) {
-      case EAnnotationOwner::kElement:
-        m_byOwner[item->GetOwnerElement()].push_back(item);
-        m_elementOwners = true;
-        break;
-      case EAnnotationOwner::kRun: m_byOwner[item->GetOwnerRun()].push_back(item); break;
-      case EAnnotationOwner::kTotalsPage: m_totals.push_back(item); break;
-      case EAnnotationOwner::kDocument:
-        if (item->IsLabel()) m_document.push_back(item);
-        break;
+    if (const void* owner = ownerOf(*item)) {
+      owners[i] = owner;
+      ++m_byOwner[owner].count;
+      ++owned;
+      m_elementOwners = m_elementOwners || item->GetOwnerKind() == EAnnotationOwner::kElement;
+    } else if (item->GetOwnerKind() == EAnnotationOwner::kTotalsPage) {
+      m_totals.push_back(item);
+    } else if (item->GetOwnerKind() == EAnnotationOwner::kDocument && item->IsLabel()) {
+      m_document.push_back(item);
     }
   }
+  m_ownedItems.resize(owned);
+  std::uint32_t next = 0;
+  for (std::size_t i = size; i-- > 0;) {
+    if (owners[i] == nullptr) continue;
+    COwnedRange& range = *m_byOwner.Find(owners[i]);
+    if (range.filled == 0) {
+      range.first = next;
+      next += range.count;
+    }
+    m_ownedItems[range.first + range.filled++] = m_list.At(i);
+  }
+}
+
+std::span<const CAnnotation* const> CAnnotationArchive::OwnedBy(const void* owner) const {
+  const COwnedRange* range = m_byOwner.Find(owner);
+  if (range == nullptr) return {};
+  return std::span<const CAnnotation* const>(m_ownedItems).subspan(range->first, range->count);
 }
 
 int CAnnotationArchive::RunIndex(const CRun* run) const {
@@ -60,13 +89,10 @@ void CAnnotationArchive::WriteBase(CArchiveWriter& archive, const CAnnotation& a
 void CAnnotationArchive::WriteElementList(CArchiveWriter& archive, const CDev& element) {
   IndexForWriting();
   // Most designs annotate runs only: their elements' lists are empty, unasked.
-  const auto it = m_elementOwners ? m_byOwner.find(&element) : m_byOwner.end();
-  if (it == m_byOwner.end()) {
-    archive.WriteDword(0);
-    return;
-  }
-  archive.WriteDword(static_cast<std::uint32_t>(it->second.size()));
-  for (const CAnnotation* item : it->second) {
+  const std::span<const CAnnotation* const> items =
+      m_elementOwners ? OwnedBy(&element) : std::span<const CAnnotation* const>();
+  archive.WriteDword(static_cast<std::uint32_t>(items.size()));
+  for (const CAnnotation* item : items) {
     WriteBase(archive, *item);
     if (item->GetKind() != CAnnotation::kText) continue;
     // A reader takes every text of an element's list as a label.
@@ -77,9 +103,7 @@ void CAnnotationArchive::WriteElementList(CArchiveWriter& archive, const CDev& e
 
 void CAnnotationArchive::WriteRunList(CArchiveWriter& archive, const CRun& run) {
   IndexForWriting();
-  const auto it = m_byOwner.find(&run);
-  const Matches none;
-  const Matches& items = it == m_byOwner.end() ? none : it->second;
+  const std::span<const CAnnotation* const> items = OwnedBy(&run);
   archive.WriteDword(static_cast<std::uint32_t>(items.size()));
   for (const CAnnotation* item : items) WriteBase(archive, *item);
 }

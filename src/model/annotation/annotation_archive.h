@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
+
+#include "geometry/pointer_map.h"
 
 class CAnnotation;
 class CAnnotationLabel;
@@ -45,8 +48,16 @@ class CAnnotationArchive {
 
  private:
   using Matches = std::vector<const CAnnotation*>;
+  // Where an owner's annotations lie in m_ownedItems.
+  struct COwnedRange {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::uint32_t filled = 0;
+  };
 
   void IndexForWriting();
+  // The annotations of an element or a run, in the order they are written.
+  std::span<const CAnnotation* const> OwnedBy(const void* owner) const;
   void WriteBase(CArchiveWriter& archive, const CAnnotation& annotation);
   void WriteDimensionEnds(CArchiveWriter& archive, const CAnnotationLabel& label);
   void ReadDimensionEnds(CArchiveReader& archive, CAnnotationLabel& label);
@@ -60,7 +71,11 @@ class CAnnotationArchive {
   int m_version;
   bool m_indexed = false;
   bool m_elementOwners = false;  // whether any annotation belongs to an element
-  std::unordered_map<const void*, Matches> m_byOwner;
+  // Each owner's annotations side by side in one array rather than in a block of their own:
+  // a design may give each of its tens of thousands of elements a label, and every undo
+  // step writes the design.
+  CPointerMap<void, COwnedRange> m_byOwner;
+  Matches m_ownedItems;
   Matches m_totals;
   Matches m_document;
   std::unordered_map<const CRun*, std::vector<CDev*>> m_chains;

@@ -80,6 +80,10 @@ class CDorneDoc : public CRunDocument {
   // the same, a snapshot made earlier still holds (CUndoManager::PrepareSnapshotFile). The
   // annotations are in it whole: the views refresh them without a notice.
   std::vector<std::uint8_t> SnapshotKey();
+  // Whether SnapshotKey would give those bytes, found without making a key: the key of a
+  // design with an automatic label on each of its tens of thousands of elements takes
+  // megabytes, and the layout window asks at each of its idle moments.
+  bool HasSnapshotKey(const std::vector<std::uint8_t>& key);
 
   void AddObserver(CDocObserver* observer);
   void RemoveObserver(CDocObserver* observer);
@@ -455,6 +459,7 @@ class CDorneDoc : public CRunDocument {
   int SumRunTotals(bool convertAll);
   void RecomputePendingTotals();
   void WriteHead(CArchiveWriter& archive);
+  void WriteSnapshotKey(CArchiveWriter& key);
   void WriteAnnotationsKey(CArchiveWriter& key) const;
   void WriteTail(CArchiveWriter& archive);
   void ReadVersion(CArchiveReader& archive);
@@ -519,8 +524,9 @@ class CDorneDoc : public CRunDocument {
   int m_snapshotMarker = 0;
   bool m_split = false;
   bool m_modified = false;
-  std::uint64_t m_modifiedMarks = 0;  // every SetModifiedFlag
-  std::uint64_t m_noticesSent = 0;    // every Notify
+  std::uint64_t m_modifiedMarks = 0;   // every SetModifiedFlag
+  std::uint64_t m_noticesSent = 0;     // every Notify
+  std::size_t m_snapshotKeyBytes = 0;  // the size of the last SnapshotKey, room for the next
   bool m_totalsPageShown = true;
   std::array<std::int32_t, 4> m_totalsPageRect{};
   CElementSelection m_selection;

@@ -7,6 +7,8 @@
 #include "model/document/run_records_writer.h"
 #include "platform/archive.h"
 
+#include <algorithm>
+
 void CDorneDoc::Serialize(CArchiveWriter& archive) {
   const bool snapshot = m_snapshotMarker == kSnapshotMarker;
   if (m_pending && !snapshot) DropPendingElement();
@@ -72,6 +74,28 @@ void CDorneDoc::DropPendingElement() {
 
 std::vector<std::uint8_t> CDorneDoc::SnapshotKey() {
   CArchiveWriter key;
+  key.Reserve(m_snapshotKeyBytes);
+  WriteSnapshotKey(key);
+  m_snapshotKeyBytes = key.Size();
+  return key.TakeBytes();
+}
+
+bool CDorneDoc::HasSnapshotKey(const std::vector<std::uint8_t>& key) {
+  std::size_t compared = 0;
+  bool same = true;
+  auto compare = [&key, &compared, &same](std::vector<std::uint8_t> written) {
+    same = same && written.size() <= key.size() - compared &&
+           std::equal(written.begin(), written.end(), key.begin() + compared);
+    compared += written.size();
+    return written;
+  };
+  CArchiveWriter writer = CArchiveWriter::IntoSink(compare);
+  WriteSnapshotKey(writer);
+  writer.Flush();
+  return same && compared == key.size();
+}
+
+void CDorneDoc::WriteSnapshotKey(CArchiveWriter& key) {
   key.WriteDword(static_cast<std::uint32_t>(m_modifiedMarks));
   key.WriteDword(static_cast<std::uint32_t>(m_modifiedMarks >> 32));
   // A change that rebuilt or told the views but was not marked modified still changes
@@ -93,10 +117,10 @@ std::vector<std::uint8_t> CDorneDoc::SnapshotKey() {
   key.WriteLong(m_bomPage);
   key.WriteByte(m_currentRunOnly ? 1 : 0);
   WriteAnnotationsKey(key);
-  return key.TakeBytes();
 }
 
 void CDorneDoc::WriteAnnotationsKey(CArchiveWriter& key) const {
+  constexpr std::size_t kKeyStretch = 512;
   // The views refresh the texts and places of annotations as they paint, without a notice:
   // what the file keeps of each one, and its owner, is part of the key.
   key.WriteDword(static_cast<std::uint32_t>(m_annotations.Size()));
@@ -115,5 +139,7 @@ void CDorneDoc::WriteAnnotationsKey(CArchiveWriter& key) const {
     key.WriteDword(static_cast<std::uint32_t>(linked >> 32));
     item.WriteRecord(key, item.GetFlags());
     if (item.IsLabel()) static_cast<const CAnnotationLabel&>(item).WriteLabel(key);
+    // A key that is only compared goes a stretch at a time (HasSnapshotKey).
+    if (i % kKeyStretch == kKeyStretch - 1) key.Flush();
   }
 }

@@ -139,7 +139,7 @@ bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size) {
 }
 
 std::unique_ptr<CUndoManager::CMadeAhead> CUndoManager::TakeSnapshotMadeAhead() {
-  if (m_madeAhead && m_madeAhead->key == m_document.SnapshotKey()) {
+  if (m_madeAhead && m_document.HasSnapshotKey(m_madeAhead->key)) {
     ++m_takenAhead;
     return std::move(m_madeAhead);
   }
@@ -166,7 +166,7 @@ int CUndoManager::PrepareSnapshotFile() {
   // The first writing of a document settles what it works out (the totals among the
   // properties, in the order they come): it stays with the first edit, as it was.
   if (m_lastSnapshotSize == 0 || m_document.GetCurrentRun() == nullptr) return 0;
-  if (m_madeAhead && m_madeAhead->key != m_document.SnapshotKey()) LetGoSnapshotMadeAhead();
+  if (m_madeAhead && !m_document.HasSnapshotKey(m_madeAhead->key)) LetGoSnapshotMadeAhead();
   const int slot = FreeSlot();
   if (m_madeAhead || slot == kRecordCount) return 0;
   auto ahead = std::make_unique<CMadeAhead>();

@@ -133,4 +133,52 @@ TEST_F(AnnotationArchiveTest, LinkedRunsComeFromTheIndexInTheFlags) {
   }
 }
 
+// Annotations of several owners, interleaved in the document's list: each element's and
+// each run's list holds its own, from the last to the first, and reads back in list order.
+TEST_F(AnnotationArchiveTest, EachOwnerListsItsOwnAnnotationsLastFirst) {
+  CRun& run = *m_document->GetRunAt(0);
+  const struct {
+    const char* text;
+    CDev* element;  // none: the run's
+  } owned[] = {{"a1", m_chain[1]}, {"r1", nullptr}, {"b1", m_chain[2]}, {"a2", m_chain[1]},
+               {"b2", m_chain[2]}, {"r2", nullptr}, {"a3", m_chain[1]}};
+  CAnnotationList list;
+  for (const auto& item : owned) {
+    auto label = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
+    label->SetText(item.text);
+    if (item.element != nullptr) label->SetOwnerElement(item.element);
+    else label->SetOwnerRun(&run);
+    list.Append(std::move(label));
+  }
+  auto page = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
+  page->SetText("document's");
+  list.Append(std::move(page));
+  CAnnotationArchive lists(list, m_document->GetRuns(), CDorneDoc::kFileSubVersion);
+  lists.PrepareForWriting();
+  auto texts = [this](const std::vector<std::uint8_t>& bytes, CDev* element) {
+    CAnnotationList read;
+    CAnnotationArchive back(read, m_document->GetRuns(), CDorneDoc::kFileSubVersion);
+    CArchiveReader reader(bytes);
+    if (element != nullptr) back.ReadElementList(reader, *element);
+    else back.ReadRunList(reader, *m_document->GetRunAt(0));
+    back.FinishLoad();
+    EXPECT_TRUE(reader.AtEnd());
+    std::string joined;
+    for (std::size_t i = 0; i < read.Size(); ++i) joined += read.At(i)->GetText() + " ";
+    return joined;
+  };
+  const struct {
+    CDev* element;
+    const char* expected;
+  } rows[] = {
+      {m_chain[1], "a1 a2 a3 "}, {m_chain[2], "b1 b2 "}, {m_chain[3], ""}, {nullptr, "r1 r2 "}};
+  for (const auto& row : rows) {
+    CArchiveWriter writer;
+    if (row.element != nullptr) lists.WriteElementList(writer, *row.element);
+    else lists.WriteRunList(writer, run);
+    const std::vector<std::uint8_t> bytes = writer.TakeBytes();
+    EXPECT_EQ(texts(bytes, row.element), row.expected);
+  }
+}
+
 }  // namespace

@@ -44,10 +44,14 @@ class UndoMadeAheadTest : public UndoDocumentTestBase {
  protected:
   std::unique_ptr<CDorneDoc> Document() {
     auto document = ThreeRunsApart();
-    auto label = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
-    label->SetOwnerElement(document->GetRunAt(1)->GetFirstElement());
-    label->SetText("as painted first");
-    document->Annotations().Append(std::move(label));
+    // Labels enough that the key of the annotations is compared a stretch at a time.
+    const std::vector<CDev*> elements = document->GetRunAt(1)->GetDevices();
+    for (std::size_t i = 0; i < 700; ++i) {
+      auto label = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
+      label->SetOwnerElement(elements[i % elements.size()]);
+      label->SetText("as painted first " + std::to_string(i));
+      document->Annotations().Append(std::move(label));
+    }
     // Edited once already: made ahead only after a first snapshot.
     EXPECT_EQ(document->GetUndo().SaveUndoState(21060, true), 1);
     return document;
@@ -134,7 +138,16 @@ std::vector<ChangeCase> UndoMadeAheadTest::Changes() const {
          document.Annotations().Append(std::move(title));
        }},
       {"an annotation's text refreshed without a notice",
-       [](CDorneDoc& document) { document.Annotations().At(0)->SetText("refreshed"); }}};
+       [](CDorneDoc& document) { document.Annotations().At(0)->SetText("refreshed"); }},
+      // Texts as long as before: the key is the same length.
+      {"a later annotation's text refreshed",
+       [](CDorneDoc& document) {
+         document.Annotations().At(600)->SetText("as painted first 6o0");
+       }},
+      {"the last annotation's text refreshed", [](CDorneDoc& document) {
+         CAnnotation& last = *document.Annotations().At(document.Annotations().Size() - 1);
+         last.SetText("as painted first 6g9");
+       }}};
 }
 
 // What an edit's step gives: its file, the document after its undo and after the redo,

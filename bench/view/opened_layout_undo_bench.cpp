@@ -1,0 +1,101 @@
+// What the window thread spends on undo steps in a layout opened from its file, with the
+// automatic annotations the views make as they paint (about one an element): the model's
+// own undo benchmarks build their documents without them.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app_settings.h"
+#include "model/document/dorne_doc.h"
+#include "model/undo/undo_manager.h"
+#include "saved_bench_document.h"
+#include "view/annotation_update.h"
+#include "view/view_window.h"
+
+namespace {
+
+constexpr int kEditName = 21069;
+constexpr int kPan = 23123;  // the view's arrow keys
+
+std::string SnapshotFolder() {
+  const auto folder = std::filesystem::temp_directory_path() / "tvr-opened-undo-bench";
+  std::filesystem::create_directories(folder);
+  return folder.string() + "/";
+}
+
+// The saved benchmark document opened as the program opens it, after its first paint.
+std::unique_ptr<CDorneDoc> OpenedLayout(benchmark::State& state) {
+  const std::string path = SavedBenchDocument(static_cast<int>(state.range(0)));
+  CDocEnvironment environment;
+  environment.settingsFolder = SnapshotFolder();
+  auto document = std::make_unique<CDorneDoc>(environment);
+  if (!document->OnOpenDocument(path).ok) return nullptr;
+  document->RebuildScene();
+  const CAppSettings settings;
+  CAnnotationRefresh().Run(*document, settings.labels, settings.support != 0);
+  state.counters["annotations"] = static_cast<double>(document->Annotations().Size());
+  return document;
+}
+
+// The layout window's call right after a repaint and at its idle moments.
+void AfterRepaint(CUndoManager& undo) {
+  undo.ReleaseDiscarded();
+  undo.PrepareSnapshotFile();
+}
+
+// An edit's step (the document's name changed), then the window's work after its repaint:
+// both on the window thread.
+void BM_EditStepOfOpenedLayout(benchmark::State& state) {
+  auto document = OpenedLayout(state);
+  if (!document) return state.SkipWithError("cannot open");
+  CUndoManager& undo = document->GetUndo();
+  int edits = 0;
+  for (auto _ : state) {
+    undo.SaveUndoState(kEditName, true);
+    document->SetDocPropertyModified("Name", "edit " + std::to_string(++edits));
+    AfterRepaint(undo);
+  }
+}
+BENCHMARK(BM_EditStepOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// A pan with the arrow keys after an edit: the view step, the window moved, then the
+// window's work after the repaint.
+void BM_PanStepOfOpenedLayout(benchmark::State& state) {
+  auto document = OpenedLayout(state);
+  if (!document) return state.SkipWithError("cannot open");
+  CUndoManager& undo = document->GetUndo();
+  int edits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    undo.SaveUndoState(kEditName, true);
+    document->SetDocPropertyModified("Name", "edit " + std::to_string(++edits));
+    AfterRepaint(undo);
+    state.ResumeTiming();
+    undo.SaveUndoState(kPan, false, true);
+    CViewWindow window = CViewWindow::FromDocument(*document);
+    window.Pan(window.Size().cx / 10, 0);
+    window.StoreIn(*document);
+    AfterRepaint(undo);
+  }
+}
+BENCHMARK(BM_PanStepOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// A moment of rest after an edit: the window's idle timer, which finds the next step's
+// file made already.
+void BM_IdleTickOfOpenedLayout(benchmark::State& state) {
+  auto document = OpenedLayout(state);
+  if (!document) return state.SkipWithError("cannot open");
+  CUndoManager& undo = document->GetUndo();
+  undo.SaveUndoState(kEditName, true);
+  document->SetDocPropertyModified("Name", "edited");
+  AfterRepaint(undo);
+  for (auto _ : state) AfterRepaint(undo);
+}
+BENCHMARK(BM_IdleTickOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
