@@ -26,6 +26,7 @@
 #include "view/annotation_update.h"
 #include "view/display_layers.h"
 #include "view/draw_context.h"
+#include "view/ui/annotation_layer.h"
 #include "view/ui/qt_draw_device.h"
 #include "view/ui/qt_font_measurer.h"
 #include "view/ui/scene_paint_cache.h"
@@ -167,7 +168,8 @@ BENCHMARK(BM_RepaintKeptScene)
 
 // The benchmark document opened from its file as the program first paints it: its scene
 // made, its automatic annotations made (about one an element), the stored window fitted to
-// the view; then what a resize or a pan repaints of the annotation layers.
+// the view; then what a resize or a pan repaints of the annotation layers: the view's layer
+// of them drawn anew, in wall time (it may draw on several threads) and the process's time.
 void BM_RepaintOpenedLayoutAnnotations(benchmark::State& state) {
   const std::string path = SavedBenchDocument(static_cast<int>(state.range(0)));
   auto document = std::make_unique<CDorneDoc>();
@@ -183,10 +185,12 @@ void BM_RepaintOpenedLayoutAnnotations(benchmark::State& state) {
   const CPoint first{window.Centre().x - window.Size().cx / 2,
                      window.Centre().y - window.Size().cy / 2};
   window.ZoomToRect(first, {first.x + window.Size().cx, first.y + window.Size().cy}, client);
-  QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state)
-    DrawOnto(image, Qt::transparent, window,
-             [&](CDrawContext& dc) { DrawSceneAnnotations(dc, *document, options); });
+  const QImage like(kSize, QImage::Format_RGB32);
+  CAnnotationLayer layer;
+  for (auto _ : state) {
+    layer.Clear();
+    layer.Update(like, kSize, *document, window, options);
+  }
   state.counters["annotations"] = static_cast<double>(document->Annotations().Size());
   state.counters["recorded"] = static_cast<double>(places.Count());
   int inView = 0;
@@ -203,7 +207,9 @@ BENCHMARK(BM_RepaintOpenedLayoutAnnotations)
     ->Arg(25)
     ->Arg(100)
     ->Arg(400)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 
