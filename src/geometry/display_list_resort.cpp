@@ -375,7 +375,7 @@ void CDisplayList::CResortPlan::Project(const std::function<void(CBox&)>& projec
   // then share the preparation evenly with the bands.
   m_groups = BandCount() > 1 ? 2 * chunks : chunks;
   m_groupOfBox.resize(m_boxes.size());
-  m_initialWord.resize(m_boxes.size());
+  m_word.resize(m_boxes.size());
   m_bounds.resize(m_boxes.size());
   // The boxes in several pieces a thread, which the threads take as they come free. The
   // grid's layout reads the spread of the bounds, gathered here as they are taken.
@@ -509,7 +509,7 @@ void CDisplayList::CResortPlan::ProjectBox(std::size_t k,
   box.SetListed(false);
   project(box);
   m_bounds[k] = CScreenGrid::BoundsOf(box);
-  m_initialWord[k] = box.GetAttributes();
+  m_word[k] = box.GetAttributes();
   // Owners are grouped by the stretch of memory they stand in rather than one by one: a scene
   // made or read in one go lays its elements and boxes out in about the order of its steps,
   // so a group's next owner and boxes often stand beside the last ones instead of anywhere.
@@ -613,7 +613,7 @@ void CDisplayList::CResortPlan::ReleaseLinked(std::size_t chunk) {
 
 void CDisplayList::CResortPlan::ReleaseComparisons() {
   Release(m_bounds);
-  Release(m_initialWord);
+  Release(m_word);
   Release(m_firstWord);
   Release(m_words);
   Release(m_answers);
@@ -625,10 +625,6 @@ void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Not
   std::vector<std::uint32_t> steps;
   steps.reserve(m_steps.size() / m_groups + 1);
   StepsOfGroup(group, steps);
-  // A step mostly notes its own box's new word: room for one note a step at once, rather
-  // than grown by doubling, each smaller copy left free in the thread's heap under the
-  // grid's stores filed meanwhile.
-  notes.reserve(steps.size());
   const auto comparer = m_list.m_rules.MakeConcurrentComparer();
   std::array<CBox*, CBoxOwner::kBodySlot + 1> kin{};
   std::array<std::uint32_t, CBoxOwner::kBodySlot + 1> before{};
@@ -658,18 +654,32 @@ void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Not
     } else {
       comparer->PrepareInsert(box);
     }
+    // Nothing asks for a box's word before its first step: a word taken up to then replaces
+    // the one the box starts from, and only those taken after are noted (a scene of tens of
+    // thousands of boxes held a note for each, in a list of its own and again filed).
     const auto step = static_cast<std::uint32_t>(i + 1);
-    if (box.GetAttributes() != own) notes.push_back({BoxOfStep(i), step, box.GetAttributes()});
+    if (box.GetAttributes() != own) {
+      if (StepFlags(i) & CDepthOrderRules::kSecondNode)
+        notes.push_back({BoxOfStep(i), step, box.GetAttributes()});
+      else m_word[BoxOfStep(i)] = box.GetAttributes();
+    }
     for (std::size_t c = 0; c < count; ++c) {
       if (kin[c]->GetAttributes() == before[c]) continue;
-      if (const BoxNodes* entry = m_list.m_boxes.Find(kin[c]))
+      const BoxNodes* entry = m_list.m_boxes.Find(kin[c]);
+      if (entry == nullptr) continue;
+      // A box of the same owner is listed once its first step went, in this group's order.
+      if (before[c] & CBox::kInListBit)
         notes.push_back({entry->index, step, kin[c]->GetAttributes()});
+      else m_word[entry->index] = kin[c]->GetAttributes();
     }
   }
 }
 
 void CDisplayList::CResortPlan::FileWords(const std::vector<std::vector<Note>>& notes) {
   // A box's notes all come from the thread of its owner, in step order.
+  std::size_t count = 0;
+  for (const auto& group : notes) count += group.size();
+  if (count == 0) return;
   m_firstWord.assign(m_boxes.size() + 1, 0);
   for (const auto& group : notes) {
     for (const Note& note : group) ++m_firstWord[note.box + 1];
@@ -686,7 +696,8 @@ void CDisplayList::CResortPlan::FileWords(const std::vector<std::vector<Note>>& 
 }
 
 std::uint32_t CDisplayList::CResortPlan::WordAt(std::uint32_t box, std::size_t step) const {
-  std::uint32_t word = m_initialWord[box];
+  std::uint32_t word = m_word[box];
+  if (m_firstWord.empty()) return word;
   for (std::uint32_t v = m_firstWord[box]; v < m_firstWord[box + 1]; ++v) {
     if (m_words[v].first > step + 1) break;
     word = m_words[v].second;
