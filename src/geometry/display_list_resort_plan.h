@@ -4,6 +4,7 @@
 // list filled from empty the same way (display_list_fill.cpp). Private to the list.
 
 #include "geometry/display_list.h"
+#include "geometry/resort_bounds.h"
 #include "geometry/uninitialized_allocator.h"
 
 #include <atomic>
@@ -177,10 +178,12 @@ class CDisplayList::CResortPlan {
   // each group's begin there (m_groups + 1 places; none when the piece was not filed).
   std::vector<std::vector<std::uint32_t>> m_groupedSteps;
   std::vector<std::vector<std::uint32_t>> m_groupStarts;
+  bool m_grouped = false;                      // by every piece
+  std::atomic<std::size_t> m_groupsTaken = 0;  // groups that took their steps from there
   // Each box's word as its first step leaves it (WordAt is asked from there on): as
   // projected, then as the preparations up to that step change it.
   Filled<std::uint32_t> m_word;
-  Filled<CScreenGrid::Bounds> m_bounds;        // each box's on screen, as projected anew
+  CResortBounds m_bounds;                      // each box's on screen, as projected anew
   std::vector<CScreenGrid::Spread> m_spreads;  // of the bounds, by piece of the projection
   // The sizes of the spreads, each piece's from its first box's place on, and how many.
   CScreenGrid::Spread::Sizes m_sizes;
