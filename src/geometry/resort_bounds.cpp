@@ -1,6 +1,8 @@
 #include "geometry/resort_bounds.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -11,13 +13,23 @@ namespace {
 constexpr float kMostFloat = std::numeric_limits<float>::max();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// The float next to a finite one toward minus (or plus) infinity, from its bits: a call
+// for each of hundreds of thousands of sides held the comparisons up.
+float NextDown(float value) {
+  if (value == 0.0f) return -std::numeric_limits<float>::denorm_min();
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  return std::bit_cast<float>(value > 0.0f ? bits - 1 : bits + 1);
+}
+
+float NextUp(float value) { return -NextDown(-value); }
+
 // The largest float at most the value, and the least at least it (NaN stays).
 float Below(double value) {
   if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
   if (value >= kMostFloat) return kMostFloat;
   if (value < -kMostFloat) return -kInfinity;
   const auto near = static_cast<float>(value);
-  return near > value ? std::nextafter(near, -kInfinity) : near;
+  return near > value ? NextDown(near) : near;
 }
 
 float Above(double value) {
@@ -25,7 +37,7 @@ float Above(double value) {
   if (value <= -kMostFloat) return -kMostFloat;
   if (value > kMostFloat) return kInfinity;
   const auto near = static_cast<float>(value);
-  return near < value ? std::nextafter(near, kInfinity) : near;
+  return near < value ? NextUp(near) : near;
 }
 
 }  // namespace
