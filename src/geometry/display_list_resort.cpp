@@ -375,8 +375,8 @@ void CDisplayList::CResortPlan::Project(const std::function<void(CBox&)>& projec
   // then share the preparation evenly with the bands.
   m_groups = BandCount() > 1 ? 2 * chunks : chunks;
   m_groupOfBox.resize(m_boxes.size());
-  m_initialWord.resize(m_boxes.size());
-  m_bounds.resize(m_boxes.size());
+  m_word.resize(m_boxes.size());
+  m_bounds.Allocate(m_boxes.size());
   // The boxes in several pieces a thread, which the threads take as they come free. The
   // grid's layout reads the spread of the bounds, gathered here as they are taken.
   const std::size_t pieces = kPiecesPerThread * chunks;
@@ -404,6 +404,12 @@ void CDisplayList::CResortPlan::Project(const std::function<void(CBox&)>& projec
     // A piece stopped has boxes without a group: the re-sort ends before they are asked for.
     if (m_stepsAreBoxes && !Stopped()) GroupSteps(own, from, to);
   });
+  m_grouped = !m_groupStarts.empty() && std::all_of(m_groupStarts.begin(), m_groupStarts.end(),
+                                                    [&](const std::vector<std::uint32_t>& starts) {
+                                                      return starts.size() == m_groups + 1;
+                                                    });
+  // The groups then take their steps from the pieces' filing alone.
+  if (m_grouped) Release(m_groupOfBox);
 }
 
 void CDisplayList::CResortPlan::GroupSteps(std::size_t piece, std::size_t from, std::size_t to) {
@@ -422,12 +428,7 @@ void CDisplayList::CResortPlan::GroupSteps(std::size_t piece, std::size_t from, 
 
 void CDisplayList::CResortPlan::StepsOfGroup(std::size_t group,
                                              std::vector<std::uint32_t>& steps) const {
-  const bool grouped =
-      !m_groupStarts.empty() && std::all_of(m_groupStarts.begin(), m_groupStarts.end(),
-                                            [&](const std::vector<std::uint32_t>& starts) {
-                                              return starts.size() == m_groups + 1;
-                                            });
-  if (grouped) {
+  if (m_grouped) {
     // The pieces hold steps in turn, each piece's later than the one's before.
     for (std::size_t piece = 0; piece < m_groupedSteps.size(); ++piece) {
       const std::vector<std::uint32_t>& starts = m_groupStarts[piece];
@@ -453,7 +454,7 @@ void CDisplayList::CResortPlan::ProjectPiece(std::size_t from, std::size_t to,
     stopped = stopped || StoppedAt(k - from);
     if (stopped) continue;
     ProjectBox(k, project);
-    spread.Add(m_bounds[k], next);
+    spread.Add(m_bounds.Exact()[k], next);
   }
 }
 
@@ -508,8 +509,8 @@ void CDisplayList::CResortPlan::ProjectBox(std::size_t k,
   CBox& box = *m_boxes[k];
   box.SetListed(false);
   project(box);
-  m_bounds[k] = CScreenGrid::BoundsOf(box);
-  m_initialWord[k] = box.GetAttributes();
+  m_bounds.Exact()[k] = CScreenGrid::BoundsOf(box);
+  m_word[k] = box.GetAttributes();
   // Owners are grouped by the stretch of memory they stand in rather than one by one: a scene
   // made or read in one go lays its elements and boxes out in about the order of its steps,
   // so a group's next owner and boxes often stand beside the last ones instead of anywhere.
@@ -559,8 +560,8 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
       // The first piece runs on this thread before any other it might take, so a band
       // waiting for the layout waits on work under way.
       const CLayoutOver told{laidOut};
-      grid.Layout(m_boxes, m_bounds, GatheredSpread());
-      filing.emplace(grid, m_steps, m_bounds,
+      grid.Layout(m_boxes, m_bounds.Exact(), GatheredSpread());
+      filing.emplace(grid, m_steps, m_bounds.Exact(),
                      m_stepsAreBoxes ? std::span<const std::uint32_t>() : m_boxOfStep, bands);
       laidOut.store(true, std::memory_order_release);
       laidOut.notify_all();
@@ -591,6 +592,7 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
   filing->Finish();
   if (!Stopped()) m_list.m_misfitsAfterLayout = grid.MisfitCount();
   // Gone before the comparisons make their answers, rather than held through them.
+  m_bounds.Narrow();
   Release(m_groupOfBox);
   Release(m_groupedSteps);
   Release(m_groupStarts);
@@ -612,8 +614,8 @@ void CDisplayList::CResortPlan::ReleaseLinked(std::size_t chunk) {
 }
 
 void CDisplayList::CResortPlan::ReleaseComparisons() {
-  Release(m_bounds);
-  Release(m_initialWord);
+  m_bounds.Release();
+  Release(m_word);
   Release(m_firstWord);
   Release(m_words);
   Release(m_answers);
@@ -625,10 +627,11 @@ void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Not
   std::vector<std::uint32_t> steps;
   steps.reserve(m_steps.size() / m_groups + 1);
   StepsOfGroup(group, steps);
-  // A step mostly notes its own box's new word: room for one note a step at once, rather
-  // than grown by doubling, each smaller copy left free in the thread's heap under the
-  // grid's stores filed meanwhile.
-  notes.reserve(steps.size());
+  // The pieces' filing goes once every group has its steps, rather than at the end.
+  if (m_grouped && m_groupsTaken.fetch_add(1, std::memory_order_acq_rel) + 1 == m_groups) {
+    Release(m_groupedSteps);
+    Release(m_groupStarts);
+  }
   const auto comparer = m_list.m_rules.MakeConcurrentComparer();
   std::array<CBox*, CBoxOwner::kBodySlot + 1> kin{};
   std::array<std::uint32_t, CBoxOwner::kBodySlot + 1> before{};
@@ -658,18 +661,32 @@ void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Not
     } else {
       comparer->PrepareInsert(box);
     }
+    // Nothing asks for a box's word before its first step: a word taken up to then replaces
+    // the one the box starts from, and only those taken after are noted (a scene of tens of
+    // thousands of boxes held a note for each, in a list of its own and again filed).
     const auto step = static_cast<std::uint32_t>(i + 1);
-    if (box.GetAttributes() != own) notes.push_back({BoxOfStep(i), step, box.GetAttributes()});
+    if (box.GetAttributes() != own) {
+      if (StepFlags(i) & CDepthOrderRules::kSecondNode)
+        notes.push_back({BoxOfStep(i), step, box.GetAttributes()});
+      else m_word[BoxOfStep(i)] = box.GetAttributes();
+    }
     for (std::size_t c = 0; c < count; ++c) {
       if (kin[c]->GetAttributes() == before[c]) continue;
-      if (const BoxNodes* entry = m_list.m_boxes.Find(kin[c]))
+      const BoxNodes* entry = m_list.m_boxes.Find(kin[c]);
+      if (entry == nullptr) continue;
+      // A box of the same owner is listed once its first step went, in this group's order.
+      if (before[c] & CBox::kInListBit)
         notes.push_back({entry->index, step, kin[c]->GetAttributes()});
+      else m_word[entry->index] = kin[c]->GetAttributes();
     }
   }
 }
 
 void CDisplayList::CResortPlan::FileWords(const std::vector<std::vector<Note>>& notes) {
   // A box's notes all come from the thread of its owner, in step order.
+  std::size_t count = 0;
+  for (const auto& group : notes) count += group.size();
+  if (count == 0) return;
   m_firstWord.assign(m_boxes.size() + 1, 0);
   for (const auto& group : notes) {
     for (const Note& note : group) ++m_firstWord[note.box + 1];
@@ -686,7 +703,8 @@ void CDisplayList::CResortPlan::FileWords(const std::vector<std::vector<Note>>& 
 }
 
 std::uint32_t CDisplayList::CResortPlan::WordAt(std::uint32_t box, std::size_t step) const {
-  std::uint32_t word = m_initialWord[box];
+  std::uint32_t word = m_word[box];
+  if (m_firstWord.empty()) return word;
   for (std::uint32_t v = m_firstWord[box]; v < m_firstWord[box + 1]; ++v) {
     if (m_words[v].first > step + 1) break;
     word = m_words[v].second;
@@ -701,20 +719,26 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step,
   met.clear();
   const std::uint32_t box = BoxOfStep(step);
   if (StepFlags(step) & CDepthOrderRules::kSecondNode) met.push_back(m_firstNodes[box]->step);
-  const CScreenGrid::Bounds& bounds = m_bounds[box];
+  // The step's own box is read for the comparisons anyway.
+  const CScreenGrid::Bounds bounds = CScreenGrid::BoundsOf(*m_boxes[box]);
   if (!bounds.finite()) return;
   // The grid's entries and the bounds taken as the boxes were projected tell the steps met
   // (those StrictlyOverlap finds), without going to their nodes or boxes, scattered in
-  // memory.
+  // memory, but where the bounds narrowed leave it in doubt.
   auto consider = [&](std::uint32_t other) {
     const std::uint32_t otherBox = BoxOfStep(other);
-    if (otherBox != box && bounds.StrictlyOverlaps(m_bounds[otherBox])) met.push_back(other);
+    if (otherBox == box) return;
+    const CResortBounds::EOverlap overlap = m_bounds.Overlap(bounds, otherBox);
+    if (overlap == CResortBounds::EOverlap::kYes ||
+        (overlap == CResortBounds::EOverlap::kInDoubt &&
+         bounds.StrictlyOverlaps(CScreenGrid::BoundsOf(*m_boxes[otherBox]))))
+      met.push_back(other);
   };
   const auto before = static_cast<std::uint32_t>(step);
   if (!m_list.m_grid.QueryEarlier(bounds, before,
                                   [&](const CScreenGrid::Entry& entry) { consider(entry.step); })) {
     for (std::uint32_t j = 0; j < before; ++j) {
-      if (m_bounds[BoxOfStep(j)].finite()) consider(j);
+      if (m_bounds.Finite(BoxOfStep(j))) consider(j);
     }
   }
   std::sort(met.begin(), met.end());

@@ -4,6 +4,7 @@
 // list filled from empty the same way (display_list_fill.cpp). Private to the list.
 
 #include "geometry/display_list.h"
+#include "geometry/resort_bounds.h"
 #include "geometry/uninitialized_allocator.h"
 
 #include <atomic>
@@ -71,7 +72,8 @@ class CDisplayList::CResortPlan {
  private:
   struct Note {
     std::uint32_t box;
-    std::uint32_t step;  // i + 1: from the preparation of step i on
+    std::uint32_t
+        step;  // i + 1: from the preparation of step i on, a later step than the box's first
     std::uint32_t word;
   };
   // An answer with the step that made it: a chunk's lists hold their steps' answers in step
@@ -176,13 +178,19 @@ class CDisplayList::CResortPlan {
   // each group's begin there (m_groups + 1 places; none when the piece was not filed).
   std::vector<std::vector<std::uint32_t>> m_groupedSteps;
   std::vector<std::vector<std::uint32_t>> m_groupStarts;
-  Filled<std::uint32_t> m_initialWord;
-  Filled<CScreenGrid::Bounds> m_bounds;        // each box's on screen, as projected anew
+  bool m_grouped = false;                      // by every piece
+  std::atomic<std::size_t> m_groupsTaken = 0;  // groups that took their steps from there
+  // Each box's word as its first step leaves it (WordAt is asked from there on): as
+  // projected, then as the preparations up to that step change it.
+  Filled<std::uint32_t> m_word;
+  CResortBounds m_bounds;                      // each box's on screen, as projected anew
   std::vector<CScreenGrid::Spread> m_spreads;  // of the bounds, by piece of the projection
   // The sizes of the spreads, each piece's from its first box's place on, and how many.
   CScreenGrid::Spread::Sizes m_sizes;
   std::vector<std::size_t> m_sizesOfPiece;
-  std::vector<std::uint32_t> m_firstWord;  // each box's words in m_words, by step
+  // The words boxes take after their first steps, each box's in m_words from its place
+  // in m_firstWord on, by step; both empty when no box takes any.
+  std::vector<std::uint32_t> m_firstWord;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_words;
   std::vector<std::vector<StepAnswer>> m_answers;  // by chunk of steps
   // By chunk of steps: the earlier boxes met answering alike.
