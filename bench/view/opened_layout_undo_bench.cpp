@@ -46,18 +46,20 @@ void AfterRepaint(CUndoManager& undo) {
   undo.PrepareSnapshotFile();
 }
 
-// An edit's step (the document's name changed), then the window's work after its repaint:
-// both on the window thread.
+// An edit's step (the document's name changed), then the window's work after its repaint.
+void EditStep(CDorneDoc& document, const std::string& name) {
+  CUndoManager& undo = document.GetUndo();
+  undo.SaveUndoState(kEditName, true);
+  document.SetDocPropertyModified("Name", name);
+  AfterRepaint(undo);
+}
+
+// EditStep, all on the window thread.
 void BM_EditStepOfOpenedLayout(benchmark::State& state) {
   auto document = OpenedLayout(state);
   if (!document) return state.SkipWithError("cannot open");
-  CUndoManager& undo = document->GetUndo();
   int edits = 0;
-  for (auto _ : state) {
-    undo.SaveUndoState(kEditName, true);
-    document->SetDocPropertyModified("Name", "edit " + std::to_string(++edits));
-    AfterRepaint(undo);
-  }
+  for (auto _ : state) EditStep(*document, "edit " + std::to_string(++edits));
 }
 BENCHMARK(BM_EditStepOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
@@ -70,9 +72,7 @@ void BM_PanStepOfOpenedLayout(benchmark::State& state) {
   int edits = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    undo.SaveUndoState(kEditName, true);
-    document->SetDocPropertyModified("Name", "edit " + std::to_string(++edits));
-    AfterRepaint(undo);
+    EditStep(*document, "edit " + std::to_string(++edits));
     state.ResumeTiming();
     undo.SaveUndoState(kPan, false, true);
     CViewWindow window = CViewWindow::FromDocument(*document);
@@ -88,11 +88,8 @@ BENCHMARK(BM_PanStepOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark
 void BM_IdleTickOfOpenedLayout(benchmark::State& state) {
   auto document = OpenedLayout(state);
   if (!document) return state.SkipWithError("cannot open");
-  CUndoManager& undo = document->GetUndo();
-  undo.SaveUndoState(kEditName, true);
-  document->SetDocPropertyModified("Name", "edited");
-  AfterRepaint(undo);
-  for (auto _ : state) AfterRepaint(undo);
+  EditStep(*document, "edited");
+  for (auto _ : state) AfterRepaint(document->GetUndo());
 }
 BENCHMARK(BM_IdleTickOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 

@@ -72,8 +72,8 @@ class CDisplayList::CResortPlan {
  private:
   struct Note {
     std::uint32_t box;
-    std::uint32_t
-        step;  // i + 1: from the preparation of step i on, a later step than the box's first
+    // i + 1: from the preparation of step i on, a later step than the box's first.
+    std::uint32_t step;
     std::uint32_t word;
   };
   // An answer with the step that made it: a chunk's lists hold their steps' answers in step
