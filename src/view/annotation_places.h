@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 
+#include "geometry/pointer_map.h"
 #include "platform/draw_types.h"
 #include "view/label_text_extents.h"
 
@@ -21,21 +21,19 @@ class CAnnotationPlaces {
   };
 
   // A new pass begins: nothing is drawn.
-  void Clear() { m_places.clear(); }
+  void Clear() { m_places.Clear(); }
   void Record(const CAnnotation& annotation, const CRect& screen, const CRect& logical) {
     m_places[&annotation] = {screen, logical};
   }
   // Where the annotation was drawn, or null when the last pass did not draw it.
-  const CPlace* Find(const CAnnotation& annotation) const {
-    const auto it = m_places.find(&annotation);
-    return it != m_places.end() ? &it->second : nullptr;
-  }
+  const CPlace* Find(const CAnnotation& annotation) const { return m_places.Find(&annotation); }
   bool Drawn(const CAnnotation& annotation) const { return Find(annotation) != nullptr; }
-  std::size_t Count() const { return m_places.size(); }
+  std::size_t Count() const { return m_places.Size(); }
   // The label texts this view's passes measured, kept from one pass to the next.
   CLabelTextExtents& Texts() { return m_texts; }
 
  private:
-  std::unordered_map<const CAnnotation*, CPlace> m_places;
+  // Kept from pass to pass: a pass over 80,000 labels made and freed as many nodes.
+  CPointerMap<CAnnotation, CPlace> m_places;
   CLabelTextExtents m_texts;
 };

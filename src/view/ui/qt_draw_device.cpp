@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPolygon>
 #include <QRegion>
 
@@ -111,6 +112,7 @@ CQtDrawDevice::CQtDrawDevice(QPainter& painter)
 CQtDrawDevice::CQtDrawDevice(CQtPaintRecording& recording) : CDrawDevice(false), m_out(recording) {}
 
 CQtDrawDevice::~CQtDrawDevice() {
+  PutBackKeptPixels();
   if (m_painter != nullptr) m_painter->restore();
 }
 
@@ -276,16 +278,44 @@ void CQtDrawDevice::TextOut(const CDrawContext& dc, CPoint point, std::string_vi
 void CQtDrawDevice::ExcludeClip(const CDrawContext& dc, const CRect&) { ClipChanged(dc); }
 
 void CQtDrawDevice::ClipChanged(const CDrawContext& dc) {
+  PutBackKeptPixels();
   const CDrawState& state = dc.State();
   if (!state.clip && state.excluded.empty()) {
     m_out.SetClipping(false);
     return;
   }
   const CRect whole = state.clip.value_or(CRect{0, 0, dc.DeviceSize().cx, dc.DeviceSize().cy});
+  if (state.excluded.size() == 1 && CutOutByKeeping(dc, whole, state.excluded.front())) return;
   QRegion region(whole.left, whole.top, whole.Width(), whole.Height());
   for (const CRect& rect : state.excluded)
     region -= QRegion(rect.left, rect.top, rect.Width(), rect.Height());
   m_out.SetClipRegion(region);
+}
+
+bool CQtDrawDevice::CutOutByKeeping(const CDrawContext& dc, const CRect& whole, const CRect& cut) {
+  if (m_painter == nullptr || m_painter->device()->devType() != QInternal::Image ||
+      m_painter->paintEngine()->type() != QPaintEngine::Raster ||
+      (m_painter->worldMatrixEnabled() && !m_painter->worldTransform().isIdentity()))
+    return false;
+  const auto* image = static_cast<const QImage*>(m_painter->device());
+  if (image->depth() != 32 || image->devicePixelRatio() != 1.0) return false;
+  // Lines are cut short where they leave the clip's bounds, which may move the pixels of
+  // what is left of them: a hole strictly inside keeps the bounds those of the whole.
+  if (!(whole.left < cut.left && cut.right < whole.right && whole.top < cut.top &&
+        cut.bottom < whole.bottom))
+    return false;
+  m_kept.Keep(*image, QRect(cut.left, cut.top, cut.Width(), cut.Height()));
+  const QRect bounds(whole.left, whole.top, whole.Width(), whole.Height());
+  if (dc.State().clip || bounds != image->rect()) {
+    m_out.SetClipRegion(QRegion(bounds));
+  } else {
+    m_out.SetClipping(false);
+  }
+  return true;
+}
+
+void CQtDrawDevice::PutBackKeptPixels() {
+  if (!m_kept.IsEmpty()) m_kept.PutBack(*static_cast<const QImage*>(m_painter->device()));
 }
 
 void CQtDrawDevice::Pixel(const CDrawContext& dc, CPoint point, CColor color) {

@@ -14,6 +14,7 @@
 #include "view/draw_mapping.h"
 #include "view/draw_tools.h"
 #include "view/point_mapping.h"
+#include "view/ui/kept_pixels.h"
 #include "view/ui/qt_paint_recording.h"
 
 // The drawing context's target on a QPainter (a widget, a QImage or a QPrinter), or on a
@@ -67,6 +68,10 @@ class CQtDrawDevice : public CDrawDevice {
     return m_pointMapping;
   }
   QRect DeviceBox(const CDrawContext& dc, const CRect& rect) const;
+  // One rectangle cut out of the clip, drawn through with its pixels kept and put back
+  // (CKeptPixels), where the painter draws straight onto a picture: false where it does not.
+  bool CutOutByKeeping(const CDrawContext& dc, const CRect& whole, const CRect& cut);
+  void PutBackKeptPixels();
   // The painter's pen and brush are set only when the context's differ from the last
   // ones set: large scenes draw thousands of figures with the same tools.
   void ForgetTools();
@@ -97,4 +102,5 @@ class CQtDrawDevice : public CDrawDevice {
   CDrawMapping m_mappedBy;
   CPointMapping m_pointMapping{m_mappedBy};
   std::unordered_map<std::uint32_t, QBrush> m_solidBrushes;
+  CKeptPixels m_kept;  // under the rectangle cut out of the clip, while it is cut out
 };

@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "../canvas_scene.h"
 #include "support/test_output.h"
@@ -91,6 +94,88 @@ TEST(QtDrawDeviceTest, EachLabelInTurnCutsItsLineOut) {
   for (int x = 10; x < 100; x += 30) {
     EXPECT_EQ(image.pixel(x + 5, 20), qRgb(255, 255, 255)) << "label at " << x;
     EXPECT_EQ(image.pixel(x - 3, 20), qRgb(0, 0, 0)) << "line beside the label at " << x;
+  }
+}
+
+// A label's lines fanned out across its rectangle, which is cut out of their clip (within
+// the outer clip, when there is one).
+struct CCutOutLabel {
+  CRect cut;
+  std::optional<CRect> clip;
+  RasterOp op = RasterOp::CopyPen;
+};
+
+CCutOutLabel Label(CRect cut, std::optional<CRect> clip = std::nullopt,
+                   RasterOp op = RasterOp::CopyPen) {
+  return {cut, clip, op};
+}
+
+void DrawCutOutLabel(CDrawContext& dc, const CCutOutLabel& label) {
+  dc.Save();
+  dc.SetRasterOp(label.op);
+  if (label.clip)
+    dc.IntersectClipRect(label.clip->left, label.clip->top, label.clip->right, label.clip->bottom);
+  dc.ExcludeClipRect(label.cut.left, label.cut.top, label.cut.right, label.cut.bottom);
+  const CPoint centre{(label.cut.left + label.cut.right) / 2,
+                      (label.cut.top + label.cut.bottom) / 2};
+  for (int step = 0; step < 24; ++step) {
+    const double angle = step * 0.2618 + 0.05;
+    const auto reach = [&](double scale, double turn) {
+      return static_cast<std::int32_t>(scale * turn);
+    };
+    dc.MoveTo(centre.x - reach(37, std::cos(angle)), centre.y - reach(29, std::sin(angle)));
+    dc.LineTo(centre.x + reach(53, std::cos(angle)), centre.y + reach(41, std::sin(angle)));
+  }
+  dc.Restore();
+}
+
+// Labels drawn at once onto a picture leave the pixels that the same labels leave when kept
+// and played back, as the scene's figures are, with every cut made a clip region.
+TEST(QtDrawDeviceTest, LabelsCutOutOfTheirLinesLeaveTheClipRegionsPixels) {
+  const CSize size{160, 120};
+  const struct {
+    const char* name;
+    std::vector<CCutOutLabel> labels;
+  } cases[] = {
+      {"one inside", {Label({60, 50, 90, 62})}},
+      {"off the top left corner", {Label({-10, -6, 14, 8})}},
+      {"off the bottom right corner", {Label({150, 112, 175, 130})}},
+      {"as wide as the picture", {Label({0, 50, 160, 60})}},
+      {"inside an outer clip", {Label({60, 50, 90, 62}, CRect{40, 30, 120, 90})}},
+      {"on the outer clip's edge", {Label({40, 50, 70, 62}, CRect{40, 30, 120, 90})}},
+      {"sticking out of the outer clip", {Label({30, 50, 70, 62}, CRect{40, 30, 120, 90})}},
+      {"not-xor", {Label({60, 50, 90, 62}, std::nullopt, RasterOp::NotXorPen)}},
+      {"overlapping in turn",
+       {Label({50, 40, 90, 60}), Label({70, 50, 110, 70}), Label({60, 45, 75, 80})}},
+  };
+  for (const auto& c : cases) {
+    const auto draw = [&c](CDrawContext& dc) {
+      dc.SelectPen(CPen{PenStyle::Solid, 0, CColor{40, 40, 200}});
+      for (const CCutOutLabel& label : c.labels) DrawCutOutLabel(dc, label);
+    };
+    QImage atOnce(size.cx, size.cy, QImage::Format_ARGB32_Premultiplied);
+    atOnce.fill(Qt::transparent);
+    {
+      QPainter painter(&atOnce);
+      CQtDrawDevice device(painter);
+      CQtFontMeasurer measurer;
+      CDrawContext dc(device, measurer, size);
+      draw(dc);
+    }
+    CQtPaintRecording recording(&atOnce);
+    {
+      CQtDrawDevice device(recording);
+      CQtFontMeasurer measurer;
+      CDrawContext dc(device, measurer, size);
+      draw(dc);
+    }
+    QImage played(size.cx, size.cy, QImage::Format_ARGB32_Premultiplied);
+    played.fill(Qt::transparent);
+    {
+      QPainter painter(&played);
+      recording.Play(painter);
+    }
+    EXPECT_TRUE(atOnce == played) << c.name;
   }
 }
 
