@@ -78,7 +78,11 @@ class CPointerMap {
 
   // Room for that many keys in all without growing on the way.
   void Reserve(std::size_t count) {
-    while (count * 4 > m_slots.size() * 3) Grow();
+    if (count * 4 <= m_slots.size() * 3) return;
+    // Sized at once: doubling up to it made and cleared every table on the way.
+    std::size_t room = m_slots.empty() ? kFirstSlots : m_slots.size();
+    while (count * 4 > room * 3) room *= 2;
+    Rehash(room);
   }
 
   // The slot where the key's search begins, null in an empty map: a caller filing many keys
@@ -98,9 +102,13 @@ class CPointerMap {
  private:
   std::size_t Home(const Key* key) const { return AddressHome(key, m_mask); }
 
-  void Grow() {
+  static constexpr std::size_t kFirstSlots = 64;
+
+  void Grow() { Rehash(m_slots.empty() ? kFirstSlots : m_slots.size() * 2); }
+
+  void Rehash(std::size_t room) {
     std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    m_slots.assign(room, Slot{});
     m_mask = m_slots.size() - 1;
     // The keys are distinct and the new table has room for all: each goes to the first
     // empty slot from its home, with no look for itself and no check for room.

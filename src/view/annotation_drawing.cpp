@@ -314,6 +314,7 @@ void DrawAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
   CAnnotationPlaces* places = options.annotationPlaces;
   if (places != nullptr) {
     places->Clear();
+    places->Reserve(list.Size());
     for (std::size_t i = 0; i < list.Size(); ++i) {
       CAnnotation* a = list.At(i);
       a->SetFlags(a->GetFlags() & ~CAnnotation::kFlagDrawn);

@@ -22,6 +22,8 @@ class CAnnotationPlaces {
 
   // A new pass begins: nothing is drawn.
   void Clear() { m_places.Clear(); }
+  // Room for that many places, so that a pass files them without growing on the way.
+  void Reserve(std::size_t count) { m_places.Reserve(count); }
   void Record(const CAnnotation& annotation, const CRect& screen, const CRect& logical) {
     m_places[&annotation] = {screen, logical};
   }
