@@ -19,20 +19,27 @@
 
 namespace {
 
-// What the drawing leaves on a white picture of that size, drawn through a context on the
-// picture's painter.
-QImage DrawnOnWhite(CSize size, const std::function<void(CDrawContext&)>& draw) {
-  QImage image(size.cx, size.cy, QImage::Format_RGB32);
-  image.fill(Qt::white);
+// What the drawing leaves on the picture, drawn through a context on the picture's painter.
+QImage DrawnOnto(QImage image, const std::function<void(CDrawContext&)>& draw) {
   QPainter painter(&image);
   {
     CQtDrawDevice device(painter);
     CQtFontMeasurer measurer;
-    CDrawContext dc(device, measurer, size);
+    CDrawContext dc(device, measurer, {image.width(), image.height()});
     draw(dc);
   }
   painter.end();
   return image;
+}
+
+QImage Filled(CSize size, QImage::Format format, Qt::GlobalColor colour) {
+  QImage image(size.cx, size.cy, format);
+  image.fill(colour);
+  return image;
+}
+
+QImage DrawnOnWhite(CSize size, const std::function<void(CDrawContext&)>& draw) {
+  return DrawnOnto(Filled(size, QImage::Format_RGB32, Qt::white), draw);
 }
 
 QImage DrawSceneImage() {
@@ -153,15 +160,8 @@ TEST(QtDrawDeviceTest, LabelsCutOutOfTheirLinesLeaveTheClipRegionsPixels) {
       dc.SelectPen(CPen{PenStyle::Solid, 0, CColor{40, 40, 200}});
       for (const CCutOutLabel& label : c.labels) DrawCutOutLabel(dc, label);
     };
-    QImage atOnce(size.cx, size.cy, QImage::Format_ARGB32_Premultiplied);
-    atOnce.fill(Qt::transparent);
-    {
-      QPainter painter(&atOnce);
-      CQtDrawDevice device(painter);
-      CQtFontMeasurer measurer;
-      CDrawContext dc(device, measurer, size);
-      draw(dc);
-    }
+    const QImage atOnce =
+        DrawnOnto(Filled(size, QImage::Format_ARGB32_Premultiplied, Qt::transparent), draw);
     CQtPaintRecording recording(&atOnce);
     {
       CQtDrawDevice device(recording);
@@ -169,8 +169,7 @@ TEST(QtDrawDeviceTest, LabelsCutOutOfTheirLinesLeaveTheClipRegionsPixels) {
       CDrawContext dc(device, measurer, size);
       draw(dc);
     }
-    QImage played(size.cx, size.cy, QImage::Format_ARGB32_Premultiplied);
-    played.fill(Qt::transparent);
+    QImage played = Filled(size, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
     {
       QPainter painter(&played);
       recording.Play(painter);
