@@ -93,6 +93,25 @@ void BM_IdleTickOfOpenedLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleTickOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// Edit ▸ Undo right after an edit's repaint, the next edit's snapshot made: the design
+// before the edit is read back with its annotations and its scene made anew.
+void BM_UndoOfOpenedLayout(benchmark::State& state) {
+  auto document = OpenedLayout(state);
+  if (!document) return state.SkipWithError("cannot open");
+  CUndoManager& undo = document->GetUndo();
+  int edits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EditStep(*document, "edit " + std::to_string(++edits));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(undo.Undo());
+    state.PauseTiming();
+    undo.ReleaseDiscarded();  // as the window does once the step is shown
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_UndoOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
