@@ -211,6 +211,42 @@ BENCHMARK(BM_RepaintOpenedLayoutAnnotations)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The same layer for runs laid out apart, each element where its body is: the labels
+// spread over the picture as in a layout drawn by hand, rather than standing at one spot
+// as those of the saved document, whose elements carry no position.
+void BM_RepaintSpreadLayoutAnnotations(benchmark::State& state) {
+  auto document = BuildBenchDocument(static_cast<int>(state.range(0)));
+  for (CRun* run : document->GetRuns()) {
+    for (CDev* element : run->GetDevices()) {
+      if (const CBox* body = element->GetBox(CDev::kBodySlot))
+        element->SetPosition(body->GetOrigin());
+    }
+  }
+  document->RebuildScene();
+  const CAppSettings settings;
+  CAnnotationRefresh().Run(*document, settings.labels, settings.support != 0);
+  CSceneDrawOptions options = SceneOptionsFromSettings(settings, false);
+  CAnnotationPlaces places;
+  options.annotationPlaces = &places;
+  CViewWindow window;
+  window.ZoomAll(*GetSceneExtent(*document), 0.9, {kSize.width(), kSize.height()});
+  const QImage like(kSize, QImage::Format_RGB32);
+  CAnnotationLayer layer;
+  for (auto _ : state) {
+    layer.Clear();
+    layer.Update(like, kSize, *document, window, options);
+  }
+  state.counters["annotations"] = static_cast<double>(document->Annotations().Size());
+  state.counters["recorded"] = static_cast<double>(places.Count());
+}
+BENCHMARK(BM_RepaintSpreadLayoutAnnotations)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
