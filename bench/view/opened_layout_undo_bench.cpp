@@ -10,6 +10,8 @@
 
 #include "app/app_settings.h"
 #include "model/document/dorne_doc.h"
+#include "model/element/dev.h"
+#include "model/run/run.h"
 #include "model/undo/undo_manager.h"
 #include "saved_bench_document.h"
 #include "view/annotation_update.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kEditName = 21069;
 constexpr int kPan = 23123;  // the view's arrow keys
+constexpr int kAddStraight = 17494;
 
 std::string SnapshotFolder() {
   const auto folder = std::filesystem::temp_directory_path() / "tvr-opened-undo-bench";
@@ -111,6 +114,33 @@ void BM_UndoOfOpenedLayout(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UndoOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// Edit ▸ Undo right after a straight added with the mouse and repainted: the step undone
+// changed a run's elements, not only the design's properties.
+void BM_UndoOfElementAddedToOpenedLayout(benchmark::State& state) {
+  auto document = OpenedLayout(state);
+  if (!document) return state.SkipWithError("cannot open");
+  CUndoManager& undo = document->GetUndo();
+  for (auto _ : state) {
+    state.PauseTiming();
+    undo.SaveUndoState(kAddStraight, true, false);
+    CDev* added = document->GetCurrentRun()->GetCurrentElement()->AddStraightToward(4, 1000);
+    document->SetModifiedFlag(true);
+    document->UpdateAllViews();
+    if (added == nullptr || undo.CommitUndoState(0) == 0) return state.SkipWithError("no edit");
+    AfterRepaint(undo);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(undo.Undo());
+    state.PauseTiming();
+    undo.ReleaseDiscarded();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_UndoOfElementAddedToOpenedLayout)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
