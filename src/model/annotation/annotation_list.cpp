@@ -67,13 +67,29 @@ void CAnnotationList::Clear() {
 
 void CAnnotationList::AppendAllOf(CAnnotationList& other) {
   if (other.m_items.empty()) return;
-  m_items.reserve(m_items.size() + other.m_items.size());
-  for (std::unique_ptr<CAnnotation>& annotation : other.m_items) {
-    Count(*annotation, 1);
-    m_items.push_back(std::move(annotation));
+  std::vector<std::unique_ptr<CAnnotation>>& items = other.m_items;
+  // Room made for exactly these would move the whole list at each of a reading's runs.
+  if (m_items.size() + items.size() > m_items.capacity())
+    m_items.reserve(std::max(m_items.size() + items.size(), 2 * m_items.capacity()));
+  // A reading appends tens of thousands, most mentioning an element of their own: the
+  // table of mentions, larger than the cache, has the slots of the next few fetched while
+  // one is counted.
+  m_mentions.Reserve(m_mentions.Size() + items.size());
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i + 2 * kAhead < items.size()) __builtin_prefetch(items[i + 2 * kAhead].get());
+    if (i + kAhead < items.size())
+      __builtin_prefetch(m_mentions.HomeSlot(items[i + kAhead]->GetOwnerElement()));
+    Count(*items[i], 1);
+    m_items.push_back(std::move(items[i]));
   }
   ++m_changes;
   other.Clear();
+}
+
+void CAnnotationList::Reserve(std::size_t count) {
+  m_items.reserve(count);
+  m_mentions.Reserve(count);
 }
 
 void CAnnotationList::Reverse() {

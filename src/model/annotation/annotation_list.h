@@ -30,6 +30,9 @@ class CAnnotationList {
   void Clear();
   // Moves every annotation of the other list to the end of this one, in their order.
   void AppendAllOf(CAnnotationList& other);
+  // Room for that many annotations in all, each mentioning an object of its own, so that
+  // lists appended one after the other do not grow the list on the way.
+  void Reserve(std::size_t count);
   void Swap(CAnnotationList& other) noexcept {
     m_items.swap(other.m_items);
     std::swap(m_mentions, other.m_mentions);

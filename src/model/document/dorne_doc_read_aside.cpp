@@ -134,6 +134,9 @@ void CDorneDoc::ReadRunsAsideAndTail(CArchiveReader& archive, std::uint32_t coun
   const std::size_t first = pipeline.FirstUnread();
   // A document read into keeps the runs it had; the runs read come after them, in the
   // file's order.
+  std::size_t annotations = m_annotations.Size();
+  for (std::size_t i = 0; i < first; ++i) annotations += runs[i]->sink.AnnotationList().Size();
+  m_annotations.Reserve(annotations);
   for (std::size_t i = 0; i < first; ++i) {
     CRunReadAside& run = *runs[i];
     m_runList.push_back(run.run);
