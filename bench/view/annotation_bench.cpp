@@ -166,6 +166,29 @@ BENCHMARK(BM_RepaintKeptScene)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// At 25, 100 and 400 runs, in wall time (the layer may be drawn on several threads) and
+// the process's time.
+void LayerSizes(benchmark::internal::Benchmark* bench) {
+  bench->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+  bench->MeasureProcessCPUTime()->UseRealTime();
+}
+
+// The view's layer of annotations drawn anew at each step, the labels' places recorded
+// as the view records them.
+void TimeLayerDrawnAnew(benchmark::State& state, const CDorneDoc& document,
+                        const CViewWindow& window, CAnnotationPlaces& places) {
+  CSceneDrawOptions options = SceneOptionsFromSettings(CAppSettings(), false);
+  options.annotationPlaces = &places;
+  const QImage like(kSize, QImage::Format_RGB32);
+  CAnnotationLayer layer;
+  for (auto _ : state) {
+    layer.Clear();
+    layer.Update(like, kSize, document, window, options);
+  }
+  state.counters["annotations"] = static_cast<double>(document.Annotations().Size());
+  state.counters["recorded"] = static_cast<double>(places.Count());
+}
+
 // The benchmark document opened from its file as the program first paints it: its scene
 // made, its automatic annotations made (about one an element), the stored window fitted to
 // the view; then what a resize or a pan repaints of the annotation layers: the view's layer
@@ -177,22 +200,13 @@ void BM_RepaintOpenedLayoutAnnotations(benchmark::State& state) {
   document->RebuildScene();
   const CAppSettings settings;
   CAnnotationRefresh().Run(*document, settings.labels, settings.support != 0);
-  CSceneDrawOptions options = SceneOptionsFromSettings(settings, false);
-  CAnnotationPlaces places;
-  options.annotationPlaces = &places;
   const CSize client{kSize.width(), kSize.height()};
   CViewWindow window = CViewWindow::FromDocument(*document);
   const CPoint first{window.Centre().x - window.Size().cx / 2,
                      window.Centre().y - window.Size().cy / 2};
   window.ZoomToRect(first, {first.x + window.Size().cx, first.y + window.Size().cy}, client);
-  const QImage like(kSize, QImage::Format_RGB32);
-  CAnnotationLayer layer;
-  for (auto _ : state) {
-    layer.Clear();
-    layer.Update(like, kSize, *document, window, options);
-  }
-  state.counters["annotations"] = static_cast<double>(document->Annotations().Size());
-  state.counters["recorded"] = static_cast<double>(places.Count());
+  CAnnotationPlaces places;
+  TimeLayerDrawnAnew(state, *document, window, places);
   int inView = 0;
   const CAnnotationList& list = document->Annotations();
   for (std::size_t i = 0; i < list.Size(); ++i) {
@@ -203,13 +217,7 @@ void BM_RepaintOpenedLayoutAnnotations(benchmark::State& state) {
   }
   state.counters["in_view"] = inView;
 }
-BENCHMARK(BM_RepaintOpenedLayoutAnnotations)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_RepaintOpenedLayoutAnnotations)->Apply(LayerSizes);
 
 // The same layer for runs laid out apart, each element where its body is: the labels
 // spread over the picture as in a layout drawn by hand, rather than standing at one spot
@@ -225,27 +233,12 @@ void BM_RepaintSpreadLayoutAnnotations(benchmark::State& state) {
   document->RebuildScene();
   const CAppSettings settings;
   CAnnotationRefresh().Run(*document, settings.labels, settings.support != 0);
-  CSceneDrawOptions options = SceneOptionsFromSettings(settings, false);
-  CAnnotationPlaces places;
-  options.annotationPlaces = &places;
   CViewWindow window;
   window.ZoomAll(*GetSceneExtent(*document), 0.9, {kSize.width(), kSize.height()});
-  const QImage like(kSize, QImage::Format_RGB32);
-  CAnnotationLayer layer;
-  for (auto _ : state) {
-    layer.Clear();
-    layer.Update(like, kSize, *document, window, options);
-  }
-  state.counters["annotations"] = static_cast<double>(document->Annotations().Size());
-  state.counters["recorded"] = static_cast<double>(places.Count());
+  CAnnotationPlaces places;
+  TimeLayerDrawnAnew(state, *document, window, places);
 }
-BENCHMARK(BM_RepaintSpreadLayoutAnnotations)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_RepaintSpreadLayoutAnnotations)->Apply(LayerSizes);
 
 }  // namespace
 

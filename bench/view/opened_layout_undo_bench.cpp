@@ -96,22 +96,31 @@ void BM_IdleTickOfOpenedLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleTickOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
-// Edit ▸ Undo right after an edit's repaint, the next edit's snapshot made: the design
-// before the edit is read back with its annotations and its scene made anew.
-void BM_UndoOfOpenedLayout(benchmark::State& state) {
-  auto document = OpenedLayout(state);
-  if (!document) return state.SkipWithError("cannot open");
-  CUndoManager& undo = document->GetUndo();
-  int edits = 0;
+// Edit ▸ Undo after each edit made (untimed) by `edit`, which says whether it made one.
+template <class Edit>
+void TimeUndoAfter(benchmark::State& state, CDorneDoc& document, Edit edit) {
+  CUndoManager& undo = document.GetUndo();
   for (auto _ : state) {
     state.PauseTiming();
-    EditStep(*document, "edit " + std::to_string(++edits));
+    if (!edit()) return state.SkipWithError("no edit");
     state.ResumeTiming();
     benchmark::DoNotOptimize(undo.Undo());
     state.PauseTiming();
     undo.ReleaseDiscarded();  // as the window does once the step is shown
     state.ResumeTiming();
   }
+}
+
+// Edit ▸ Undo right after an edit's repaint, the next edit's snapshot made: the design
+// before the edit is read back with its annotations and its scene made anew.
+void BM_UndoOfOpenedLayout(benchmark::State& state) {
+  auto document = OpenedLayout(state);
+  if (!document) return state.SkipWithError("cannot open");
+  int edits = 0;
+  TimeUndoAfter(state, *document, [&] {
+    EditStep(*document, "edit " + std::to_string(++edits));
+    return true;
+  });
 }
 BENCHMARK(BM_UndoOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
@@ -121,20 +130,15 @@ void BM_UndoOfElementAddedToOpenedLayout(benchmark::State& state) {
   auto document = OpenedLayout(state);
   if (!document) return state.SkipWithError("cannot open");
   CUndoManager& undo = document->GetUndo();
-  for (auto _ : state) {
-    state.PauseTiming();
+  TimeUndoAfter(state, *document, [&] {
     undo.SaveUndoState(kAddStraight, true, false);
     CDev* added = document->GetCurrentRun()->GetCurrentElement()->AddStraightToward(4, 1000);
     document->SetModifiedFlag(true);
     document->UpdateAllViews();
-    if (added == nullptr || undo.CommitUndoState(0) == 0) return state.SkipWithError("no edit");
+    if (added == nullptr || undo.CommitUndoState(0) == 0) return false;
     AfterRepaint(undo);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(undo.Undo());
-    state.PauseTiming();
-    undo.ReleaseDiscarded();
-    state.ResumeTiming();
-  }
+    return true;
+  });
 }
 BENCHMARK(BM_UndoOfElementAddedToOpenedLayout)
     ->Arg(25)
