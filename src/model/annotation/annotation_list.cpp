@@ -68,13 +68,11 @@ void CAnnotationList::Clear() {
 void CAnnotationList::AppendAllOf(CAnnotationList& other) {
   if (other.m_items.empty()) return;
   std::vector<std::unique_ptr<CAnnotation>>& items = other.m_items;
-  // Room made for exactly these would move the whole list at each of a reading's runs.
-  if (m_items.size() + items.size() > m_items.capacity())
-    m_items.reserve(std::max(m_items.size() + items.size(), 2 * m_items.capacity()));
-  // A reading appends tens of thousands, most mentioning an element of their own: the
-  // table of mentions, larger than the cache, has the slots of the next few fetched while
-  // one is counted.
-  m_mentions.Reserve(m_mentions.Size() + items.size());
+  // No room is made here for exactly these: at each of a reading's runs that would move
+  // the whole list again. A reading makes room for all of them first (Reserve).
+  // It appends tens of thousands, most mentioning an element of their own: the table of
+  // mentions, larger than the cache, has the slots of the next few fetched while one is
+  // counted.
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i + 2 * kAhead < items.size()) __builtin_prefetch(items[i + 2 * kAhead].get());
