@@ -106,6 +106,10 @@ class C3DProjection {
   bool HasDeferredDisplayList() const { return m_list.HasDeferred(); }
   void ForgetInDisplayList(CBox& box) { m_list.Forget(box); }
   void SwapDisplayList(C3DProjection& other) { m_list.SwapContents(other.m_list); }
+  // CDisplayList::HandOverPlaces.
+  bool HandOverListedPlaces(std::span<CBox* const> from, std::span<CBox* const> to) {
+    return m_list.HandOverPlaces(from, to);
+  }
   // CDisplayList::TakeOutIsolated and InsertIsolated.
   bool TakeOutIsolated(std::span<CBox* const> boxes, CDisplayList::CPlace& place) {
     return m_list.TakeOutIsolated(boxes, place);

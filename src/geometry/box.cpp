@@ -348,6 +348,23 @@ CPoint CBox::WindowCornerAt(int corner) const {
   return {TruncateCoordinate(p.x), TruncateCoordinate(p.y)};
 }
 
+bool CBox::StandsAs(const CBox& other) const {
+  constexpr std::uint32_t kShapeBits = 0xF0000000u | kTruncatedBit;
+  if (m_wholeOrigin != other.m_wholeOrigin || m_extent != other.m_extent ||
+      ((m_attributes ^ other.m_attributes) & kShapeBits) != 0 || m_passWord != other.m_passWord ||
+      !(m_projectedMin == other.m_projectedMin) || !(m_projectedMax == other.m_projectedMax))
+    return false;
+  // Nearly every box follows from its origin and extents by the rotation of its view: alike
+  // in those and in the rotation, two boxes are alike to the bit.
+  const CViewRotation* rotation = RuledRotation();
+  if (rotation != nullptr && rotation == other.RuledRotation() &&
+      m_source.HeldOrigin() == nullptr && other.m_source.HeldOrigin() == nullptr &&
+      m_source.HeldProjection() == nullptr && other.m_source.HeldProjection() == nullptr)
+    return true;
+  return GetOrigin() == other.GetOrigin() && GetCorners() == other.GetCorners() &&
+         GetProjectedCorners() == other.GetProjectedCorners();
+}
+
 std::array<C3DPoint, CBox::kCornerCount> CBox::GetProjectedCorners() const {
   std::array<C3DPoint, kCornerCount> projected;
   std::array<std::array<double, kCornerCount>, 3> rows;

@@ -220,6 +220,10 @@ class CBox {
   int HitTestFace(std::int32_t x, std::int32_t y, bool restricted,
                   const std::array<CPoint, kCornerCount>& window) const;
 
+  // Whether the box stands exactly as the other, for whatever orders, paints or picks it:
+  // the same world and projected corners to the last bit, the same projected bounds, and
+  // the same kind and drawing passes. Its colour, selection and owner do not count.
+  bool StandsAs(const CBox& other) const;
   // The stored record: for each corner the corner as a point and the projected corner
   // as two integers, seven blocks of 8 zero bytes, the pass word, the origin and the
   // three extents (kRecordSize bytes, little-endian).

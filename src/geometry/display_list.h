@@ -149,6 +149,14 @@ class CDisplayList {
   // had, so that no picture drawn from one passes for the other's.
   void SwapContents(CDisplayList& other);
 
+  // Hands the places of listed boxes over to other boxes, pair by pair (from[k] to to[k]):
+  // each takes the other's nodes with their order, edges, keys and screen cells, and its
+  // face flags, as if it had been listed instead. For a design read anew whose boxes stand
+  // exactly where those of the design shown stood (same corners, same projection), so that
+  // every comparison answers alike. False, changing nothing, unless every box of `from` is
+  // listed here, none of `to` is listed, and the list is ordered.
+  bool HandOverPlaces(std::span<CBox* const> from, std::span<CBox* const> to);
+
   // The boxes from head to tail, a box with two nodes twice.
   std::vector<CBox*> CollectBoxes() const;
   // Lays out the spatial grid for the boxes about to be inserted, by their current

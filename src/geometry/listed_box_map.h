@@ -42,6 +42,13 @@ class CListedBoxMap {
     return m_entries[slot].value;
   }
 
+  // The entry of `from` (a member) becomes that of `to` (a member of no map), value and place.
+  void Rekey(const Box* from, Box* to) {
+    const std::uint32_t slot = from->GetListSlot();
+    m_entries[slot].box = to;
+    to->SetListSlot(slot);
+  }
+
   void Erase(const Box* box) {
     if (Find(box) == nullptr) return;
     const std::uint32_t slot = box->GetListSlot();

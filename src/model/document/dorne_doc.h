@@ -11,6 +11,7 @@
 #include "model/document/doc_props.h"
 #include "model/element/element_selection.h"
 #include "model/document/run_document.h"
+#include "model/document/stored_run_record.h"
 
 #include <array>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -80,6 +82,9 @@ class CDorneDoc : public CRunDocument {
   // the same, a snapshot made earlier still holds (CUndoManager::PrepareSnapshotFile). The
   // annotations are in it whole: the views refresh them without a notice.
   std::vector<std::uint8_t> SnapshotKey();
+  // Grows with every edit marked and every notice sent: a design whose marks are the same
+  // as before has not been edited since (the views' refreshing of annotation texts aside).
+  std::uint64_t ChangeMarks() const { return m_modifiedMarks + m_noticesSent; }
   // Whether SnapshotKey would give those bytes, found without making a key: the key of a
   // design with an automatic label on each of its tens of thousands of elements takes
   // megabytes, and the layout window asks at each of its idle moments.
@@ -115,6 +120,14 @@ class CDorneDoc : public CRunDocument {
   // After SwapContent: RebuildScene, unless the scene came whole with the design and
   // nothing it was made for changed since; the views hear of a new scene either way.
   void RebuildSceneUnlessKept();
+  // After SwapContent of a design read back from its snapshot: the scene of the design it
+  // swapped out (`shown`, whose scene came along whole) taken over, as RebuildScene would
+  // make it, when the two designs differ in one run at most. A run counts as the same when
+  // its stored record is (by the prints of the two snapshots, one a run) and its boxes
+  // stand as the shown ones; a run that differs is put back by keys, as after an edit of
+  // it. False, the scene left empty, when it cannot be (RebuildScene then makes it).
+  bool TakeOverScene(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
+                     std::span<const CStoredRunRecord> ownRuns);
   // The scene made before any view asks for it (by the thread that read the file, while the
   // window is being made): the first RebuildScene keeps it when it is still whole. Whether
   // the heap's free pages are due to go back (tvr::platform::ReturnFreeHeapPages), as
@@ -311,6 +324,12 @@ class CDorneDoc : public CRunDocument {
   // snapshot) as Serialize does, its runs on several threads as an opened file's are;
   // false when it cannot be opened.
   bool ReadFromFile(const std::string& path);
+  // Where the last writing put each run's record, in the order of the runs.
+  const std::vector<CStoredRunRecord>& StoredRuns() const { return m_storedRuns; }
+  // The runs' records of the stream the next reading reads, as its writing noted them
+  // (StoredRuns): the reading then passes each run at once instead of skimming it. A run
+  // whose record is not where they say is read again in place, as a damaged one is.
+  void ExpectStoredRuns(std::vector<CStoredRunRecord> runs) { m_runsToRead = std::move(runs); }
   // Writes a new file and renames it over the old one; clears the modified flag.
   CDocFileResult OnSaveDocument(const std::string& path);
 
@@ -435,6 +454,9 @@ class CDorneDoc : public CRunDocument {
   std::vector<CBox*> RunSceneBoxes(CRun& run, bool placeMarker);
   bool TakeOutRunScene(CRun& run);
   bool PutBackRunScene();
+  // Of a scene filled by keys: the listed boxes taken out, with the boxes whose places hang
+  // on theirs noted (m_heldMet); false, nothing taken out, when there are too many of those.
+  bool TakeOutByKeys(std::span<CBox* const> listed);
   bool PutBackKeyedRunScene(CRun& run, const std::vector<CBox*>& boxes);
   // Of RebuildSceneAfterEditOf: the run taken out and put back by keys; true when the
   // scene is then whole. False otherwise, the run's boxes perhaps left out.
@@ -471,7 +493,9 @@ class CDorneDoc : public CRunDocument {
   CRun& AddRunToRead(const std::string& code);
   // The runs of a large file on several threads (dorne_doc_read_aside.cpp).
   bool ShouldReadRunsAside(std::uint32_t count) const;
-  void ReadRunsAsideAndTail(CArchiveReader& archive, std::uint32_t count);
+  // stored: where the stream's writing put the runs' records, when it is known.
+  void ReadRunsAsideAndTail(CArchiveReader& archive, std::uint32_t count,
+                            const std::vector<CStoredRunRecord>& stored);
   bool ReadRunAside(CRunReadAside& run);
   void ReadTail(CArchiveReader& archive);
   void ProjectBoxesOfReadFile();
@@ -534,6 +558,8 @@ class CDorneDoc : public CRunDocument {
   CDocPrompter* m_prompter = nullptr;
   std::unique_ptr<CUndoManager> m_undo;
   std::size_t m_lastStoredSize = 0;
+  std::vector<CStoredRunRecord> m_storedRuns;
+  std::vector<CStoredRunRecord> m_runsToRead;
   std::size_t m_runWritingPieces = 0;
   bool m_reading = false;
   bool m_aside = false;  // a sibling (MakeSibling); never swapped with the content
@@ -568,10 +594,18 @@ class CDorneDoc : public CRunDocument {
   };
   CSceneKey SceneKey() const;
   void MarkSceneWhole() { m_wholeScene = SceneKey(); }
-  void KeepSceneIfWhole(bool whole);
+  // Of SwapContent: a scene that arrived whole is kept as such; any other goes unless kept.
+  void KeepSceneIfWhole(bool whole, bool keep);
   bool SceneKeyWhole() const;
   bool m_keptSceneArrived = false;  // SwapContent brought a whole scene
-  bool m_sceneMadeAhead = false;    // MakeSceneAhead, not yet kept or dropped by a rebuild
+  // Of TakeOverScene: the shown design's boxes (each run's, then the extra ones) when each
+  // run but one at most stands as this design's; the run that differs in `changed`.
+  bool ShownBoxesStandAlike(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
+                            std::span<const CStoredRunRecord> ownRuns,
+                            std::vector<std::vector<CBox*>>& shownBoxes,
+                            std::vector<std::vector<CBox*>>& ownBoxes,
+                            std::optional<std::size_t>& changed);
+  bool m_sceneMadeAhead = false;  // MakeSceneAhead, not yet kept or dropped by a rebuild
   CSceneKey m_wholeScene;
   bool m_settledAside = false;  // a turned view sorted aside, not yet told
   // A whole scene turned for quick pictures, and the scene's key after the turn: while it

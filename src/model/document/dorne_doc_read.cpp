@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,8 +156,10 @@ void CDorneDoc::ReadRunsAndTail(CArchiveReader& archive) {
   m_runs.reserve(m_runs.size() + count);
   m_runList.reserve(m_runList.size() + count);
   m_runsReadAside = 0;
+  // Taken by this reading alone: a later one reads another stream.
+  const std::vector<CStoredRunRecord> stored = std::exchange(m_runsToRead, {});
   if (ShouldReadRunsAside(count)) {
-    ReadRunsAsideAndTail(archive, count);
+    ReadRunsAsideAndTail(archive, count, stored);
     return;
   }
   ReadRuns(archive, 0, count);

@@ -48,6 +48,15 @@ std::unique_ptr<CRun> RunOfFileCode(const std::string& code, CRunDocument* docum
   return run;
 }
 
+// Passes the rest of a run's record, which began at `offset` and takes `bytes` as its
+// writing noted. Throws where the record would end before what was read of it or beyond
+// the stream; one that ends elsewhere fails its reading aside.
+void PassStoredRun(CArchiveReader& archive, std::size_t offset, std::size_t bytes) {
+  const std::size_t read = archive.Position() - offset;
+  if (bytes < read) throw CArchiveError("a run's record ends before its code", offset);
+  archive.Skip(bytes - read);
+}
+
 }  // namespace
 
 bool CDorneDoc::ShouldReadRunsAside(std::uint32_t count) const {
@@ -79,7 +88,8 @@ bool CDorneDoc::ReadRunAside(CRunReadAside& run) {
   }
 }
 
-void CDorneDoc::ReadRunsAsideAndTail(CArchiveReader& archive, std::uint32_t count) {
+void CDorneDoc::ReadRunsAsideAndTail(CArchiveReader& archive, std::uint32_t count,
+                                     const std::vector<CStoredRunRecord>& stored) {
   const std::size_t fileSize = archive.Position() + archive.Remaining();
   CRunReadPipeline pipeline(
       std::max(fileSize / kQueuedShareOfFile, kMinQueuedBytes),
@@ -89,6 +99,7 @@ void CDorneDoc::ReadRunsAsideAndTail(CArchiveReader& archive, std::uint32_t coun
       },
       kBatchBytes);
   CRunRecordSkimmer skimmer(m_fileVersion);
+  const bool storedKnown = stored.size() == count;
   std::set<std::string> codes;
   // Where the run whose record the skimmer could not pass begins.
   std::size_t stoppedAt = 0;
@@ -111,7 +122,8 @@ void CDorneDoc::ReadRunsAsideAndTail(CArchiveReader& archive, std::uint32_t coun
         pipeline.WaitUntilIdle();
         run = RunOfFileCode(code, this);
       }
-      skimmer.SkipRun(archive);
+      if (storedKnown) PassStoredRun(archive, offset, stored[skimmed].bytes);
+      else skimmer.SkipRun(archive);
       passed = true;
     } catch (const std::exception&) {
       passed = false;  // the reading in place meets it again, and fails as it must
@@ -125,7 +137,7 @@ void CDorneDoc::ReadRunsAsideAndTail(CArchiveReader& archive, std::uint32_t coun
     auto aside = std::make_unique<CRunReadAside>(std::move(run), m_fileVersion);
     aside->bytes = std::move(bytes);
     aside->offset = offset;
-    aside->elements = skimmer.LastRunElements();
+    aside->elements = storedKnown ? stored[skimmed].elements : skimmer.LastRunElements();
     pipeline.Push(std::move(aside));
   }
   pipeline.WaitUntilIdle();

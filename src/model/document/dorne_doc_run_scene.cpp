@@ -96,19 +96,20 @@ bool CDorneDoc::TakeOutRunScene(CRun& run) {
   std::vector<CBox*> listed = RunSceneBoxes(run, false);
   std::erase_if(listed, [](const CBox* box) { return !box->IsListed(); });
   const bool whole = SceneKey() == m_wholeScene && !m_projection.GetDisplayList().Unordered();
-  m_heldMet.clear();
   // A scene filled by keys, and changed since only by boxes inserted or removed one by one
   // (noted by the list), is a whole scene but around those boxes.
-  m_heldKeyed = SceneKeysHold() && SceneKey().onlyRun == nullptr &&
-                m_projection.ListedBoxesMeeting(listed, m_heldMet, MostMet(listed.size()));
-  if (m_heldKeyed) {
-    for (CBox* box : listed) m_projection.RemoveFromDisplayList(*box);
-  } else if (!m_projection.TakeOutIsolated(listed, m_heldPlace)) {
-    return false;
-  }
+  m_heldKeyed = SceneKeysHold() && SceneKey().onlyRun == nullptr && TakeOutByKeys(listed);
+  if (!m_heldKeyed && !m_projection.TakeOutIsolated(listed, m_heldPlace)) return false;
   m_heldWhole = whole || m_heldKeyed;
   m_heldRun = &run;
   m_heldChanges = m_projection.GetDisplayList().Changes();
+  return true;
+}
+
+bool CDorneDoc::TakeOutByKeys(std::span<CBox* const> listed) {
+  m_heldMet.clear();
+  if (!m_projection.ListedBoxesMeeting(listed, m_heldMet, MostMet(listed.size()))) return false;
+  for (CBox* box : listed) m_projection.RemoveFromDisplayList(*box);
   return true;
 }
 

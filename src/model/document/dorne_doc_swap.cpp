@@ -13,6 +13,9 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
   // A whole scene goes with its design (the angles go with it below): an undo or a redo
   // between kept designs then needs no rebuild.
   const bool ownWhole = HasWholeScene();
+  // One filled by keys, changed since by an edit's boxes inserted or removed one by one,
+  // stays too, as the scene an undo's design read back takes over (TakeOverScene).
+  const bool ownKeyed = !ownWhole && SceneKeysHold();
   const bool otherWhole = other.HasWholeScene();
   m_projection.SwapDisplayList(other.m_projection);
   m_selection.Clear();
@@ -34,6 +37,10 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
   std::swap(m_runList, other.m_runList);
   std::swap(m_nextRunName, other.m_nextRunName);
   std::swap(m_extraBoxes, other.m_extraBoxes);
+  // What the scene was filled with goes with it.
+  std::swap(m_sceneKeyed, other.m_sceneKeyed);
+  std::swap(m_keyedRuns, other.m_keyedRuns);
+  std::swap(m_keyedExtras, other.m_keyedExtras);
   std::swap(m_unit, other.m_unit);
   std::swap(m_unitId, other.m_unitId);
   std::swap(m_rate, other.m_rate);
@@ -51,8 +58,8 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
                                    m_projection.GetViewAngle(2), false, false);
   // The boxes come projected with these angles already.
   m_projection.SetViewAngles(a, b, c, false, false);
-  KeepSceneIfWhole(otherWhole);
-  other.KeepSceneIfWhole(ownWhole);
+  KeepSceneIfWhole(otherWhole, otherWhole);
+  other.KeepSceneIfWhole(ownWhole, ownWhole || ownKeyed);
   SetModifiedFlag(true);
   for (CRun* run : m_runList) Notify(EDocNotice::kRunAdded, run);
   Notify(EDocNotice::kCurrentRunChanged, m_currentRun);
@@ -65,8 +72,8 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
   UpdateAllViews();
 }
 
-void CDorneDoc::KeepSceneIfWhole(bool whole) {
+void CDorneDoc::KeepSceneIfWhole(bool whole, bool keep) {
   m_keptSceneArrived = whole;
   if (whole) MarkSceneWhole();
-  else m_projection.ClearDisplayList();
+  if (!keep) m_projection.ClearDisplayList();
 }

@@ -32,7 +32,11 @@ void CDorneDoc::Serialize(CArchiveWriter& archive) {
   for (CRun* run : m_runList) run->UpdatePJPRecords(2);
   m_annotationArchive->PrepareForWriting();
   // The runs make nearly all of the stream: the last stream's size sizes their pieces.
-  CRunRecordsWriter(m_runList, m_runWritingPieces).Write(archive, m_lastStoredSize);
+  CRunRecordsWriter runs(m_runList, m_runWritingPieces);
+  // An undo snapshot's prints tell which runs its reading back leaves as they stand.
+  m_storedRuns.assign(m_runList.size(), {});
+  runs.NoteRecordsInto(m_storedRuns, snapshot);
+  runs.Write(archive, m_lastStoredSize);
   WriteTail(archive);
   m_lastStoredSize = archive.Size() - start;
 }

@@ -6,6 +6,9 @@
 #include "platform/archive.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <atomic>
 #include <exception>
 #include <span>
@@ -36,6 +39,30 @@ std::size_t WeightOf(const CRun& run) {
 }
 
 }  // namespace
+
+std::uint64_t CRunRecordsWriter::RecordPrint(std::span<const std::uint8_t> bytes) {
+  // Four lanes of words, each step a bijection of the lane for a given word: a record that
+  // differs from another in one word has another print, and the lanes keep the processor's
+  // multipliers busy side by side.
+  constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15u;
+  auto step = [](std::uint64_t lane, std::uint64_t word) {
+    return (std::rotl(lane, 23) ^ word) * kOdd;
+  };
+  auto word = [&bytes](std::size_t at, std::size_t size) {
+    std::uint64_t value = 0;
+    if (size != 0) std::memcpy(&value, bytes.data() + at, size);
+    return value;
+  };
+  std::array<std::uint64_t, 4> lanes{kOdd, kOdd ^ 1, kOdd ^ 2, kOdd ^ 3};
+  std::size_t at = 0;
+  for (; at + 32 <= bytes.size(); at += 32) {
+    for (std::size_t k = 0; k < 4; ++k) lanes[k] = step(lanes[k], word(at + 8 * k, 8));
+  }
+  for (; at + 8 <= bytes.size(); at += 8) lanes[0] = step(lanes[0], word(at, 8));
+  std::uint64_t print = step(step(lanes[0], word(at, bytes.size() - at)), bytes.size());
+  for (std::size_t k = 1; k < 4; ++k) print = step(print, lanes[k]);
+  return print;
+}
 
 CRunRecordsWriter::CRunRecordsWriter(const std::vector<CRun*>& runs, std::size_t pieces)
     : m_runs(runs) {
@@ -101,8 +128,12 @@ void CRunRecordsWriter::WritePiece(CArchiveWriter& archive, std::size_t piece) c
   const std::size_t end = piece + 1 < m_firstRuns.size() ? m_firstRuns[piece + 1] : m_runs.size();
   for (std::size_t i = m_firstRuns[piece]; i < end; ++i) {
     const CRun& run = *m_runs[i];
+    const std::size_t start = archive.Written().size();
     archive.WriteString(CRunFactory::FileCodeOf(run.GetPropText("Catalog")));
     run.Serialize(archive);
+    if (m_records.empty()) continue;
+    const std::span<const std::uint8_t> record = archive.Written().subspan(start);
+    m_records[i] = {record.size(), run.OwnedElementCount(), m_withPrints ? RecordPrint(record) : 0};
   }
 }
 
@@ -215,7 +246,9 @@ void CRunRecordsWriter::WriteInBatches(CArchiveWriter& archive, std::size_t expe
     const std::size_t end = BatchEnd(first, perWeight);
     const std::vector<CRun*> batch(m_runs.begin() + static_cast<std::ptrdiff_t>(first),
                                    m_runs.begin() + static_cast<std::ptrdiff_t>(end));
-    const CRunRecordsWriter writer(batch, pieces * kPiecesPerThread);
+    CRunRecordsWriter writer(batch, pieces * kPiecesPerThread);
+    if (!m_records.empty())
+      writer.NoteRecordsInto(m_records.subspan(first, end - first), m_withPrints);
     writer.WriteWhole(archive, perWeight * writer.m_totalWeight);
     // The last batch goes with what follows the runs: a design of one batch is one stretch.
     if (end < m_runs.size()) archive.Flush();

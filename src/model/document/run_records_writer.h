@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/document/stored_run_record.h"
 #include "platform/archive.h"
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <span>
 #include <vector>
 
 class CRun;
@@ -34,6 +37,14 @@ class CRunRecordsWriter {
   // flushed a batch of runs at a time, each batch in pieces as above, so that it never
   // holds much more than a batch.
   void Write(CArchiveWriter& archive, std::size_t expectedBytes) const;
+  // Where each run's record goes, noted into records (one a run) as the runs are written,
+  // with its print (RecordPrint of its file code and record) when asked.
+  void NoteRecordsInto(std::span<CStoredRunRecord> records, bool withPrints) {
+    m_records = records;
+    m_withPrints = withPrints;
+  }
+  // Two writings of a run alike give the same print.
+  static std::uint64_t RecordPrint(std::span<const std::uint8_t> bytes);
 
  private:
   void WriteWhole(CArchiveWriter& archive, std::size_t expectedBytes) const;
@@ -81,4 +92,6 @@ class CRunRecordsWriter {
   std::vector<std::size_t> m_firstRuns;  // of each piece, ascending, the first one 0
   std::vector<std::size_t> m_weights;    // of each piece, out of m_totalWeight
   std::size_t m_totalWeight = 0;
+  std::span<CStoredRunRecord> m_records;  // none, or one a run
+  bool m_withPrints = false;
 };

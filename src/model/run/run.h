@@ -292,6 +292,7 @@ class CRun : public CObjWithProp {
   void ReserveElements(std::size_t count);
   // The size of the run's record when it was last written; 0 before.
   std::size_t LastStoredSize() const { return m_lastStoredSize.load(std::memory_order_relaxed); }
+  std::size_t OwnedElementCount() const { return m_owned.size(); }
 
   // Elements owned by the run.
   CDev* NewElement();

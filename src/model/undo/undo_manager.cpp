@@ -105,7 +105,8 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
   std::size_t size = 0;
   if (ahead) {
     size = ahead->size;
-  } else if (StreamSnapshot(path, size)) {
+    record.runs = std::move(ahead->runs);
+  } else if (StreamSnapshot(path, size, record.runs)) {
     ++m_fileUses[static_cast<std::size_t>(slot)];
   } else {
     return false;
@@ -117,7 +118,8 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
   return true;
 }
 
-bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size) {
+bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size,
+                                  std::vector<CStoredRunRecord>& runs) {
   if (!m_writer->Begin(path)) return false;
   CSnapshotWriter& writer = *m_writer;
   CArchiveWriter archive = CArchiveWriter::IntoSink(
@@ -132,6 +134,7 @@ bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size) {
     throw;
   }
   m_document.SetSnapshotMarker(0);
+  runs = m_document.StoredRuns();
   size = archive.Size();
   writer.End(true, archive.TakeBytes());  // what was not flushed yet
   m_lastSnapshotSize = size;
@@ -172,10 +175,12 @@ int CUndoManager::PrepareSnapshotFile() {
   auto ahead = std::make_unique<CMadeAhead>();
   ahead->slot = slot;
   ahead->path = m_folder + CUndoFiles::FileName(m_number, slot);
-  if (!StreamSnapshot(ahead->path, ahead->size)) return 0;
+  if (!StreamSnapshot(ahead->path, ahead->size, ahead->runs)) return 0;
   ++m_fileUses[static_cast<std::size_t>(slot)];
   // Taken after the writing, which settles what it works out (the totals).
   ahead->key = m_document.SnapshotKey();
+  m_shownRuns = ahead->runs;
+  m_shownMarks = m_document.ChangeMarks();
   m_madeAhead = std::move(ahead);
   return 1;
 }
@@ -235,6 +240,7 @@ int CUndoManager::RestoreUndoState(bool redo) {
   m_restoreFailed = false;
   bool keepCurrent = false;
   if (!GetUndoMenuText(redo, {}, {}).first) return 0;
+  const std::vector<CStoredRunRecord> shownRuns = ShownRuns();
   if (redo) {
     ++m_position;
   } else {
@@ -255,36 +261,60 @@ int CUndoManager::RestoreUndoState(bool redo) {
   }
   const int index = m_position;
   CUndoRecord record = Record(index);
+  CDorneDoc* swappedOut = nullptr;
   if (record.state) {
     m_document.SwapContent(*record.state);
+    swappedOut = record.state.get();
     Record(index).state.reset();
     m_discarded.push_back(std::move(record.state));
-  } else if (!record.path.empty() &&
-             !ReadSnapshot(record, keepCurrent ? &Record(m_last) : nullptr)) {
-    m_restoreFailed = true;
-    if (redo) --m_position;
-    else ++m_position;
-    DropRecord(index);
-    return 0;
+  } else if (!record.path.empty()) {
+    CUndoRecord* keepInto = keepCurrent ? &Record(m_last) : nullptr;
+    swappedOut = ReadSnapshot(record, keepInto);
+    if (swappedOut == nullptr) {
+      m_restoreFailed = true;
+      if (redo) --m_position;
+      else ++m_position;
+      DropRecord(index);
+      return 0;
+    }
+    if (keepInto != nullptr) keepInto->runs = shownRuns;
   }
   m_wantsSnapshotFile = true;  // an edit may well follow: its snapshot is the design now shown
   ApplyViewState(record);
+  // The scene of the design swapped out serves for the runs that stand alike in both.
+  const bool takenOver =
+      swappedOut != nullptr && m_document.TakeOverScene(*swappedOut, shownRuns, record.runs);
+  if (!takenOver) m_document.RebuildSceneUnlessKept();
+  m_document.UpdateAllViews();
+  NoteShownRuns(std::move(record.runs));
   return 1;
 }
 
-bool CUndoManager::ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto) {
+std::vector<CStoredRunRecord> CUndoManager::ShownRuns() {
+  if (m_shownRuns.empty() || m_document.ChangeMarks() != m_shownMarks) return {};
+  return m_shownRuns;
+}
+
+void CUndoManager::NoteShownRuns(std::vector<CStoredRunRecord> runs) {
+  m_shownRuns = std::move(runs);
+  m_shownMarks = m_document.ChangeMarks();
+}
+
+CDorneDoc* CUndoManager::ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto) {
   std::unique_ptr<CDorneDoc> restored = ReadStep(record);
-  if (!restored) return false;  // the document stays as it is
+  if (!restored) return nullptr;  // the document stays as it is
   m_document.SwapContent(*restored);
+  CDorneDoc* swappedOut = restored.get();
   if (keepInto != nullptr) keepInto->state = std::move(restored);
   else m_discarded.push_back(std::move(restored));
-  return true;
+  return swappedOut;
 }
 
 std::unique_ptr<CDorneDoc> CUndoManager::ReadStep(const CUndoRecord& record) {
   // A file cut, shortened or grown since it was written would restore a damaged design.
   if (!IsFileWhole(record.path, record.size)) return nullptr;
   std::unique_ptr<CDorneDoc> restored = m_document.MakeSibling();
+  restored->ExpectStoredRuns(record.runs);
   try {
     if (!restored->ReadFromFile(record.path)) return nullptr;
   } catch (const std::exception&) {
@@ -313,9 +343,6 @@ void CUndoManager::ApplyViewState(const CUndoRecord& record) {
   const std::int32_t height = r[3] - r[1];
   m_document.SetViewCentre(r[0] + width / 2, r[1] + height / 2);
   m_document.SetViewSize(width, height);
-  // A design kept whole came back with its scene.
-  m_document.RebuildSceneUnlessKept();
-  m_document.UpdateAllViews();
 }
 
 void CUndoManager::DropRecord(int index) {

@@ -93,7 +93,9 @@ class CUndoManager {
   bool WriteSnapshot(CUndoRecord& record);
   // The snapshot written into the file as it is made; false, nothing written, when the
   // file cannot be begun. size: of the snapshot.
-  bool StreamSnapshot(const std::string& path, std::size_t& size);
+  // runs: where it put the runs' records, with their prints.
+  bool StreamSnapshot(const std::string& path, std::size_t& size,
+                      std::vector<CStoredRunRecord>& runs);
   struct CMadeAhead;
   // The snapshot made ahead, its file's use with it, when it still holds; it is let go
   // otherwise.
@@ -106,12 +108,17 @@ class CUndoManager {
   // The current state as a step of its own, without a file: the restore that follows
   // keeps the design it swaps out in it.
   int SaveCurrentState();
-  // keepInto: the record that keeps the design swapped out.
-  bool ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto);
+  // keepInto: the record that keeps the design swapped out. The design swapped out, which
+  // the record or the discarded keep; null when the file could not be read.
+  CDorneDoc* ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto);
   // The design of the record's file; none when it cannot be read or is not the file
   // written whole.
   std::unique_ptr<CDorneDoc> ReadStep(const CUndoRecord& record);
   void ApplyViewState(const CUndoRecord& record);
+  // The runs' records of the design shown, as a snapshot of it holds them, while it has not
+  // changed since (empty otherwise), and their noting for the design now shown.
+  std::vector<CStoredRunRecord> ShownRuns();
+  void NoteShownRuns(std::vector<CStoredRunRecord> runs);
   // Whether the file, once written, holds the snapshot's bytes (size), no more, no less.
   bool IsFileWhole(const std::string& path, std::size_t size);
   void DropRecord(int index);
@@ -134,8 +141,12 @@ class CUndoManager {
     int slot = 0;                   // its file's, counted in m_fileUses
     std::string path;
     std::size_t size = 0;
+    std::vector<CStoredRunRecord> runs;
   };
   std::unique_ptr<CMadeAhead> m_madeAhead;
+  // The runs' records of the design shown, and its ChangeMarks while they hold.
+  std::vector<CStoredRunRecord> m_shownRuns;
+  std::uint64_t m_shownMarks = 0;
   bool m_wantsSnapshotFile = false;
   int m_takenAhead = 0;
 };

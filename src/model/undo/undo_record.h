@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/document/stored_run_record.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDorneDoc;
 
@@ -19,6 +22,10 @@ struct CUndoRecord {
   int slot = 0;          // snapshot file slot 0..11
   std::string path;      // empty: no snapshot file
   std::size_t size = 0;  // of the snapshot in the file
+  // Where the file holds each run's record, with its print (or the prints of the design
+  // kept), when known: the step is read without skimming its runs, and takes over the
+  // scene of the runs that stand as the shown ones.
+  std::vector<CStoredRunRecord> runs;
   // The design itself instead of a file: the state undone from the top of the history,
   // as it was, until a redo takes it back.
   std::shared_ptr<CDorneDoc> state;

@@ -91,12 +91,15 @@ class DorneDocReadAsideTest : public DorneDocTestBase {
     });
   }
 
-  // As an undo step's design is read from its snapshot file.
-  Outcome FromSnapshotFile(const Bytes& bytes) const {
+  // As an undo step's design is read from its snapshot file, with where its writing put
+  // the runs' records when that is known.
+  Outcome FromSnapshotFile(const Bytes& bytes,
+                           const std::vector<CStoredRunRecord>& stored = {}) const {
     const std::string path = m_folder.WriteFile(
         "step.snapshot",
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    return Read([&path](CDorneDoc& document) {
+    return Read([&path, &stored](CDorneDoc& document) {
+      document.ExpectStoredRuns(stored);
       if (!document.ReadFromFile(path))
         throw std::runtime_error("the snapshot file cannot be read");
     });
@@ -181,6 +184,45 @@ TEST_F(DorneDocReadAsideTest, LargeFilesReadAsideGiveTheDocumentReadOneByOne) {
     EXPECT_EQ(opened.runsReadAside, design.aside);
     EXPECT_EQ(FromSnapshotFile(design.bytes).runsReadAside, design.aside);
     EXPECT_FALSE(opened.annotations.empty());
+  }
+}
+
+// A snapshot's runs are passed where its writing noted them; notes that do not match the
+// file cost the runs from the first wrong one on their reading aside, never the design.
+TEST_F(DorneDocReadAsideTest, RunsPassedWhereTheirWritingNotedThemGiveTheDocumentReadOneByOne) {
+  auto document = Load(RichDesign(40));
+  CArchiveWriter writer;
+  document->Serialize(writer);
+  const Bytes bytes = writer.TakeBytes();
+  const std::vector<CStoredRunRecord> noted = document->StoredRuns();
+  ASSERT_EQ(noted.size(), 40u);
+  const auto changed = [&noted](std::size_t run, std::ptrdiff_t bytesMore, std::size_t elements) {
+    std::vector<CStoredRunRecord> runs = noted;
+    runs[run].bytes += static_cast<std::size_t>(bytesMore);
+    runs[run].elements = elements;
+    return runs;
+  };
+  struct Case {
+    std::string name;
+    std::vector<CStoredRunRecord> stored;
+    std::size_t aside;
+  };
+  const std::vector<Case> cases = {
+      {"as noted", noted, 40},
+      {"no elements told", changed(5, 0, 0), 40},
+      {"run 17 a byte longer", changed(17, 1, noted[17].elements), 17},
+      {"run 17 a byte shorter", changed(17, -1, noted[17].elements), 17},
+      {"run 0 shorter than its code", changed(0, -static_cast<std::ptrdiff_t>(noted[0].bytes), 0),
+       0},
+      {"last run beyond the file", changed(39, 1 << 20, noted[39].elements), 39},
+      {"a run short of notes: skimmed", {noted.begin(), noted.end() - 1}, 40},
+  };
+  const Outcome read = ReadOneByOne(bytes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = FromSnapshotFile(bytes, c.stored);
+    ExpectSameOutcome(outcome, read);
+    EXPECT_EQ(outcome.runsReadAside, c.aside);
   }
 }
 
