@@ -7,7 +7,13 @@
 #include "model/undo/undo_files.h"
 #include "support/temp_folder.h"
 
+#include "geometry/display_list.h"
+
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 // A design of three runs far apart, so that one run's rebuild can take its boxes out
 // alone, with an undo folder of its own and the snapshot files' bookkeeping reset around
@@ -25,15 +31,17 @@ class UndoDocumentTestBase : public DorneDocTestBase {
     DorneDocTestBase::TearDown();
   }
 
-  std::unique_ptr<CDorneDoc> ThreeRunsApart() {
+  std::unique_ptr<CDorneDoc> ThreeRunsApart() { return ThreeRuns(C3DPoint(0, 200000, 0)); }
+
+  // Three runs, each the last moved by `step` from the one before.
+  std::unique_ptr<CDorneDoc> ThreeRuns(const C3DPoint& step) {
     CDocEnvironment environment;
     environment.settingsFolder = m_folder.Folder();
     auto document = NewDocument(environment);
     for (const char* code : {"QDA", "QPC", "QDA"}) {
       CRun& run = AddRun(*document, code);
       BuildChain(run);
-      const C3DPoint offset(0, 200000.0 * static_cast<double>(document->GetRunCount()), 0);
-      run.GetFirstElement()->Translate(offset, true);
+      run.GetFirstElement()->Translate(step * static_cast<double>(document->GetRunCount()), true);
     }
     document->SetViewAngles(30, 45, 10);
     document->RebuildScene();
@@ -42,3 +50,12 @@ class UndoDocumentTestBase : public DorneDocTestBase {
 
   CTempFolder m_folder;
 };
+
+// The scene as it stands is the one a whole rebuild makes now.
+inline void ExpectSceneOfAWholeRebuild(CDorneDoc& document, const std::string& what) {
+  const CDisplayList& list = document.Projection().GetDisplayList();
+  const std::vector<CBox*> shown = list.CollectBoxes();
+  document.RebuildScene();
+  EXPECT_EQ(shown, list.CollectBoxes()) << what;
+  EXPECT_FALSE(shown.empty()) << what;
+}

@@ -35,15 +35,6 @@ class UndoKeptSceneTest : public UndoDocumentTestBase {
   std::vector<EditCase> Edits() const;
 };
 
-// The scene as it stands is the one a whole rebuild makes now.
-void ExpectSceneOfAWholeRebuild(CDorneDoc& document, const std::string& what) {
-  const CDisplayList& list = document.Projection().GetDisplayList();
-  const std::vector<CBox*> shown = list.CollectBoxes();
-  document.RebuildScene();
-  EXPECT_EQ(shown, list.CollectBoxes()) << what;
-  EXPECT_FALSE(shown.empty()) << what;
-}
-
 std::vector<EditCase> UndoKeptSceneTest::Edits() const {
   return {{"a run moved",
            [](CDorneDoc& document) {

@@ -27,17 +27,7 @@ class UndoSceneTakeOverTest : public UndoDocumentTestBase {
   // between runs counts, read back from a step as a design opened from its file is: the
   // boxes of runs drawn since stand apart from those read (their corners are exact).
   std::unique_ptr<CDorneDoc> RunsMeetingOnScreen() {
-    CDocEnvironment environment;
-    environment.settingsFolder = m_folder.Folder();
-    auto document = NewDocument(environment);
-    for (const char* code : {"QDA", "QPC", "QDA"}) {
-      CRun& run = AddRun(*document, code);
-      BuildChain(run);
-      const double step = 150.0 * static_cast<double>(document->GetRunCount());
-      run.GetFirstElement()->Translate(C3DPoint(step, step, step), true);
-    }
-    document->SetViewAngles(30, 45, 10);
-    document->RebuildScene();
+    auto document = ThreeRuns(C3DPoint(150, 150, 150));
     CUndoManager& undo = document->GetUndo();
     EXPECT_EQ(undo.SaveUndoState(21070, true), 1);
     document->SetDocPropertyModified("Name", "drawn");
@@ -51,15 +41,6 @@ std::set<const CDisplayNode*> NodesOf(const CDisplayList& list) {
   for (const CDisplayNode* node = list.Head(); node != nullptr; node = node->next)
     nodes.insert(node);
   return nodes;
-}
-
-void ExpectSceneOfAWholeRebuild(CDorneDoc& document, const std::string& what) {
-  const CDisplayList& list = document.Projection().GetDisplayList();
-  const std::vector<CBox*> shown = list.CollectBoxes();
-  EXPECT_TRUE(document.HasWholeScene()) << what;
-  document.RebuildScene();
-  EXPECT_EQ(shown, list.CollectBoxes()) << what;
-  EXPECT_FALSE(shown.empty()) << what;
 }
 
 TEST_F(UndoSceneTakeOverTest, AStepReadBackTakesTheShownSceneOverWhenOneRunDiffersAtMost) {
@@ -116,6 +97,7 @@ TEST_F(UndoSceneTakeOverTest, AStepReadBackTakesTheShownSceneOverWhenOneRunDiffe
     EXPECT_EQ(Save(*document), before) << row.name;
     const CDisplayNode* head = document->Projection().GetDisplayList().Head();
     EXPECT_EQ(shownNodes.contains(head), row.takenOver) << row.name;
+    EXPECT_TRUE(document->HasWholeScene()) << row.name;
     ExpectSceneOfAWholeRebuild(*document, std::string(row.name) + ", undone");
     ASSERT_EQ(undo.Redo(), 1) << row.name;
     EXPECT_EQ(Save(*document), after) << row.name;
