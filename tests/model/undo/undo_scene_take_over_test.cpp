@@ -91,17 +91,20 @@ TEST_F(UndoSceneTakeOverTest, AStepReadBackTakesTheShownSceneOverWhenOneRunDiffe
     const std::vector<std::uint8_t> after = Save(*document);
     ASSERT_NE(before, after) << row.name;
     undo.PrepareSnapshotFile();
-    const std::set<const CDisplayNode*> shownNodes =
-        NodesOf(document->Projection().GetDisplayList());
+    const CDisplayList& list = document->Projection().GetDisplayList();
+    const std::set<const CDisplayNode*> shownNodes = NodesOf(list);
     ASSERT_EQ(undo.Undo(), 1) << row.name;
-    EXPECT_EQ(Save(*document), before) << row.name;
-    const CDisplayNode* head = document->Projection().GetDisplayList().Head();
-    EXPECT_EQ(shownNodes.contains(head), row.takenOver) << row.name;
+    EXPECT_EQ(shownNodes.contains(list.Head()), row.takenOver) << row.name;
     EXPECT_TRUE(document->HasWholeScene()) << row.name;
-    ExpectSceneOfAWholeRebuild(*document, std::string(row.name) + ", undone");
+    // A redo right after takes the scene back as well, from the design undone.
+    const std::set<const CDisplayNode*> undoneNodes = NodesOf(list);
     ASSERT_EQ(undo.Redo(), 1) << row.name;
+    EXPECT_EQ(undoneNodes.contains(list.Head()), row.takenOver) << row.name;
     EXPECT_EQ(Save(*document), after) << row.name;
     ExpectSceneOfAWholeRebuild(*document, std::string(row.name) + ", redone");
+    ASSERT_EQ(undo.Undo(), 1) << row.name;
+    EXPECT_EQ(Save(*document), before) << row.name;
+    ExpectSceneOfAWholeRebuild(*document, std::string(row.name) + ", undone");
   }
 }
 
