@@ -23,8 +23,8 @@ bool CDisplayList::HandOverPlaces(std::span<CBox* const> from, std::span<CBox* c
   std::atomic<bool> refused = false;
   CParallelChunks::Run(from.size(), chunks, [&](std::size_t, std::size_t first, std::size_t end) {
     for (std::size_t k = first; k < end && !refused.load(std::memory_order_relaxed); ++k) {
-      if (m_boxes.Find(from[k]) == nullptr || to[k]->InListBit() || from[k] == to[k])
-        refused = true;
+      // A box listed here cannot be handed over to itself: its in-list bit refuses it.
+      if (m_boxes.Find(from[k]) == nullptr || to[k]->InListBit()) refused = true;
     }
   });
   if (refused.load()) return false;

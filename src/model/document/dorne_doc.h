@@ -121,8 +121,8 @@ class CDorneDoc : public CRunDocument {
   // nothing it was made for changed since; the views hear of a new scene either way.
   void RebuildSceneUnlessKept();
   // After SwapContent of a design read back from its snapshot: the scene of the design it
-  // swapped out (`shown`, whose scene came along whole) taken over, as RebuildScene would
-  // make it, when the two designs differ in one run at most. A run counts as the same when
+  // swapped out (`shown`, which kept its scene filled by keys) taken over, as RebuildScene
+  // would make it, when the two designs differ in one run at most. A run counts as the same when
   // its stored record is (by the prints of the two snapshots, one a run) and its boxes
   // stand as the shown ones; a run that differs is put back by keys, as after an edit of
   // it. False, the scene left empty, when it cannot be (RebuildScene then makes it).
@@ -595,7 +595,7 @@ class CDorneDoc : public CRunDocument {
   CSceneKey SceneKey() const;
   void MarkSceneWhole() { m_wholeScene = SceneKey(); }
   // Of SwapContent: a scene that arrived whole is kept as such; any other goes unless kept.
-  void KeepSceneIfWhole(bool whole, bool keep);
+  void KeepSwappedScene(bool whole, bool keep);
   bool SceneKeyWhole() const;
   bool m_keptSceneArrived = false;  // SwapContent brought a whole scene
   // Of TakeOverScene: the shown design's boxes (each run's, then the extra ones) when each

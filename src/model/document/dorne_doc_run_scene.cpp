@@ -96,6 +96,7 @@ bool CDorneDoc::TakeOutRunScene(CRun& run) {
   std::vector<CBox*> listed = RunSceneBoxes(run, false);
   std::erase_if(listed, [](const CBox* box) { return !box->IsListed(); });
   const bool whole = SceneKey() == m_wholeScene && !m_projection.GetDisplayList().Unordered();
+  m_heldMet.clear();
   // A scene filled by keys, and changed since only by boxes inserted or removed one by one
   // (noted by the list), is a whole scene but around those boxes.
   m_heldKeyed = SceneKeysHold() && SceneKey().onlyRun == nullptr && TakeOutByKeys(listed);

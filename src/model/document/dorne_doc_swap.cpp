@@ -58,8 +58,8 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
                                    m_projection.GetViewAngle(2), false, false);
   // The boxes come projected with these angles already.
   m_projection.SetViewAngles(a, b, c, false, false);
-  KeepSceneIfWhole(otherWhole, otherWhole);
-  other.KeepSceneIfWhole(ownWhole, ownWhole || ownKeyed);
+  KeepSwappedScene(otherWhole, otherWhole);
+  other.KeepSwappedScene(ownWhole, ownWhole || ownKeyed);
   SetModifiedFlag(true);
   for (CRun* run : m_runList) Notify(EDocNotice::kRunAdded, run);
   Notify(EDocNotice::kCurrentRunChanged, m_currentRun);
@@ -72,7 +72,7 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
   UpdateAllViews();
 }
 
-void CDorneDoc::KeepSceneIfWhole(bool whole, bool keep) {
+void CDorneDoc::KeepSwappedScene(bool whole, bool keep) {
   m_keptSceneArrived = whole;
   if (whole) MarkSceneWhole();
   if (!keep) m_projection.ClearDisplayList();
