@@ -66,7 +66,8 @@ class CDisplayList::CResortPlan {
   void ReleaseSteps();
   // Hands the list's nodes from head to tail to its readers (KeepWalk), when each box has
   // one node: their order keys sorted on several threads, rather than the picture waiting
-  // for a walk along the list, node after scattered node.
+  // for a walk along the list, node after scattered node; new nodes, which stand about in
+  // list order, are walked along the list. The steps' nodes may be let go of.
   void KeepWalk();
 
  private:
