@@ -6,11 +6,13 @@
 
 #include "grid/cell_text.h"
 #include "grid/grid_cell.h"
+#include "platform/block_pool.h"
 
 // The text cell: a text with an optional own colour and font; its item data is the
 // horizontal alignment (0 left, 1 centred, 2 right; any other value draws no text when
 // fitted).
-class CGridCellFormat final : public CGridCell {
+class CGridCellFormat final : public CGridCell,
+                              public tvr::platform::CPooledBlocks<CGridCellFormat> {
  public:
   explicit CGridCellFormat(std::string_view text = {});
 
@@ -63,7 +65,8 @@ class CGridCellFormat final : public CGridCell {
   COwnLook& OwnLook();
 
   CCellText m_text;
-  // Behind one pointer, so that a cell is a heap block of 48 bytes, not 80 (with the
-  // compact text): a bill of materials holds thousands of cells and own looks are rare.
+  // Behind one pointer, so that a cell is a block of 40 bytes, not 72 (with the compact
+  // text): a bill of materials holds thousands of cells and own looks are rare. The blocks
+  // come from a pool of their size, without the heap's header on each.
   std::unique_ptr<COwnLook> m_own;
 };
