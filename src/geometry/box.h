@@ -3,7 +3,6 @@
 #include "geometry/3d_point.h"
 #include "geometry/box_projection_source.h"
 #include "geometry/window_point.h"
-#include "platform/block_pool.h"
 
 #include <array>
 #include <cmath>
@@ -29,10 +28,7 @@ class CViewRotation;
 // extent 1, 2 and 0, and n = 4 (sC negative) + 2 (sA positive) + 1 (sB negative).
 // Faces 0..5 have the outward normals -A, -C, +B, -B, +A, +C; faces and directions share
 // their numbers (opposite pairs 0-4, 1-5, 2-3).
-//
-// A scene holds a box or more for each of its tens of thousands of elements: boxes come
-// from a pool of blocks of their size (CBlockPool) rather than one by one from the heap.
-class CBox : public tvr::platform::CPooledBlocks<CBox> {
+class CBox {
  public:
   static constexpr int kCornerCount = 8;
   static_assert(std::tuple_size_v<CBoxProjectionSource::Corners> == kCornerCount);

@@ -38,6 +38,18 @@ class CGapVector {
     m_gapStart = m_gapEnd = count;
   }
 
+  // Room for that many elements in all, the gap at the end: rows appended in a burst then
+  // take exactly the room they need, where growing would leave as much again unused.
+  void reserve(std::size_t count) {
+    if (count <= m_slots.size()) return;
+    MoveGapTo(size());
+    const std::size_t used = size();
+    m_slots.reserve(count);
+    m_slots.resize(count);
+    m_gapStart = used;
+    m_gapEnd = count;
+  }
+
   void assign(std::size_t count, const T& value) {
     m_slots.assign(count, value);
     m_gapStart = m_gapEnd = count;

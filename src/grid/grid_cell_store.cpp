@@ -22,8 +22,13 @@ bool CGridCellStore::InsertRow(int at) {
 
 bool CGridCellStore::InsertColumn(int at) {
   if (at < 0 || at > m_columnCount) return false;
-  for (std::size_t row = 0; row < m_rows.size(); ++row)
-    m_rows[row].emplace(m_rows[row].begin() + at);
+  // Each row grows by one slot exactly: grown by doubling, the rows of a bill read with its
+  // columns laid out afterwards would keep as many slots again unused.
+  for (std::size_t row = 0; row < m_rows.size(); ++row) {
+    Row& cells = m_rows[row];
+    cells.reserve(cells.size() + 1);
+    cells.emplace(cells.begin() + at);
+  }
   ++m_columnCount;
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,8 @@ class CGridCellStore {
   // Inserts a row of null slots before row `at` (0..row count; the count appends).
   bool InsertRow(int at);
   bool InsertColumn(int at);
+  // Room for that many rows in all, for rows about to be appended.
+  void ReserveRows(int rows) { m_rows.reserve(static_cast<std::size_t>(std::max(rows, 0))); }
   // Removes the row with its cells; the rows below move up.
   bool RemoveRow(int row);
   bool RemoveColumn(int column);

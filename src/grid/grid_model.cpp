@@ -185,6 +185,8 @@ bool CGridModel::AppendRowsOfTextCells(int count, int firstText,
   std::vector<unsigned> items(static_cast<std::size_t>(std::max(columns, 0)));
   for (int column = std::max(firstText, 0); column < columns; ++column)
     items[static_cast<std::size_t>(column)] = itemData(column);
+  m_store.ReserveRows(GetRowCount() + count);
+  m_rowHeights.reserve(static_cast<std::size_t>(GetRowCount() + count));
   for (int i = 0; i < count; ++i) {
     const int row = GetRowCount();
     if (!m_store.InsertRow(row)) return false;

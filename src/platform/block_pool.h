@@ -6,21 +6,25 @@
 
 namespace tvr::platform {
 
-// Blocks of one size for the objects a document holds by the tens of thousands (its
-// elements and their boxes), for their class operators new and delete. The heap puts a
-// header of 8 bytes before each block it gives out, and a document of 80,000 elements has
-// as many boxes: carved side by side out of slabs, the blocks carry none, and the blocks a
-// thread makes one after the other stand together.
+// Blocks of one size for small objects a document holds by the tens of thousands (the text
+// cells of its bills), for their class operators new and delete. The heap puts a header of
+// 8 bytes before each block it gives out: carved side by side out of slabs, the blocks
+// carry none, and the blocks a thread makes one after the other stand together.
+//
+// Blocks freed are taken again in no particular order: objects that are walked through
+// often, in the order they were made, are better left to the heap, which hands a document
+// read anew memory that lies in that order.
 //
 // Each thread takes blocks from a stock of its own, filled from the pool's freed blocks or
-// from a new slab, so that the threads that read a document do not wait for each other. A
-// freed block goes back to the pool for the next one; the slabs stay for the program's
-// life, as the heap would mostly keep them too.
+// from a new slab, and keeps the blocks it frees for its next ones, giving the pool those
+// it has too many of: the threads that read a document do not wait for each other, nor for
+// the one that drops a document. The slabs stay for the program's life, as the heap would
+// mostly keep them too. A block is at least three pointers wide.
 //
 // Built with AddressSanitizer, the blocks come from the heap, which watches their use.
 template <std::size_t Size>
 class CBlockPool {
-  static_assert(Size >= sizeof(void*) && Size % alignof(void*) == 0);
+  static_assert(Size >= 3 * sizeof(void*) && Size % alignof(void*) == 0);
 
  public:
   static void* Allocate() {
@@ -31,6 +35,10 @@ class CBlockPool {
     if (stock.freed == nullptr && stock.next == stock.end) stock.Refill();
     if (CFreed* freed = stock.freed) {
       stock.freed = freed->next;
+      --stock.freedCount;
+      // Freed blocks stand anywhere, long unused: the next one is asked for now, so that
+      // taking it does not wait for memory.
+      if (stock.freed != nullptr) __builtin_prefetch(stock.freed);
       return freed;
     }
     void* block = stock.next;
@@ -44,25 +52,30 @@ class CBlockPool {
 #if defined(__SANITIZE_ADDRESS__)
     ::operator delete(block);
 #else
-    CShared& shared = Shared();
-    const std::lock_guard lock(shared.mutex);
-    shared.freed = new (block) CFreed{shared.freed};
+    CStock& stock = t_stock;
+    stock.freed = new (block) CFreed{stock.freed, nullptr, 0};
+    if (++stock.freedCount == 2 * kBatch) stock.GiveBack();
 #endif
   }
 
  private:
+  // A freed block; the first of a batch handed to the pool also links the next batch.
   struct CFreed {
     CFreed* next;
+    CFreed* nextBatch;
+    std::size_t batchSize;
   };
   // A slab holds this many blocks: a few kilobytes, so that a thread's last slab, partly
   // used, wastes little.
   static constexpr std::size_t kSlabBlocks = 8192 / Size > 16 ? 8192 / Size : 16;
-  // Freed blocks a thread takes at once.
-  static constexpr std::size_t kTakenAtOnce = 64;
+  // Freed blocks go between a thread and the pool in batches, each handed over whole: a
+  // document dropped frees its blocks by the tens of thousands, which would each take the
+  // lock, and a batch taken block by block would wait for each in turn.
+  static constexpr std::size_t kBatch = 64;
 
   struct CShared {
     std::mutex mutex;
-    CFreed* freed = nullptr;
+    CFreed* batches = nullptr;
   };
   // Never destroyed: a thread may give its stock back after the program's statics are gone.
   static CShared& Shared() {
@@ -72,6 +85,7 @@ class CBlockPool {
 
   struct CStock {
     CFreed* freed = nullptr;
+    std::size_t freedCount = 0;
     std::byte* next = nullptr;
     std::byte* end = nullptr;
 
@@ -80,29 +94,44 @@ class CBlockPool {
     CStock& operator=(const CStock&) = delete;
     // A thread that ends gives its blocks back, the rest of its slab among them.
     ~CStock() {
-      CShared& shared = Shared();
-      const std::lock_guard lock(shared.mutex);
-      for (; next != end; next += Size) shared.freed = new (next) CFreed{shared.freed};
-      while (freed != nullptr) {
-        CFreed* const block = freed;
-        freed = block->next;
-        shared.freed = new (block) CFreed{shared.freed};
+      for (; next != end; next += Size) {
+        freed = new (next) CFreed{freed, nullptr, 0};
+        ++freedCount;
       }
+      Hand(freed, freedCount);
     }
 
-    // Freed blocks when the pool has any, a new slab otherwise.
+    // The older half of the thread's freed blocks, freed longest ago, goes to the pool.
+    void GiveBack() noexcept {
+      CFreed* last = freed;
+      for (std::size_t kept = 1; kept < freedCount - kBatch; ++kept) last = last->next;
+      CFreed* const batch = last->next;
+      last->next = nullptr;
+      freedCount -= kBatch;
+      Hand(batch, kBatch);
+    }
+
+    static void Hand(CFreed* batch, std::size_t count) noexcept {
+      if (batch == nullptr) return;
+      batch->batchSize = count;
+      CShared& shared = Shared();
+      const std::lock_guard lock(shared.mutex);
+      batch->nextBatch = shared.batches;
+      shared.batches = batch;
+    }
+
+    // A batch of freed blocks when the pool has one, a new slab otherwise.
     void Refill() {
       {
         CShared& shared = Shared();
         const std::lock_guard lock(shared.mutex);
-        for (std::size_t taken = 0; taken < kTakenAtOnce && shared.freed != nullptr; ++taken) {
-          CFreed* const block = shared.freed;
-          shared.freed = block->next;
-          block->next = freed;
-          freed = block;
+        if (CFreed* const batch = shared.batches) {
+          shared.batches = batch->nextBatch;
+          freed = batch;
+          freedCount = batch->batchSize;
+          return;
         }
       }
-      if (freed != nullptr) return;
       next = static_cast<std::byte*>(::operator new(kSlabBlocks* Size));
       end = next + kSlabBlocks * Size;
     }

@@ -83,8 +83,8 @@ TEST(GridCellStoreTest, SettingCountsAddsAndRemovesAtTheEnd) {
   EXPECT_EQ(store.GetColumnCount(), 4);
 }
 
-// Random bursts of inserts and removals at random places, and resizes, on owning
-// elements: every step must leave the same sequence as a plain vector, nothing lost and
+// Random bursts of inserts and removals at random places, resizes and room reserved, on
+// owning elements: every step must leave the same sequence as a plain vector, nothing lost and
 // nothing left owned in the gap.
 TEST(GapVectorTest, BurstsAnywhereKeepTheSequenceOfAPlainVector) {
   std::mt19937 random(11);
@@ -110,6 +110,7 @@ TEST(GapVectorTest, BurstsAnywhereKeepTheSequenceOfAPlainVector) {
       gapped.resize(count);
       plain.resize(count, -1);
     }
+    if (kind == 4) gapped.reserve(plain.size() + random() % 64);
     ASSERT_EQ(gapped.size(), plain.size());
     for (std::size_t i = 0; i < plain.size(); ++i) {
       ASSERT_EQ(gapped[i].empty() ? -1 : gapped[i][0], plain[i])

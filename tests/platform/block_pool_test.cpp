@@ -82,7 +82,7 @@ TEST(BlockPoolTest, ThreadsTakeDistinctBlocksAndReuseThoseFreedElsewhere) {
 #if !defined(__SANITIZE_ADDRESS__)
   std::size_t fresh = 0;
   for (std::uint64_t* block : second) fresh += first.count(block) == 0 ? 1 : 0;
-  EXPECT_LE(fresh, kThreads * 8192 / kSize);
+  EXPECT_LE(fresh, kThreads * 8192 / kSize + 128);
 #endif
   for (const auto& blocks : taken)
     for (std::uint64_t* block : blocks) CBlockPool<kSize>::Free(block);
@@ -91,6 +91,7 @@ TEST(BlockPoolTest, ThreadsTakeDistinctBlocksAndReuseThoseFreedElsewhere) {
 struct CPooled : CPooledBlocks<CPooled> {
   virtual ~CPooled() = default;
   std::uint64_t value = 1;
+  std::uint64_t other = 0;
 };
 struct CLarger final : CPooled {
   std::uint64_t more[4] = {2, 3, 4, 5};

@@ -10,7 +10,6 @@
 #include "model/element/neighbour_links.h"
 #include "model/element/shared_text.h"
 #include "geometry/window_point.h"
-#include "platform/block_pool.h"
 
 #include <array>
 #include <cstdint>
@@ -42,11 +41,7 @@ struct CBitmapDesc;
 // 20-23 hood, 24-25 equipment-box selector, 26-31 cabinet bits.
 // Final, so that the many calls an element makes on itself (its boxes and neighbours, asked
 // for every element of a document read) are direct and inline.
-// Elements come from a pool of blocks of their size (CBlockPool): a document holds tens of
-// thousands.
-class CDev final : public CObjWithProp,
-                   public CBoxOwner,
-                   public tvr::platform::CPooledBlocks<CDev> {
+class CDev final : public CObjWithProp, public CBoxOwner {
  public:
   enum Kind : int {
     kEnd = 0,

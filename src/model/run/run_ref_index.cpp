@@ -44,12 +44,16 @@ void CRunRefIndex::File(CDev& element) {
   const std::string_view reference = TrimBlanks(element.GetReference());
   auto entry = index.find(reference);
   if (entry == index.end()) {
-    entry = index.try_emplace(std::string(reference)).first;
+    // The element's own text, shared, unless it has blanks to trim.
+    CSharedText key = reference.size() == element.GetReference().size()
+                          ? element.m_reference
+                          : CSharedText(std::string(reference));
+    entry = index.try_emplace(std::move(key)).first;
     // A reference seldom stands alone in a run: room for a few saves the growing steps,
     // each a new block, that the first elements of it would cost.
     entry->second.Reserve(kFirstRoom);
   }
-  element.m_indexKey = &entry->first;  // a node's key stays where it is
+  element.m_indexKey = &entry->first.str();  // a node's key stays where it is
   entry->second.Add(element.m_listStamp, element);
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/element/shared_text.h"
 #include "model/run/indexed_devices.h"
 
 class CDev;
@@ -62,8 +63,11 @@ class CRunRefIndex {
     std::size_t operator()(std::string_view text) const {
       return std::hash<std::string_view>{}(text);
     }
+    std::size_t operator()(const CSharedText& text) const { return (*this)(text.str()); }
   };
-  using CIndex = std::unordered_map<std::string, CIndexedDevices, CTextHash, std::equal_to<>>;
+  // Keyed by shared texts, most of them the elements' own: a document's runs hold tens of
+  // thousands of keys, a string each otherwise.
+  using CIndex = std::unordered_map<CSharedText, CIndexedDevices, CTextHash, std::equal_to<>>;
 
   void Unfile(CDev& element);
   void File(CDev& element);
