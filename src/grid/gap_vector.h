@@ -39,9 +39,11 @@ class CGapVector {
   }
 
   // Room for that many elements in all, the gap at the end: rows appended in a burst then
-  // take exactly the room they need, where growing would leave as much again unused.
+  // take the room they need, where growing would leave as much again unused. Room grows at
+  // least twofold, so that many small bursts, each reserving, stay linear in all.
   void reserve(std::size_t count) {
     if (count <= m_slots.size()) return;
+    count = std::max(count, 2 * m_slots.size());
     MoveGapTo(size());
     const std::size_t used = size();
     m_slots.reserve(count);
