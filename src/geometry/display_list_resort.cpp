@@ -376,7 +376,7 @@ void CDisplayList::CResortPlan::Project(const std::function<void(CBox&)>& projec
   m_groups = BandCount() > 1 ? 2 * chunks : chunks;
   m_groupOfBox.resize(m_boxes.size());
   m_word.resize(m_boxes.size());
-  m_bounds.Allocate(m_boxes.size());
+  m_bounds.resize(m_boxes.size());
   // The boxes in several pieces a thread, which the threads take as they come free. The
   // grid's layout reads the spread of the bounds, gathered here as they are taken.
   const std::size_t pieces = kPiecesPerThread * chunks;
@@ -454,7 +454,7 @@ void CDisplayList::CResortPlan::ProjectPiece(std::size_t from, std::size_t to,
     stopped = stopped || StoppedAt(k - from);
     if (stopped) continue;
     ProjectBox(k, project);
-    spread.Add(m_bounds.Exact()[k], next);
+    spread.Add(m_bounds[k].Widened(*m_boxes[k]), next);
   }
 }
 
@@ -509,7 +509,7 @@ void CDisplayList::CResortPlan::ProjectBox(std::size_t k,
   CBox& box = *m_boxes[k];
   box.SetListed(false);
   project(box);
-  m_bounds.Exact()[k] = CScreenGrid::BoundsOf(box);
+  m_bounds[k] = CScreenGrid::NarrowBounds::Of(CScreenGrid::BoundsOf(box));
   m_word[k] = box.GetAttributes();
   // Owners are grouped by the stretch of memory they stand in rather than one by one: a scene
   // made or read in one go lays its elements and boxes out in about the order of its steps,
@@ -521,8 +521,9 @@ void CDisplayList::CResortPlan::ProjectBox(std::size_t k,
 }
 
 void CDisplayList::CResortPlan::PrepareBoxes() {
-  // The grid reads the boxes' bounds taken as they were projected (the boxes, scattered in
-  // memory, are not read again), which the preparation leaves alone: the grid is laid out
+  // The grid reads the boxes' bounds narrowed as they were projected (the boxes, scattered
+  // in memory, are read again only where those may be flat), which the preparation leaves
+  // alone: the grid is laid out
   // on this thread while the groups of owners are prepared on the others, then its bands
   // are filed on as many threads as pay for it. Every group comes before the bands: with
   // only a thread's share of them first, the threads done with theirs took up bands and
@@ -560,8 +561,8 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
       // The first piece runs on this thread before any other it might take, so a band
       // waiting for the layout waits on work under way.
       const CLayoutOver told{laidOut};
-      grid.Layout(m_boxes, m_bounds.Exact(), GatheredSpread());
-      filing.emplace(grid, m_steps, m_bounds.Exact(),
+      grid.Layout(m_boxes, m_bounds, GatheredSpread());
+      filing.emplace(grid, m_steps, m_bounds,
                      m_stepsAreBoxes ? std::span<const std::uint32_t>() : m_boxOfStep, bands);
       laidOut.store(true, std::memory_order_release);
       laidOut.notify_all();
@@ -592,7 +593,6 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
   filing->Finish();
   if (!Stopped()) m_list.m_misfitsAfterLayout = grid.MisfitCount();
   // Gone before the comparisons make their answers, rather than held through them.
-  m_bounds.Narrow();
   Release(m_groupOfBox);
   Release(m_groupedSteps);
   Release(m_groupStarts);
@@ -614,7 +614,7 @@ void CDisplayList::CResortPlan::ReleaseLinked(std::size_t chunk) {
 }
 
 void CDisplayList::CResortPlan::ReleaseComparisons() {
-  m_bounds.Release();
+  Release(m_bounds);
   Release(m_word);
   Release(m_firstWord);
   Release(m_words);
@@ -728,9 +728,9 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step,
   auto consider = [&](std::uint32_t other) {
     const std::uint32_t otherBox = BoxOfStep(other);
     if (otherBox == box) return;
-    const CResortBounds::EOverlap overlap = m_bounds.Overlap(bounds, otherBox);
-    if (overlap == CResortBounds::EOverlap::kYes ||
-        (overlap == CResortBounds::EOverlap::kInDoubt &&
+    const EResortOverlap overlap = OverlapOfNarrowed(bounds, m_bounds[otherBox]);
+    if (overlap == EResortOverlap::kYes ||
+        (overlap == EResortOverlap::kInDoubt &&
          bounds.StrictlyOverlaps(CScreenGrid::BoundsOf(*m_boxes[otherBox]))))
       met.push_back(other);
   };
@@ -738,7 +738,7 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step,
   if (!m_list.m_grid.QueryEarlier(bounds, before,
                                   [&](const CScreenGrid::Entry& entry) { consider(entry.step); })) {
     for (std::uint32_t j = 0; j < before; ++j) {
-      if (m_bounds.Finite(BoxOfStep(j))) consider(j);
+      if (m_bounds[BoxOfStep(j)].finite()) consider(j);
     }
   }
   std::sort(met.begin(), met.end());

@@ -184,7 +184,9 @@ class CDisplayList::CResortPlan {
   // Each box's word as its first step leaves it (WordAt is asked from there on): as
   // projected, then as the preparations up to that step change it.
   Filled<std::uint32_t> m_word;
-  CResortBounds m_bounds;                      // each box's on screen, as projected anew
+  // Each box's on screen as projected anew, narrowed: the grid is laid out and filed from
+  // them, and the comparisons read them (OverlapOfNarrowed).
+  Filled<CScreenGrid::NarrowBounds> m_bounds;
   std::vector<CScreenGrid::Spread> m_spreads;  // of the bounds, by piece of the projection
   // The sizes of the spreads, each piece's from its first box's place on, and how many.
   CScreenGrid::Spread::Sizes m_sizes;

@@ -4,6 +4,7 @@
 #include "geometry/display_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -61,6 +62,36 @@ class CCellReached {
   double m_below = 0.0, m_reached = 0.0;
 };
 
+constexpr float kMostFloat = std::numeric_limits<float>::max();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// The float next to a finite one toward minus (or plus) infinity, from its bits: a call
+// for each of hundreds of thousands of sides held the re-sort up.
+float NextDown(float value) {
+  if (value == 0.0f) return -std::numeric_limits<float>::denorm_min();
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  return std::bit_cast<float>(value > 0.0f ? bits - 1 : bits + 1);
+}
+
+float NextUp(float value) { return -NextDown(-value); }
+
+// The largest float at most the value, and the least at least it (NaN stays).
+float Below(double value) {
+  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+  if (value >= kMostFloat) return kMostFloat;
+  if (value < -kMostFloat) return -kInfinity;
+  const auto near = static_cast<float>(value);
+  return near > value ? NextDown(near) : near;
+}
+
+float Above(double value) {
+  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+  if (value <= -kMostFloat) return -kMostFloat;
+  if (value > kMostFloat) return kInfinity;
+  const auto near = static_cast<float>(value);
+  return near < value ? NextUp(near) : near;
+}
+
 // Visits the boxes in order, asking for the memory of the next ones meanwhile: a scene's
 // boxes stand far apart in memory.
 template <class Visit>
@@ -85,12 +116,27 @@ CScreenGrid::Bounds CScreenGrid::BoundsOf(const CBox& box) {
   return {low.x, low.y, high.x, high.y};
 }
 
+CScreenGrid::NarrowBounds CScreenGrid::NarrowBounds::Of(const Bounds& bounds) {
+  if (!bounds.finite()) return {};
+  return {Below(bounds.left), Below(bounds.top), Above(bounds.right), Above(bounds.bottom)};
+}
+
+CScreenGrid::Bounds CScreenGrid::NarrowBounds::Widened(const CBox& box) const {
+  if (!finite()) return {};
+  return MayBeFlat() ? BoundsOf(box) : Floats();
+}
+
 void CScreenGrid::Layout(std::span<CBox* const> boxes) {
-  // The boxes are read once.
-  std::vector<Bounds> bounds;
+  // The boxes are read once, but those of bounds that may be flat.
+  std::vector<NarrowBounds> bounds;
   bounds.reserve(boxes.size());
-  VisitFetchingAhead(boxes, [&](const CBox* box) { bounds.push_back(BoundsOf(*box)); });
-  Layout(boxes, bounds);
+  Spread spread;
+  spread.sizes.reserve(boxes.size());
+  VisitFetchingAhead(boxes, [&](const CBox* box) {
+    bounds.push_back(NarrowBounds::Of(BoundsOf(*box)));
+    spread.Add(bounds.back().Widened(*box));
+  });
+  Layout(boxes, bounds, std::move(spread));
 }
 
 void CScreenGrid::Spread::Add(const Bounds& bounds) {
@@ -120,14 +166,7 @@ void CScreenGrid::Spread::Merge(const Spread& other) {
   sizes.insert(sizes.end(), other.sizes.begin(), other.sizes.end());
 }
 
-void CScreenGrid::Layout(std::span<CBox* const> boxes, std::span<const Bounds> bounds) {
-  Spread spread;
-  spread.sizes.reserve(bounds.size());
-  for (const Bounds& box : bounds) spread.Add(box);
-  Layout(boxes, bounds, std::move(spread));
-}
-
-void CScreenGrid::Layout(std::span<CBox* const> boxes, std::span<const Bounds> bounds,
+void CScreenGrid::Layout(std::span<CBox* const> boxes, std::span<const NarrowBounds> bounds,
                          Spread spread) {
   Spread::Sizes& sizes = spread.sizes;
   // A finer grid serves boxes smaller than a pixel as well.
@@ -166,11 +205,15 @@ bool CScreenGrid::HomeCell(const CStart& start, std::size_t& cell) const {
   return !clamped;
 }
 
-void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes, std::span<const Bounds> bounds) {
+void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes,
+                                  std::span<const NarrowBounds> bounds) {
   std::vector<std::uint32_t> count(CellCount(), 0);
   std::size_t cell = 0;
-  for (const Bounds& box : bounds) {
-    if (HomeCell(StartOf(box), cell)) ++count[cell];
+  auto widened = [&](std::size_t k) {
+    return bounds[k].MayBeFlat() ? BoundsOf(*boxes[k]) : bounds[k].Floats();
+  };
+  for (std::size_t k = 0; k < boxes.size(); ++k) {
+    if (HomeCell(StartOf(widened(k)), cell)) ++count[cell];
   }
   std::vector<std::vector<CBox*>> crowded;
   for (std::size_t c = 0; c < count.size(); ++c) {
@@ -181,7 +224,7 @@ void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes, std::span<const 
   }
   if (crowded.empty()) return;
   for (std::size_t k = 0; k < boxes.size(); ++k) {
-    if (HomeCell(StartOf(bounds[k]), cell) && m_fineOf[cell] != 0)
+    if (HomeCell(StartOf(widened(k)), cell) && m_fineOf[cell] != 0)
       crowded[m_fineOf[cell] - 1].push_back(boxes[k]);
   }
   for (const auto& small : crowded) {
@@ -329,7 +372,7 @@ void CScreenGrid::File(CDisplayNode* node, const Bounds& bounds, std::uint32_t s
 }
 
 CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
-                                      std::span<const Bounds> bounds,
+                                      std::span<const NarrowBounds> bounds,
                                       std::span<const std::uint32_t> boundsOf, std::size_t bands)
     : m_grid(grid), m_nodes(nodes), m_bounds(bounds), m_boundsOf(boundsOf) {
   // Steps filed in turn into lists empty before keep every list in step order.
@@ -349,13 +392,21 @@ CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode*
   // The bands share the tables of cells, which must not grow meanwhile: those of every
   // flatness met are made first.
   std::array<bool, kFlatnessKinds> met{};
-  for (const Bounds& box : bounds) {
-    if (box.finite()) met[Flatness(box)] = true;
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    if (const Bounds box = BoundsOfNode(k); box.finite()) met[Flatness(box)] = true;
   }
   for (std::uint8_t kind = 0; kind < kFlatnessKinds; ++kind) {
     if (met[kind] && grid.m_cells[kind].size() < grid.CellCount())
       grid.m_cells[kind].resize(grid.CellCount());
   }
+}
+
+CScreenGrid::Bounds CScreenGrid::CBandFiling::BoundsOfNode(std::size_t k) const {
+  // Every band reads the bounds of every node: the node, scattered in memory, is read only
+  // for the box of bounds that may be flat.
+  const NarrowBounds& bounds = m_bounds[m_boundsOf.empty() ? k : m_boundsOf[k]];
+  if (!bounds.finite()) return {};
+  return bounds.MayBeFlat() ? BoundsOf(*m_nodes[k]->box) : bounds.Floats();
 }
 
 void CScreenGrid::CBandFiling::Finish() {
@@ -397,7 +448,7 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   // Each cell of our rows is counted first, then given its place in the band's store.
   std::size_t counted = 0;
   for (; counted < m_nodes.size() && !stopped(counted); ++counted) {
-    const Bounds& box = BoundsOfNode(counted);
+    const Bounds box = BoundsOfNode(counted);
     std::size_t home = 0;
     if (!box.finite() || !overOurRows(box) || fineHome(box, home)) continue;
     CCellRange range;
@@ -425,7 +476,7 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   std::size_t clamped = 0;
   for (std::size_t k = 0; k < counted && !stopped(k); ++k) {
     CDisplayNode* node = m_nodes[k];
-    const Bounds& box = BoundsOfNode(k);
+    const Bounds box = BoundsOfNode(k);
     if (!box.finite()) {
       if (first) node->filing = Filing();
       continue;

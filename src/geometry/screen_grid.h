@@ -102,6 +102,35 @@ class CScreenGrid {
   };
   static_assert(sizeof(Bounds) == 32);
   static Bounds BoundsOf(const CBox& box);
+  // Bounds rounded outward to floats, in half the room: what a re-sort keeps of every box of
+  // the scene while it lays the grid out and files it (Layout, CBandFiling). Filed by the
+  // wider bounds, a node may be listed in a cell its box does not reach, which only costs a
+  // query an overlap test that fails. Flat bounds are filed apart, though, and floats within
+  // a step or two of each other may stand for flat bounds or not: for those the box's own
+  // bounds are read again (Widened).
+  struct NarrowBounds {
+    float left = std::numeric_limits<float>::quiet_NaN();
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    static NarrowBounds Of(const Bounds& bounds);
+    bool finite() const { return !std::isnan(left); }
+    // Finite, and the floats leave open whether the box's bounds are flat: flat bounds
+    // between two floats become two floats a step apart, and a step is at most 2^-23 of
+    // either (or the least step there is). Every band of a filing asks it of every node.
+    bool MayBeFlat() const {
+      auto near = [](float low, float high) {
+        return high - low <= (std::fabs(low) + std::fabs(high)) * 0x1p-23f + 0x1p-149f;
+      };
+      return finite() && (near(left, right) || near(top, bottom));
+    }
+    // The floats as bounds, which hold the box's.
+    Bounds Floats() const { return {left, top, right, bottom}; }
+    // Bounds that hold the box's, flat exactly where the box's are: the floats, or the box's
+    // own where the floats leave its flatness open.
+    Bounds Widened(const CBox& box) const;
+  };
+  static_assert(sizeof(NarrowBounds) == 16);
   // What a layout reads of the boxes' bounds as a whole: the area the finite ones cover and
   // the larger side of each that has one. A caller that takes the bounds piece by piece may
   // gather it alongside, a spread for each piece, merged in the pieces' order.
@@ -134,11 +163,9 @@ class CScreenGrid {
   // Lays the cells out for boxes like these (their current window bounds) and empties
   // the grid.
   void Layout(std::span<CBox* const> boxes);
-  // The same from the boxes' bounds taken beforehand, one for each box (boxes of crowded
-  // cells are read again, for their finer grids).
-  void Layout(std::span<CBox* const> boxes, std::span<const Bounds> bounds);
-  // The same with the spread of those bounds gathered beforehand.
-  void Layout(std::span<CBox* const> boxes, std::span<const Bounds> bounds, Spread spread);
+  // The same from the boxes' bounds narrowed beforehand, one for each box, and the spread of
+  // those bounds widened (boxes of crowded cells are read again, for their finer grids).
+  void Layout(std::span<CBox* const> boxes, std::span<const NarrowBounds> bounds, Spread spread);
   // Empties the grid and forgets the layout: the next Add lays it out around its box.
   void Reset();
   // Nodes that spoil the layout: filed in the oversize list or clamped at the border.
@@ -150,14 +177,14 @@ class CScreenGrid {
   // The same with the node's box's current bounds, taken beforehand.
   void Add(CDisplayNode* node, const Bounds& bounds);
   // Add of many nodes in turn on several threads, once laid out: node k by
-  // bounds[boundsOf[k]] (bounds[k] when boundsOf is empty) with step k, the same cells listing
-  // their nodes in the same order. Each band files the rows of cells of its own share, all bands at
-  // the same time, each once (File); then Finish. When stop is seen set, some nodes are left
-  // unfiled.
+  // bounds[boundsOf[k]] (bounds[k] when boundsOf is empty) widened by its box, with step k,
+  // the same cells listing their nodes in the same order. Each band files the rows of cells of its
+  // own share, all bands at the same time, each once (File); then Finish. When stop is seen set,
+  // some nodes are left unfiled.
   class CBandFiling {
    public:
     CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
-                std::span<const Bounds> bounds, std::span<const std::uint32_t> boundsOf,
+                std::span<const NarrowBounds> bounds, std::span<const std::uint32_t> boundsOf,
                 std::size_t bands);
     std::size_t Bands() const { return m_clamped.size(); }
     void File(std::size_t band, const std::atomic<bool>* stop);
@@ -166,12 +193,10 @@ class CScreenGrid {
    private:
     // The rows of cells of a band, from the first to past the last.
     std::pair<std::int32_t, std::int32_t> RowsOf(std::size_t band) const;
-    const Bounds& BoundsOfNode(std::size_t k) const {
-      return m_bounds[m_boundsOf.empty() ? k : m_boundsOf[k]];
-    }
+    Bounds BoundsOfNode(std::size_t k) const;
     CScreenGrid& m_grid;
     std::span<CDisplayNode* const> m_nodes;
-    std::span<const Bounds> m_bounds;
+    std::span<const NarrowBounds> m_bounds;
     std::span<const std::uint32_t> m_boundsOf;
     std::vector<std::size_t> m_clamped;  // by band
     // Whether the bands fill the cells' stores (a grid laid out and empty) rather than one
@@ -212,7 +237,7 @@ class CScreenGrid {
 
   void LayoutArea(double left, double top, double right, double bottom, double cellSize,
                   double leastCells);
-  void LayoutFineGrids(std::span<CBox* const> boxes, std::span<const Bounds> bounds);
+  void LayoutFineGrids(std::span<CBox* const> boxes, std::span<const NarrowBounds> bounds);
   // Where a box's bounds start on screen and their larger side.
   struct CStart {
     double x = 0.0;

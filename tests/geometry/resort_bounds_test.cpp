@@ -13,7 +13,7 @@
 namespace {
 
 using Bounds = CScreenGrid::Bounds;
-using EOverlap = CResortBounds::EOverlap;
+using Narrow = CScreenGrid::NarrowBounds;
 
 // Bounds whose sides fall near those of `near`, often on them exactly or a float's step off.
 double Near(std::mt19937_64& random, double value) {
@@ -38,23 +38,21 @@ TEST(ResortBoundsTest, NarrowedBoundsNeverTellAnOverlapWrong) {
   }
   boxes.push_back(Bounds());
   boxes.push_back({-1.0e300, -1.0e300, 1.0e300, 1.0e300});
-  CResortBounds narrowed;
-  narrowed.Allocate(boxes.size());
-  std::copy(boxes.begin(), boxes.end(), narrowed.Exact().begin());
-  narrowed.Narrow();
+  std::vector<Narrow> narrowed;
+  for (const Bounds& box : boxes) narrowed.push_back(Narrow::Of(box));
   int doubts = 0;
   int overlaps = 0;
   int apart = 0;
   for (std::size_t k = 0; k < boxes.size(); ++k) {
-    EXPECT_EQ(narrowed.Finite(k), boxes[k].finite());
+    EXPECT_EQ(narrowed[k].finite(), boxes[k].finite());
     const Bounds& other = boxes[(k * 7919) % boxes.size()];
     for (int n = 0; n < 20 && other.finite(); ++n) {
       const Bounds query{Near(random, other.right), Near(random, other.bottom),
                          Near(random, other.left) + size(random), Near(random, other.top) + 9.0};
       const bool exact = query.StrictlyOverlaps(boxes[(k * 7919) % boxes.size()]);
-      const EOverlap told = narrowed.Overlap(query, (k * 7919) % boxes.size());
-      if (told == EOverlap::kInDoubt) ++doubts;
-      else EXPECT_EQ(told == EOverlap::kYes, exact) << k << " " << n;
+      const EResortOverlap told = OverlapOfNarrowed(query, narrowed[(k * 7919) % boxes.size()]);
+      if (told == EResortOverlap::kInDoubt) ++doubts;
+      else EXPECT_EQ(told == EResortOverlap::kYes, exact) << k << " " << n;
       (exact ? overlaps : apart) += 1;
     }
   }

@@ -161,15 +161,15 @@ TEST_P(ScreenGridTest, ALayoutLeavesOnlyTheNodesFiledAfterItWhateverCameBefore) 
       {"laid out, filed in bands",
        [](CScreenGrid& grid, CGridScene& scene) {
          const std::vector<CBox*> boxes = scene.Boxes();
-         std::vector<CScreenGrid::Bounds> bounds;
+         std::vector<CScreenGrid::NarrowBounds> bounds;
          std::vector<CDisplayNode*> nodes;
          std::vector<std::uint32_t> boundsOf;
          for (std::size_t k = 0; k < boxes.size(); ++k) {
-           bounds.push_back(CScreenGrid::BoundsOf(*boxes[k]));
+           bounds.push_back(CScreenGrid::NarrowBounds::Of(CScreenGrid::BoundsOf(*boxes[k])));
            nodes.push_back(scene.nodes[k].get());
            boundsOf.push_back(static_cast<std::uint32_t>(k));
          }
-         grid.Layout(boxes, bounds);
+         grid.Layout(boxes);
          CScreenGrid::CBandFiling filing(grid, nodes, bounds, boundsOf, 3);
          for (std::size_t band = 0; band < filing.Bands(); ++band) filing.File(band, nullptr);
          filing.Finish();
@@ -359,17 +359,21 @@ TEST_P(ScreenGridBandsTest, NodesFiledInBandsAreFiledAsOneByOne) {
     SCOPED_TRACE(std::to_string(bands) + " bands");
     CGridScene alone(c.grid);
     AddBandBoxes(alone, c);
+    // Each by the bounds that the bands file it by.
     CScreenGrid byOne;
     byOne.Layout(alone.Boxes());
-    for (const auto& node : alone.nodes) byOne.Add(node.get());
+    for (const auto& node : alone.nodes)
+      byOne.Add(
+          node.get(),
+          CScreenGrid::NarrowBounds::Of(CScreenGrid::BoundsOf(*node->box)).Widened(*node->box));
 
     CGridScene banded(c.grid);
     AddBandBoxes(banded, c);
     std::vector<CDisplayNode*> nodes;
-    std::vector<CScreenGrid::Bounds> bounds;
+    std::vector<CScreenGrid::NarrowBounds> bounds;
     for (const auto& node : banded.nodes) {
       nodes.push_back(node.get());
-      bounds.push_back(CScreenGrid::BoundsOf(*node->box));
+      bounds.push_back(CScreenGrid::NarrowBounds::Of(CScreenGrid::BoundsOf(*node->box)));
     }
     std::vector<std::uint32_t> boundsOf(bounds.size());
     for (std::size_t k = 0; k < bounds.size(); ++k) boundsOf[k] = static_cast<std::uint32_t>(k);
@@ -389,6 +393,14 @@ TEST_P(ScreenGridBandsTest, NodesFiledInBandsAreFiledAsOneByOne) {
     filing.Finish();
     EXPECT_EQ(grid.MisfitCount(), byOne.MisfitCount());
     ExpectFiledAlike(alone, banded);
+    // Bounds narrowed are filed flat exactly where the box's own are, on a float or between.
+    for (const auto& node : banded.nodes) {
+      const CScreenGrid::Bounds exact = CScreenGrid::BoundsOf(*node->box);
+      if (!exact.finite()) continue;
+      const unsigned flatness =
+          (exact.left < exact.right ? 0u : 1u) | (exact.top < exact.bottom ? 0u : 2u);
+      ASSERT_EQ(node->filing.flatness, flatness);
+    }
     EXPECT_EQ(Visits(grid, banded), Visits(byOne, alone));
     // Removals find the nodes where Add put them, with as many searches.
     for (std::size_t i = 0; i < nodes.size(); i += 3) {
@@ -414,19 +426,21 @@ TEST_P(ScreenGridBandsTest, EarlierStepsFoundFromTheEntriesAreTheEarlierBoxesMet
   for (int i = 0; i < 40; ++i) scene.Add(C3DPoint(1200.0, 1200.0, 0), 700, 700, 700);
   std::vector<CDisplayNode*> nodes;
   std::vector<CScreenGrid::Bounds> bounds;
+  std::vector<CScreenGrid::NarrowBounds> narrowed;
   std::vector<std::uint32_t> boundsOf;
   for (const auto& node : scene.nodes) {
     node->step = static_cast<std::uint32_t>(nodes.size());
     boundsOf.push_back(node->step);
     nodes.push_back(node.get());
     bounds.push_back(CScreenGrid::BoundsOf(*node->box));
+    narrowed.push_back(CScreenGrid::NarrowBounds::Of(bounds.back()));
   }
   auto fileInBands = [&](CScreenGrid& grid, std::size_t bands, bool stop) {
     // As a re-sort clears them: a node not filed by a stopped filing holds no filing.
     for (CDisplayNode* node : nodes) node->filing = CScreenGrid::Filing();
     grid.Layout(scene.Boxes());
     const std::atomic<bool> stopFlag{stop};
-    CScreenGrid::CBandFiling filing(grid, nodes, bounds, boundsOf, bands);
+    CScreenGrid::CBandFiling filing(grid, nodes, narrowed, boundsOf, bands);
     {
       std::vector<std::jthread> threads;
       for (std::size_t band = 0; band < filing.Bands(); ++band)
