@@ -177,7 +177,9 @@ void CScreenGrid::Layout(std::span<CBox* const> boxes, std::span<const NarrowBou
     std::nth_element(sizes.begin(), middle, sizes.end());
     cellSize = std::max(*middle, leastCellSize);
   }
-  const double boxCells = static_cast<double>(bounds.size()) * 2.0;
+  // A cell for each box at most: two took the scene's cells and their entries a megabyte
+  // further at 80,000 boxes, which the queries did not win back in speed.
+  const double boxCells = static_cast<double>(bounds.size());
   LayoutArea(spread.left, spread.top, spread.right, spread.bottom, cellSize,
              std::max(boxCells, m_isFine ? 64.0 : 4096.0));
   m_fineOf.clear();
@@ -236,7 +238,7 @@ void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes,
 
 void CScreenGrid::LayoutArea(double left, double top, double right, double bottom, double cellSize,
                              double leastCells) {
-  // About two cells per box at most, so that laying out and clearing stay cheap.
+  // About as many cells as boxes at most (Layout), so that laying out and clearing stay cheap.
   const double cells = std::min(leastCells, kMostCells);
   const double width = right - left;
   const double height = bottom - top;
