@@ -523,11 +523,10 @@ void CDisplayList::CResortPlan::ProjectBox(std::size_t k,
 void CDisplayList::CResortPlan::PrepareBoxes() {
   // The grid reads the boxes' bounds narrowed as they were projected (the boxes, scattered
   // in memory, are read again only where those may be flat), which the preparation leaves
-  // alone: the grid is laid out
-  // on this thread while the groups of owners are prepared on the others, then its bands
-  // are filed on as many threads as pay for it. Every group comes before the bands: with
-  // only a thread's share of them first, the threads done with theirs took up bands and
-  // sat waiting for the layout. A grid of one band is filed on this thread right after its
+  // alone: the grid is laid out on this thread while the groups of owners are prepared on
+  // the others, then its bands are filed on as many threads as pay for it. Every group comes before
+  // the bands: with only a thread's share of them first, the threads done with theirs took up bands
+  // and sat waiting for the layout. A grid of one band is filed on this thread right after its
   // layout. The words noted are filed by the last piece, once every group is done, while
   // the bands are filed: it is taken up by the first thread done with its band.
   CScreenGrid& grid = m_list.m_grid;

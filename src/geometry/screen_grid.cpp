@@ -211,11 +211,8 @@ void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes,
                                   std::span<const NarrowBounds> bounds) {
   std::vector<std::uint32_t> count(CellCount(), 0);
   std::size_t cell = 0;
-  auto widened = [&](std::size_t k) {
-    return bounds[k].MayBeFlat() ? BoundsOf(*boxes[k]) : bounds[k].Floats();
-  };
   for (std::size_t k = 0; k < boxes.size(); ++k) {
-    if (HomeCell(StartOf(widened(k)), cell)) ++count[cell];
+    if (HomeCell(StartOf(bounds[k].Widened(*boxes[k])), cell)) ++count[cell];
   }
   std::vector<std::vector<CBox*>> crowded;
   for (std::size_t c = 0; c < count.size(); ++c) {
@@ -226,7 +223,7 @@ void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes,
   }
   if (crowded.empty()) return;
   for (std::size_t k = 0; k < boxes.size(); ++k) {
-    if (HomeCell(StartOf(widened(k)), cell) && m_fineOf[cell] != 0)
+    if (HomeCell(StartOf(bounds[k].Widened(*boxes[k])), cell) && m_fineOf[cell] != 0)
       crowded[m_fineOf[cell] - 1].push_back(boxes[k]);
   }
   for (const auto& small : crowded) {
