@@ -454,6 +454,7 @@ void CDisplayList::CResortPlan::ProjectPiece(std::size_t from, std::size_t to,
     stopped = stopped || StoppedAt(k - from);
     if (stopped) continue;
     ProjectBox(k, project);
+    // The bounds as the grid files them, so that its area holds every one.
     spread.Add(m_bounds[k].Widened(*m_boxes[k]), next);
   }
 }

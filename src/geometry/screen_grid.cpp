@@ -122,7 +122,7 @@ CScreenGrid::NarrowBounds CScreenGrid::NarrowBounds::Of(const Bounds& bounds) {
 }
 
 CScreenGrid::Bounds CScreenGrid::NarrowBounds::Widened(const CBox& box) const {
-  if (!finite()) return {};
+  // The floats of bounds not finite are those of Bounds() too.
   return MayBeFlat() ? BoundsOf(box) : Floats();
 }
 
@@ -404,7 +404,6 @@ CScreenGrid::Bounds CScreenGrid::CBandFiling::BoundsOfNode(std::size_t k) const 
   // Every band reads the bounds of every node: the node, scattered in memory, is read only
   // for the box of bounds that may be flat.
   const NarrowBounds& bounds = m_bounds[m_boundsOf.empty() ? k : m_boundsOf[k]];
-  if (!bounds.finite()) return {};
   return bounds.MayBeFlat() ? BoundsOf(*m_nodes[k]->box) : bounds.Floats();
 }
 

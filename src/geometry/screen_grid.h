@@ -87,8 +87,8 @@ class CScreenGrid {
   // A box's window bounds as the grid reads them, which a caller that reads many boxes
   // anyway may take once for it (Bounds).
   // Bounds of a box without a finite projection hold no number on the left, which no
-  // finite box has: a re-sort holds the bounds of every box of the scene, in 32 bytes
-  // each rather than 40 with a flag of their own.
+  // finite box has, rather than a flag of their own: bounds narrowed (NarrowBounds) and
+  // widened again keep it, in their 16 bytes.
   struct Bounds {
     double left = std::numeric_limits<double>::quiet_NaN();
     double top = 0.0;
