@@ -424,7 +424,10 @@ class CDisplayList {
   CDepthOrderRules& m_rules;
   // The rebuild put off (Defer); mutable, as readers run it.
   mutable std::function<void()> m_deferred;
-  CDisplayNode* m_head = nullptr;
+  // While a re-sort links its steps on one thread, the others compare on, reading the rules
+  // and the grid: what the links write for every step stands on cache lines of its own,
+  // which those reads would otherwise pass to and fro (they took a third of the time).
+  alignas(64) CDisplayNode* m_head = nullptr;
   CDisplayNode* m_tail = nullptr;
   CDisplayNode* m_cursor = nullptr;
   std::size_t m_size = 0;
@@ -447,8 +450,8 @@ class CDisplayList {
   // in the same order each time, which then needs no look-up.
   std::vector<CBox*> m_lastOrder;
   std::vector<CDisplayNode*> m_lastNodes;
-  CScreenGrid m_grid;
-  std::size_t m_misfitsAfterLayout = 0;
+  alignas(64) CScreenGrid m_grid;
+  alignas(64) std::size_t m_misfitsAfterLayout = 0;
   std::uint32_t m_generation = 0;
   std::uint64_t m_changes = 0;
   // The walk kept for readers, made when the list had seen m_walkKeptAt changes.
