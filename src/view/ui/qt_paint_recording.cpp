@@ -422,12 +422,16 @@ std::vector<int> CQtPaintRecording::BandTops(std::span<const CQtPaintRecording* 
                                              int rows, int bands) {
   if (bands <= 1) return {0, rows};
   // Bands of about as many figures each: the figures gather where the scene is.
-  // The index counts them by strips, near enough.
+  // The index counts them by strips, near enough. Strips below the picture are left out:
+  // no band plays their figures, and counted on its last row they left the whole
+  // picture to one band, on one thread, when a turned view showed a scene's edge.
   std::vector<int> perRow(static_cast<std::size_t>(rows) + 1, 0);
   int figures = 0;
   for (const CQtPaintRecording* part : parts) {
-    for (std::size_t strip = 0; strip < part->m_strips.size(); ++strip) {
-      const int row = std::min(static_cast<int>(strip) * kStripRows, rows - 1);
+    const std::size_t strips =
+        std::min(part->m_strips.size(), static_cast<std::size_t>((rows - 1) / kStripRows + 1));
+    for (std::size_t strip = 0; strip < strips; ++strip) {
+      const int row = static_cast<int>(strip) * kStripRows;
       const int count = static_cast<int>(part->m_strips[strip].size());
       perRow[static_cast<std::size_t>(row)] += count;
       figures += count;

@@ -293,20 +293,35 @@ void SmallPolygons(CQtPaintRecording& out) {
   }
 }
 
-TEST(PaintBandsTest, SmallPolygonsStampedInBandsMakeThePixelsOfOnePainter) {
-  QImage expected = Blank();
-  {
-    QPainter painter(&expected);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    CQtPaintRecording atOnce(painter);
-    SmallPolygons(atOnce);
+// The same figures, and as many again below the picture, as a turned view shows the edge of
+// a scene that reaches far beyond the window: the bands share out the rows that show.
+void SmallPolygonsAndMoreBelow(CQtPaintRecording& out) {
+  SmallPolygons(out);
+  out.SetPen(QPen(Qt::black, 0));
+  out.SetBrush(QBrush(QColor(160, 160, 160)));
+  for (int y = kSize.cy + 2; y < 4 * kSize.cy; y += 5) {
+    for (int x = 0; x < kSize.cx; x += 9)
+      out.DrawPolygon(std::vector<QPoint>{{x, y}, {x + 3, y + 1}, {x + 1, y + 4}});
   }
-  CQtPaintRecording recording(&expected);
-  SmallPolygons(recording);
-  for (int bands : {1, 3, 8, 40}) {
-    QImage banded = Blank();
-    recording.PlayInBands(banded, bands);
-    EXPECT_TRUE(banded == expected) << bands << " bands";
+}
+
+TEST(PaintBandsTest, SmallPolygonsStampedInBandsMakeThePixelsOfOnePainter) {
+  for (const auto& draw : {std::function<void(CQtPaintRecording&)>(SmallPolygons),
+                           std::function<void(CQtPaintRecording&)>(SmallPolygonsAndMoreBelow)}) {
+    QImage expected = Blank();
+    {
+      QPainter painter(&expected);
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      CQtPaintRecording atOnce(painter);
+      draw(atOnce);
+    }
+    CQtPaintRecording recording(&expected);
+    draw(recording);
+    for (int bands : {1, 3, 8, 40}) {
+      QImage banded = Blank();
+      recording.PlayInBands(banded, bands);
+      EXPECT_TRUE(banded == expected) << bands << " bands";
+    }
   }
 }
 
