@@ -1,5 +1,6 @@
-// Redrawing a large layout offscreen and turning it: 100 runs of 200 elements. Both spread
-// their work over threads: the times are wall-clock, and mean little on a busy machine.
+// Redrawing a large layout offscreen and turning it: 100 runs of 200 elements; turning 25,
+// 100 and 400 runs to preset views. All spread their work over threads: the times are
+// wall-clock, and mean little on a busy machine.
 //   build/bench/view/layout_view_bench --benchmark_min_time=0.2
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "view/scene_drawing.h"
 #include "view/ui/scene_paint_cache.h"
 #include "view/ui/view_export.h"
+#include "view/view_presets.h"
 
 namespace {
 
@@ -101,6 +103,26 @@ void BM_TurnAndResortLayout(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TurnAndResortLayout)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The layout of that many runs turned from the default view to a preset one, the scene
+// re-sorted: the views from above and below look along the stack of runs laid side by
+// side, where every element's box covers those of all the other runs.
+void BM_TurnToPresetView(benchmark::State& state) {
+  auto document = BuildLayoutScene(static_cast<int>(state.range(0)), kElementsPerRun);
+  const CViewAngles preset = *ViewPresetAngles(static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    document->SetViewAngles(330, 315, 0);
+    state.ResumeTiming();
+    document->SetViewAngles(preset[0], preset[1], preset[2]);
+  }
+}
+BENCHMARK(BM_TurnToPresetView)
+    ->ArgNames({"runs", "preset"})
+    ->ArgsProduct({{25, 100, 400}, {8, 9, 10, 12}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

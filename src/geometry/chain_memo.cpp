@@ -10,6 +10,9 @@ bool IsWalkDirection(int direction) { return direction >= 0 && direction <= 5; }
 constexpr int kPlainQuestions = 16;
 // Entries of the memory taken out one by one when it forgets; more empty the maps whole.
 constexpr std::size_t kErasedOneByOne = 256;
+// Steps a walk takes before the places answer: most questions are about elements next to
+// one another, which a step or two settles at less cost than looking both places up.
+constexpr int kStepsBeforePlaces = 8;
 
 }  // namespace
 
@@ -17,6 +20,15 @@ constexpr std::size_t kErasedOneByOne = 256;
 // forgetting a few costs what was remembered rather than the maps' size: the comparer
 // forgets on every insertion. Past some hundreds, emptying the maps whole is cheaper.
 void CChainMemo::Reset() {
+  ForgetSubject();
+  if (m_places) m_places->Clear();
+}
+
+void CChainMemo::KeepPlaces() {
+  if (!m_places) m_places = std::make_unique<CChainPlaces>();
+}
+
+void CChainMemo::ForgetSubject() {
   m_subject = nullptr;
   m_questions = 0;
   m_ownWalk = CNeighbourWalk();
@@ -34,13 +46,26 @@ void CChainMemo::Reset() {
 }
 
 void CChainMemo::SetSubject(const CBoxOwner* subject) {
-  if (subject == m_subject) return;
-  Reset();
+  if (subject == m_subject || m_places) return;
+  ForgetSubject();
   m_subject = subject;
 }
 
 bool CChainMemo::Meets(const CBoxOwner& start, int direction, const CBoxOwner* target) {
   if (!IsWalkDirection(direction) || target == nullptr) return false;
+  if (m_places) {
+    CNeighbourWalk walk(&start, direction);
+    for (int step = 0; step < kStepsBeforePlaces; ++step) {
+      const CBoxOwner* next = walk.Next();
+      if (next == target) return true;
+      if (next == nullptr) return false;
+    }
+    if (const std::optional<bool> meets = m_places->Meets(start, direction, *target)) return *meets;
+    while (const CBoxOwner* next = walk.Next()) {
+      if (next == target) return true;
+    }
+    return false;
+  }
   if (m_subject == nullptr || ++m_questions <= kPlainQuestions)
     return start.MeetsToward(direction, target);
   if (&start == m_subject) return OwnWalkMeets(direction, target);
@@ -59,8 +84,15 @@ bool CChainMemo::MeetsEither(const CBoxOwner& a, int directionA, const CBoxOwner
   // would take the long walk first for nearly every pair.
   CNeighbourWalk walkA(&a, IsWalkDirection(directionA) ? directionA : -1);
   CNeighbourWalk walkB(&b, IsWalkDirection(directionB) ? directionB : -1);
-  while (!walkA.Ended() || !walkB.Ended()) {
+  for (int step = 0; !walkA.Ended() || !walkB.Ended(); ++step) {
     if (walkA.Next() == &b || walkB.Next() == &a) return true;
+    if (step + 1 == kStepsBeforePlaces && m_places) {
+      // Walks that ended already met all they could; the others are answered by places.
+      const std::optional<bool> aMeets = walkA.Ended() ? false : m_places->Meets(a, directionA, b);
+      const std::optional<bool> bMeets = walkB.Ended() ? false : m_places->Meets(b, directionB, a);
+      if (aMeets == true || bMeets == true) return true;
+      if (aMeets == false && bMeets == false) return false;
+    }
   }
   return false;
 }

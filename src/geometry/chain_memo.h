@@ -1,9 +1,11 @@
 #pragma once
 
+#include "geometry/chain_places.h"
 #include "geometry/neighbour_walk.h"
 #include "geometry/pointer_map.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CBoxOwner;
@@ -21,6 +23,10 @@ class CChainMemo {
  public:
   // Forgets every answer; the next subject starts afresh.
   void Reset();
+  // From now on a walk that runs past a few steps is answered from the places of the two
+  // elements on their chains (CChainPlaces), kept whatever the subject until Reset, instead
+  // of from memory about the subject: for a memo whose questions come from one re-sort.
+  void KeepPlaces();
   // Keeps the answers when the subject stays the same, else forgets them.
   void SetSubject(const CBoxOwner* subject);
   // start.MeetsToward(direction, target).
@@ -30,6 +36,7 @@ class CChainMemo {
   bool MeetsEither(const CBoxOwner& a, int directionA, const CBoxOwner& b, int directionB);
 
  private:
+  void ForgetSubject();
   bool OwnWalkMeets(int direction, const CBoxOwner* target);
   bool WalkMeetsSubject(const CBoxOwner& start, int direction);
   // The answer known for an element's walk in a direction: 0 none, 1 misses, 2 meets.
@@ -45,4 +52,5 @@ class CChainMemo {
   // Per element, two bits per direction: whether its walk meets the subject.
   CPointerMap<CBoxOwner, std::uint32_t> m_meetsSubject;
   std::vector<const CBoxOwner*> m_path;
+  std::unique_ptr<CChainPlaces> m_places;
 };

@@ -51,6 +51,11 @@ class CDepthComparer {
   // neighbours, and only the first copy need compare with them. Only for a comparer whose
   // projection and boxes stay as they are until Forget (the comparisons of one re-sort).
   void KeepPairAnswers() { m_keepPairs = true; }
+  // Where elements stand on their chains is kept as well, whichever first box asked: in a
+  // view along such a stack, every box meets the copies of all the other runs, and the
+  // chain rule would walk each of their chains to its end. Only for a comparer whose
+  // elements' links stay as they are until Forget.
+  void KeepChainPlaces() { m_chains.KeepPlaces(); }
 
  private:
   // Everything the comparison by geometry reads of the second box. Boxes alike in all of

@@ -28,10 +28,11 @@ namespace {
 
 class CWordComparer : public CDepthOrderRules::CConcurrentComparer {
  public:
-  // It serves one re-sort, whose boxes and projection stay as they are meanwhile.
+  // It serves one re-sort, whose boxes, links and projection stay as they are meanwhile.
   explicit CWordComparer(const C3DProjection& projection)
       : m_projection(projection), m_comparer(projection) {
     m_comparer.KeepPairAnswers();
+    m_comparer.KeepChainPlaces();
   }
   void PrepareInsert(CBox& box) override { m_projection.UpdateFaceVisibility(box); }
   void PrepareInsert(CBox& box, const CBoxOwner::CJointBoxes& joints) override {

@@ -86,6 +86,8 @@ TEST(ChainMemoEitherTest, AnswersEqualBothWalksOneAfterTheOther) {
     CElements elements = MakeElements(row.count);
     row.link(elements);
     CChainMemo memo;
+    CChainMemo placesMemo;  // answers long walks by the places it keeps throughout
+    placesMemo.KeepPlaces();
     int met = 0;
     // Each subject is asked about every other element, so that its questions go past the
     // plain ones into those the memo answers, with directions that are none as well.
@@ -99,6 +101,8 @@ TEST(ChainMemoEitherTest, AnswersEqualBothWalksOneAfterTheOther) {
           const bool fresh = subject.MeetsToward(da, &other) || other.MeetsToward(db, &subject);
           ASSERT_EQ(memo.MeetsEither(subject, da, other, db), fresh)
               << a << " toward " << da << ", " << b << " toward " << db;
+          ASSERT_EQ(placesMemo.MeetsEither(subject, da, other, db), fresh)
+              << a << " toward " << da << ", " << b << " toward " << db << ", by places";
           met += fresh ? 1 : 0;
         }
       }

@@ -42,9 +42,12 @@ std::set<const CBoxOwner*> Reachable(const CBoxOwner& start, int direction) {
 }
 
 // Asks the memo about every start, direction and target, in random order, with the subject
-// changing now and then, and compares each answer with a walk made afresh.
-int ExpectMemoAnswersFresh(CLinkedElements& elements, std::mt19937& random, int questions) {
+// changing now and then, and compares each answer with a walk made afresh; the memo
+// answers from memory about the subject, or from the chain places it keeps throughout.
+int ExpectMemoAnswersFresh(CLinkedElements& elements, std::mt19937& random, int questions,
+                           bool keepPlaces) {
   CChainMemo memo;
+  if (keepPlaces) memo.KeepPlaces();
   const int n = elements.Size();
   int met = 0;
   const CBoxOwner* subject = nullptr;
@@ -104,8 +107,10 @@ TEST_P(ChainMemoShapeTest, AWalkMeetsEveryElementItCanReachAndTheMemoAgrees) {
           << "from " << i << " toward " << direction;
     }
   }
-  std::mt19937 random(static_cast<unsigned>(c.tail * 31 + c.ring));
-  ExpectMemoAnswersFresh(elements, random, 3000);
+  for (const bool keepPlaces : {false, true}) {
+    std::mt19937 random(static_cast<unsigned>(c.tail * 31 + c.ring));
+    ExpectMemoAnswersFresh(elements, random, 3000, keepPlaces);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,8 +149,10 @@ TEST_P(ChainMemoRandomTest, AnswersEqualFreshWalks) {
         elements.Point(i, face, static_cast<int>(random() % c.elements));
     }
   }
-  const int met = ExpectMemoAnswersFresh(elements, random, 20000);
-  EXPECT_GT(met, 100) << "the links join the elements into chains";
+  for (const bool keepPlaces : {false, true}) {
+    const int met = ExpectMemoAnswersFresh(elements, random, 20000, keepPlaces);
+    EXPECT_GT(met, 100) << "the links join the elements into chains";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ChainMemoRandomTest,
@@ -204,25 +211,29 @@ TEST(ChainMemoTest, ALongRunRememberedThenAskedAboutItsOtherEnd) {
   EXPECT_GT(met, 500);
 }
 
-// A link changed between two subjects' questions is seen after a reset.
+// A link changed between two subjects' questions is seen after a reset, which forgets the
+// chain places kept as well.
 TEST(ChainMemoTest, AResetSeesLinksChanged) {
-  CLinkedElements elements(4);
-  for (int i = 0; i < 3; ++i) CFakeElement::Link(elements[i], 4, elements[i + 1]);
-  CChainMemo memo;
-  memo.SetSubject(&elements[0]);
-  // Asked over and over, as a subject of many comparisons is.
-  for (int i = 0; i < 40; ++i) {
-    EXPECT_TRUE(memo.Meets(elements[3], 0, &elements[0]));
-    EXPECT_TRUE(memo.Meets(elements[0], 4, &elements[3]));
-  }
-  elements.Point(1, 4, -1);
-  elements.Point(2, 0, -1);
-  memo.Reset();
-  memo.SetSubject(&elements[0]);
-  for (int i = 0; i < 40; ++i) {
-    EXPECT_FALSE(memo.Meets(elements[3], 0, &elements[0]));
-    EXPECT_FALSE(memo.Meets(elements[0], 4, &elements[3]));
-    EXPECT_TRUE(memo.Meets(elements[0], 4, &elements[1]));
+  for (const bool keepPlaces : {false, true}) {
+    CLinkedElements elements(4);
+    for (int i = 0; i < 3; ++i) CFakeElement::Link(elements[i], 4, elements[i + 1]);
+    CChainMemo memo;
+    if (keepPlaces) memo.KeepPlaces();
+    memo.SetSubject(&elements[0]);
+    // Asked over and over, as a subject of many comparisons is.
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_TRUE(memo.Meets(elements[3], 0, &elements[0]));
+      EXPECT_TRUE(memo.Meets(elements[0], 4, &elements[3]));
+    }
+    elements.Point(1, 4, -1);
+    elements.Point(2, 0, -1);
+    memo.Reset();
+    memo.SetSubject(&elements[0]);
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_FALSE(memo.Meets(elements[3], 0, &elements[0])) << "places kept: " << keepPlaces;
+      EXPECT_FALSE(memo.Meets(elements[0], 4, &elements[3])) << "places kept: " << keepPlaces;
+      EXPECT_TRUE(memo.Meets(elements[0], 4, &elements[1]));
+    }
   }
 }
 
