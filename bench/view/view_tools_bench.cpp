@@ -4,7 +4,7 @@
 // picture once it rests on 6, 25, 100 and 400 runs of 200 elements (1200 to 80000). The
 // full picture once an orbit drag stops, with the order sorted then or aside while the
 // mouse paused, and what a move waits for when it calls such a sort off; the recording
-// of that picture and its playback apart.
+// of that picture and its playback apart; the full picture of a view panned off the scene.
 //   build/bench/view/view_tools_bench --benchmark_min_time=0.2
 
 #include <benchmark/benchmark.h>
@@ -440,6 +440,29 @@ BENCHMARK(BM_SettleAndRecordAsideCalledOff)
     ->Arg(12)
     ->Arg(18)
     ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The full picture painted anew with the view panned by that share of its height (in
+// percent): at 120, the scene lies just below the picture, near enough to be recorded.
+void BM_PannedFullPicture(benchmark::State& state) {
+  auto document = FittedLayout(static_cast<int>(state.range(0)));
+  CViewWindow window = CViewWindow::FromDocument(*document);
+  window.Pan(0, static_cast<std::int32_t>(window.Size().cy * state.range(1) / 100));
+  window.StoreIn(*document);
+  QImage image(kClient, QImage::Format_RGB32);
+  CScenePaintCache kept;
+  for (auto _ : state) {
+    kept.Clear();
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintScene(painter, *document, window, kClient, CSceneDrawOptions(), &kept);
+  }
+}
+BENCHMARK(BM_PannedFullPicture)
+    ->ArgNames({"runs", "pan"})
+    ->ArgsProduct({{25, 100, 400}, {0, 120}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

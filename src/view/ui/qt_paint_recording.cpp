@@ -460,8 +460,13 @@ void CQtPaintRecording::PlayInBands(QImage& image, std::span<const CQtPaintRecor
                                     int bands, CPolygonStamps::CLibrary* stamps) {
   const int rows = image.height();
   if (rows <= 0 || image.width() <= 0) return;
-  const std::vector<int> tops = BandTops(parts, rows, std::clamp(bands, 1, std::max(rows, 1)));
+  bands = std::clamp(bands, 1, std::max(rows, 1));
+  const std::vector<int> tops = BandTops(parts, rows, bands);
   const std::size_t count = tops.size() - 1;
+  // A picture asked of one band plays every figure; one left a single band by figures that
+  // all lie in one strip, or all off it, plays only the figures of its strips, through
+  // the clip that any band has.
+  const bool everyFigure = bands == 1;
   uchar* bits = image.bits();
   // Each band stamps the shapes it draws itself apart, for the library to take once all
   // are done: the library stays the same while they read it.
@@ -478,7 +483,7 @@ void CQtPaintRecording::PlayInBands(QImage& image, std::span<const CQtPaintRecor
     whole.setDotsPerMeterY(image.dotsPerMeterY());
     QPainter painter(&whole);
     const int top = tops[band];
-    const QRect clip = count == 1 ? QRect() : QRect(0, top, image.width(), tops[band + 1] - top);
+    const QRect clip = everyFigure ? QRect() : QRect(0, top, image.width(), tops[band + 1] - top);
     CPolygonStamps* stamping = image.format() == QImage::Format_RGB32 ? &banded[band] : nullptr;
     for (const CQtPaintRecording* part : parts) part->PlayBand(painter, clip, stamping);
   });

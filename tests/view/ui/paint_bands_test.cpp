@@ -305,9 +305,18 @@ void SmallPolygonsAndMoreBelow(CQtPaintRecording& out) {
   }
 }
 
+// Only figures below the picture, as a view panned off the scene shows: nothing is drawn.
+void OnlyBelow(CQtPaintRecording& out) {
+  out.SetPen(QPen(Qt::black, 0));
+  out.SetBrush(QBrush(QColor(160, 160, 160)));
+  for (int y = kSize.cy + 2; y < 2 * kSize.cy; y += 5)
+    out.DrawPolygon(std::vector<QPoint>{{4, y}, {9, y + 1}, {5, y + 4}});
+}
+
 TEST(PaintBandsTest, SmallPolygonsStampedInBandsMakeThePixelsOfOnePainter) {
   for (const auto& draw : {std::function<void(CQtPaintRecording&)>(SmallPolygons),
-                           std::function<void(CQtPaintRecording&)>(SmallPolygonsAndMoreBelow)}) {
+                           std::function<void(CQtPaintRecording&)>(SmallPolygonsAndMoreBelow),
+                           std::function<void(CQtPaintRecording&)>(OnlyBelow)}) {
     QImage expected = Blank();
     {
       QPainter painter(&expected);
