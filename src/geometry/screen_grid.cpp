@@ -14,6 +14,9 @@ namespace {
 // How many nodes a band files between looks at the stop flag.
 constexpr std::size_t kNodesBetweenLooks = 256;
 
+// Pieces of the nodes noted for the bands of a filing, each by one thread.
+std::size_t NotedPieces(std::size_t bands) { return 2 * bands; }
+
 // The cell index of a window coordinate, and whether it had to be clamped. Past the
 // clamping of the negative side, truncation floors: no call to floor() on this hot path.
 std::int32_t CellOf(double value, double origin, double cellSize, std::int32_t count,
@@ -382,6 +385,7 @@ CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode*
   grid.m_fresh = false;
   m_clamped.assign(m_packed ? std::clamp<std::size_t>(bands, 1, std::size_t(grid.m_rows)) : 1, 0);
   if (!m_packed) return;
+  if (Bands() > 1) m_noted.resize(NotedPieces(Bands()) * Bands());
   if (grid.m_stores.size() < Bands()) grid.m_stores.resize(Bands());
   for (std::size_t band = 0; band < Bands(); ++band) {
     const auto [rowFrom, rowTo] = RowsOf(band);
@@ -420,6 +424,65 @@ std::pair<std::int32_t, std::int32_t> CScreenGrid::CBandFiling::RowsOf(std::size
           static_cast<std::int32_t>(rows * (band + 1) / Bands())};
 }
 
+void CScreenGrid::CBandFiling::NoteNodesOfBands(const std::atomic<bool>* stop) {
+  const std::size_t pieces = NotedPieces(Bands());
+  for (std::size_t piece = m_piecesTaken.fetch_add(1, std::memory_order_relaxed); piece < pieces;
+       piece = m_piecesTaken.fetch_add(1, std::memory_order_relaxed)) {
+    NotePiece(piece, stop);
+    if (m_piecesNoted.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces)
+      m_piecesNoted.notify_all();
+  }
+  // The pieces left are under way on threads that took them, which wait for nothing.
+  for (std::size_t noted = m_piecesNoted.load(std::memory_order_acquire); noted < pieces;
+       noted = m_piecesNoted.load(std::memory_order_acquire))
+    m_piecesNoted.wait(noted, std::memory_order_acquire);
+}
+
+void CScreenGrid::CBandFiling::NotePiece(std::size_t piece, const std::atomic<bool>* stop) {
+  const std::size_t bands = Bands();
+  const std::size_t pieces = NotedPieces(bands);
+  const CScreenGrid& grid = m_grid;
+  std::vector<std::uint32_t>* const noted = &m_noted[piece * bands];
+  const std::size_t from = m_nodes.size() * piece / pieces;
+  const std::size_t to = m_nodes.size() * (piece + 1) / pieces;
+  for (std::size_t k = from; k < to; ++k) {
+    if (stop != nullptr && (k - from) % kNodesBetweenLooks == 0 &&
+        stop->load(std::memory_order_relaxed))
+      return;
+    const auto node = static_cast<std::uint32_t>(k);
+    const Bounds box = BoundsOfNode(k);
+    // The first band files the nodes not finite and the oversize ones, whatever their rows.
+    if (!box.finite()) {
+      noted[0].push_back(node);
+      continue;
+    }
+    bool clamped = false;
+    const std::int32_t top = CellOf(box.top, grid.m_top, grid.m_cellSize, grid.m_rows, clamped);
+    const std::int32_t bottom =
+        CellOf(box.bottom, grid.m_top, grid.m_cellSize, grid.m_rows, clamped);
+    std::size_t band = top <= bottom ? grid.m_storeOfRow[static_cast<std::size_t>(top)] : bands;
+    const std::size_t last =
+        top <= bottom ? grid.m_storeOfRow[static_cast<std::size_t>(bottom)] : 0;
+    if (band != 0 && MayBeOversize(box, grid.m_cellSize)) noted[0].push_back(node);
+    for (; band <= last; ++band) noted[band].push_back(node);
+  }
+}
+
+template <class Visit>
+void CScreenGrid::CBandFiling::VisitNodesOfBand(std::size_t band, Visit&& visit) const {
+  if (m_noted.empty()) {
+    for (std::size_t k = 0; k < m_nodes.size(); ++k) {
+      if (!visit(k)) return;
+    }
+    return;
+  }
+  for (std::size_t piece = 0; piece < NotedPieces(Bands()); ++piece) {
+    for (const std::uint32_t k : m_noted[piece * Bands() + band]) {
+      if (!visit(std::size_t{k})) return;
+    }
+  }
+}
+
 void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* stop) {
   CScreenGrid& grid = m_grid;
   auto stopped = [stop](std::size_t k) {
@@ -443,20 +506,37 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   auto fineHome = [&grid](const Bounds& box, std::size_t& home) {
     return !grid.m_fine.empty() && grid.HomeCell(StartOf(box), home) && grid.m_fineOf[home] != 0;
   };
-  // Each cell of our rows is counted first, then given its place in the band's store.
-  std::size_t counted = 0;
-  for (; counted < m_nodes.size() && !stopped(counted); ++counted) {
-    const Bounds box = BoundsOfNode(counted);
+  // Each cell of our rows is counted first, then given its place in the band's store. The
+  // count reads only the nodes noted for this band, and notes those it files, which the
+  // filing then reads alone: every band reading every node took most of a band's time.
+  if (Bands() > 1) NoteNodesOfBands(stop);
+  std::vector<std::uint32_t> ourNodes;
+  ourNodes.reserve(m_nodes.size() / Bands() + 1);
+  std::size_t visited = 0;
+  VisitNodesOfBand(band, [&](std::size_t k) {
+    if (stopped(visited++)) return false;
+    const Bounds box = BoundsOfNode(k);
+    if (!box.finite()) {
+      if (first) ourNodes.push_back(static_cast<std::uint32_t>(k));
+      return true;
+    }
+    // The bands file only the nodes over their rows, and the first the oversize ones as
+    // well: a node's rows, and whether it can be oversize, are known before the rest of its
+    // filing.
+    const bool over = overOurRows(box);
+    if (!over && !(first && MayBeOversize(box, grid.m_cellSize))) return true;
+    ourNodes.push_back(static_cast<std::uint32_t>(k));
     std::size_t home = 0;
-    if (!box.finite() || !overOurRows(box) || fineHome(box, home)) continue;
+    if (!over || fineHome(box, home)) return true;
     CCellRange range;
     grid.CellRange(box, range);
-    if (range.Cells() > kMaxCellsPerNode) continue;
+    if (range.Cells() > kMaxCellsPerNode) return true;
     CCell* const cells = grid.m_cells[range.flatness].data();
     for (std::int32_t cy = std::max(range.y0, rowFrom); cy <= std::min(range.y1, rowTo - 1); ++cy) {
       for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) ++cells[grid.CellIndex(cx, cy)].size;
     }
-  }
+    return true;
+  });
   std::uint32_t entries = 0;
   for (auto& cells : grid.m_cells) {
     if (cells.size() < grid.CellCount()) continue;
@@ -472,17 +552,14 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   store.reserve(entries);
   store.resize(entries);
   std::size_t clamped = 0;
-  for (std::size_t k = 0; k < counted && !stopped(k); ++k) {
+  for (std::size_t i = 0; i < ourNodes.size() && !stopped(i); ++i) {
+    const std::size_t k = ourNodes[i];
     CDisplayNode* node = m_nodes[k];
     const Bounds box = BoundsOfNode(k);
     if (!box.finite()) {
-      if (first) node->filing = Filing();
+      node->filing = Filing();
       continue;
     }
-    // The bands file only the nodes over their rows, and the first the oversize ones as
-    // well: a node's rows, and whether it can be oversize, are known before the rest of its
-    // filing.
-    if (!overOurRows(box) && !(first && MayBeOversize(box, grid.m_cellSize))) continue;
     std::size_t home = 0;
     if (fineHome(box, home)) {
       // A finer grid lies within one cell, so one band has it all.

@@ -194,11 +194,23 @@ class CScreenGrid {
     // The rows of cells of a band, from the first to past the last.
     std::pair<std::int32_t, std::int32_t> RowsOf(std::size_t band) const;
     Bounds BoundsOfNode(std::size_t k) const;
+    // Of File, with several bands: every node noted for the bands that may file it, once,
+    // rather than each band reading the bounds of every node. The nodes go in pieces, each
+    // noted by whichever band's thread takes it up first; a band goes on once all are.
+    void NoteNodesOfBands(const std::atomic<bool>* stop);
+    void NotePiece(std::size_t piece, const std::atomic<bool>* stop);
+    // Calls visit(k) for every node the band may file, k growing, until it returns false.
+    template <class Visit>
+    void VisitNodesOfBand(std::size_t band, Visit&& visit) const;
     CScreenGrid& m_grid;
     std::span<CDisplayNode* const> m_nodes;
     std::span<const NarrowBounds> m_bounds;
     std::span<const std::uint32_t> m_boundsOf;
     std::vector<std::size_t> m_clamped;  // by band
+    // The nodes noted, by piece and then by band (piece * Bands() + band).
+    std::vector<std::vector<std::uint32_t>> m_noted;
+    std::atomic<std::size_t> m_piecesTaken = 0;
+    std::atomic<std::size_t> m_piecesNoted = 0;
     // Whether the bands fill the cells' stores (a grid laid out and empty) rather than one
     // band adding every node in turn.
     bool m_packed = false;

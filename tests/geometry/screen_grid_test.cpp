@@ -385,7 +385,11 @@ TEST_P(ScreenGridBandsTest, NodesFiledInBandsAreFiledAsOneByOne) {
     grid.Layout(banded.Boxes());
     CScreenGrid::CBandFiling filing(grid, nodes, bounds, boundsOf, bands);
     EXPECT_EQ(filing.Bands(), bands);
-    {
+    if (bands == 3) {
+      // One thread filing every band in turn, the last first, as a pool without workers
+      // to spare does: each band notes what the others have not.
+      for (std::size_t band = filing.Bands(); band-- > 0;) filing.File(band, nullptr);
+    } else {
       std::vector<std::jthread> threads;
       for (std::size_t band = 0; band < filing.Bands(); ++band)
         threads.emplace_back([&filing, band] { filing.File(band, nullptr); });
