@@ -37,6 +37,11 @@ class CDepthOrderRules {
     virtual void PrepareInsert(CBox& box, const CBoxOwner::CJointBoxes&) { PrepareInsert(box); }
     virtual int CompareDepth(const CBox& a, std::uint32_t wordA, const CBox& b, std::uint32_t wordB,
                              std::uint32_t flagsA, std::uint32_t flagsB) = 0;
+    // From now on the comparer may keep what it learns of the boxes' owners from one
+    // comparison to the next, for the rest of its life: for the re-sort of a listed scene,
+    // where that pays in views along stacks of runs, rather than for a list filled anew
+    // (a layout opened), whose peak of memory it would raise.
+    virtual void KeepWhatOwnersShow() {}
   };
   // Whether every comparison with a third box answers alike for a and b, so that the list
   // may keep the one beside the other instead of comparing both (a stack of identical

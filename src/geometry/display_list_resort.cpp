@@ -562,8 +562,11 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
       // waiting for the layout waits on work under way.
       const CLayoutOver told{laidOut};
       grid.Layout(m_boxes, m_bounds, GatheredSpread());
+      // A list filled anew (a layout opened) is filed as it was before the bands' notes,
+      // which a re-sort's frame gains by: the opening's peak of memory stays as it was.
       filing.emplace(grid, m_steps, m_bounds,
-                     m_stepsAreBoxes ? std::span<const std::uint32_t>() : m_boxOfStep, bands);
+                     m_stepsAreBoxes ? std::span<const std::uint32_t>() : m_boxOfStep, bands,
+                     !m_newNodes);
       laidOut.store(true, std::memory_order_release);
       laidOut.notify_all();
       if (filing->Bands() == 1) filing->File(0, m_stop);
@@ -770,8 +773,9 @@ void CDisplayList::CResortPlan::CompareAhead() {
       std::clamp<std::size_t>(AnswerChunks(), 1, std::max<std::size_t>(m_steps.size(), 1)));
   const std::size_t chunks = m_answers.size();
   CParallelChunks::Run(chunks, chunks, [&](std::size_t chunk, std::size_t, std::size_t) {
-    CompareSteps(chunk, AnswerChunkStart(chunk), AnswerChunkStart(chunk + 1),
-                 *m_list.m_rules.MakeConcurrentComparer());
+    const auto comparer = m_list.m_rules.MakeConcurrentComparer();
+    if (!m_newNodes) comparer->KeepWhatOwnersShow();
+    CompareSteps(chunk, AnswerChunkStart(chunk), AnswerChunkStart(chunk + 1), *comparer);
   });
 }
 
@@ -830,7 +834,10 @@ void CDisplayList::CResortPlan::CompareAndLink() {
   auto compareNext = [&](std::unique_ptr<CDepthOrderRules::CConcurrentComparer>& comparer) {
     const std::size_t chunk = tickets.fetch_add(1, std::memory_order_relaxed);
     if (chunk >= chunks) return false;
-    if (!comparer) comparer = m_list.m_rules.MakeConcurrentComparer();
+    if (!comparer) {
+      comparer = m_list.m_rules.MakeConcurrentComparer();
+      if (!m_newNodes) comparer->KeepWhatOwnersShow();
+    }
     CompareSteps(chunk, firstOf(chunk), firstOf(chunk + 1), *comparer);
     compared[chunk].store(true, std::memory_order_release);
     compared[chunk].notify_all();

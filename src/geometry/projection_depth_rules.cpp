@@ -32,8 +32,8 @@ class CWordComparer : public CDepthOrderRules::CConcurrentComparer {
   explicit CWordComparer(const C3DProjection& projection)
       : m_projection(projection), m_comparer(projection) {
     m_comparer.KeepPairAnswers();
-    m_comparer.KeepChainPlaces();
   }
+  void KeepWhatOwnersShow() override { m_comparer.KeepChainPlaces(); }
   void PrepareInsert(CBox& box) override { m_projection.UpdateFaceVisibility(box); }
   void PrepareInsert(CBox& box, const CBoxOwner::CJointBoxes& joints) override {
     m_projection.UpdateFaceVisibility(box, joints);

@@ -375,7 +375,8 @@ void CScreenGrid::File(CDisplayNode* node, const Bounds& bounds, std::uint32_t s
 
 CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
                                       std::span<const NarrowBounds> bounds,
-                                      std::span<const std::uint32_t> boundsOf, std::size_t bands)
+                                      std::span<const std::uint32_t> boundsOf, std::size_t bands,
+                                      bool noteBands)
     : m_grid(grid), m_nodes(nodes), m_bounds(bounds), m_boundsOf(boundsOf) {
   // Steps filed in turn into lists empty before keep every list in step order.
   grid.m_stepOrdered = grid.m_fresh;
@@ -385,7 +386,7 @@ CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode*
   grid.m_fresh = false;
   m_clamped.assign(m_packed ? std::clamp<std::size_t>(bands, 1, std::size_t(grid.m_rows)) : 1, 0);
   if (!m_packed) return;
-  if (Bands() > 1) m_noted.resize(NotedPieces(Bands()) * Bands());
+  if (noteBands && Bands() > 1 && Bands() < kSpansBands) m_noted.resize(nodes.size());
   if (grid.m_stores.size() < Bands()) grid.m_stores.resize(Bands());
   for (std::size_t band = 0; band < Bands(); ++band) {
     const auto [rowFrom, rowTo] = RowsOf(band);
@@ -439,47 +440,43 @@ void CScreenGrid::CBandFiling::NoteNodesOfBands(const std::atomic<bool>* stop) {
 }
 
 void CScreenGrid::CBandFiling::NotePiece(std::size_t piece, const std::atomic<bool>* stop) {
-  const std::size_t bands = Bands();
-  const std::size_t pieces = NotedPieces(bands);
+  const std::size_t pieces = NotedPieces(Bands());
   const CScreenGrid& grid = m_grid;
-  std::vector<std::uint32_t>* const noted = &m_noted[piece * bands];
   const std::size_t from = m_nodes.size() * piece / pieces;
   const std::size_t to = m_nodes.size() * (piece + 1) / pieces;
   for (std::size_t k = from; k < to; ++k) {
     if (stop != nullptr && (k - from) % kNodesBetweenLooks == 0 &&
         stop->load(std::memory_order_relaxed))
       return;
-    const auto node = static_cast<std::uint32_t>(k);
     const Bounds box = BoundsOfNode(k);
     // The first band files the nodes not finite and the oversize ones, whatever their rows.
     if (!box.finite()) {
-      noted[0].push_back(node);
+      m_noted[k] = 0;
       continue;
     }
     bool clamped = false;
     const std::int32_t top = CellOf(box.top, grid.m_top, grid.m_cellSize, grid.m_rows, clamped);
     const std::int32_t bottom =
         CellOf(box.bottom, grid.m_top, grid.m_cellSize, grid.m_rows, clamped);
-    std::size_t band = top <= bottom ? grid.m_storeOfRow[static_cast<std::size_t>(top)] : bands;
-    const std::size_t last =
-        top <= bottom ? grid.m_storeOfRow[static_cast<std::size_t>(bottom)] : 0;
-    if (band != 0 && MayBeOversize(box, grid.m_cellSize)) noted[0].push_back(node);
-    for (; band <= last; ++band) noted[band].push_back(node);
+    const auto first = static_cast<std::uint8_t>(grid.m_storeOfRow[static_cast<std::size_t>(top)]);
+    const auto last =
+        static_cast<std::uint8_t>(grid.m_storeOfRow[static_cast<std::size_t>(bottom)]);
+    const bool oversize = first != 0 && MayBeOversize(box, grid.m_cellSize);
+    m_noted[k] = static_cast<std::uint8_t>((oversize ? 0 : first) |
+                                           (oversize || last != first ? kSpansBands : 0));
   }
 }
 
 template <class Visit>
 void CScreenGrid::CBandFiling::VisitNodesOfBand(std::size_t band, Visit&& visit) const {
-  if (m_noted.empty()) {
-    for (std::size_t k = 0; k < m_nodes.size(); ++k) {
-      if (!visit(k)) return;
+  for (std::size_t k = 0; k < m_nodes.size(); ++k) {
+    if (!m_noted.empty()) {
+      // Nodes of a later band, or of an earlier one that reach no further, are not ours.
+      const std::uint8_t noted = m_noted[k];
+      const std::size_t first = noted & ~kSpansBands;
+      if (first > band || (first < band && (noted & kSpansBands) == 0)) continue;
     }
-    return;
-  }
-  for (std::size_t piece = 0; piece < NotedPieces(Bands()); ++piece) {
-    for (const std::uint32_t k : m_noted[piece * Bands() + band]) {
-      if (!visit(std::size_t{k})) return;
-    }
+    if (!visit(k)) return;
   }
 }
 
@@ -509,25 +506,19 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   // Each cell of our rows is counted first, then given its place in the band's store. The
   // count reads only the nodes noted for this band, and notes those it files, which the
   // filing then reads alone: every band reading every node took most of a band's time.
-  if (Bands() > 1) NoteNodesOfBands(stop);
-  std::vector<std::uint32_t> ourNodes;
-  ourNodes.reserve(m_nodes.size() / Bands() + 1);
+  if (!m_noted.empty()) NoteNodesOfBands(stop);
+  // Where the count stopped, if it did: the filing stops there too, the cells counted for no
+  // node beyond.
+  std::size_t counted = m_nodes.size();
   std::size_t visited = 0;
   VisitNodesOfBand(band, [&](std::size_t k) {
-    if (stopped(visited++)) return false;
-    const Bounds box = BoundsOfNode(k);
-    if (!box.finite()) {
-      if (first) ourNodes.push_back(static_cast<std::uint32_t>(k));
-      return true;
+    if (stopped(visited++)) {
+      counted = k;
+      return false;
     }
-    // The bands file only the nodes over their rows, and the first the oversize ones as
-    // well: a node's rows, and whether it can be oversize, are known before the rest of its
-    // filing.
-    const bool over = overOurRows(box);
-    if (!over && !(first && MayBeOversize(box, grid.m_cellSize))) return true;
-    ourNodes.push_back(static_cast<std::uint32_t>(k));
+    const Bounds box = BoundsOfNode(k);
     std::size_t home = 0;
-    if (!over || fineHome(box, home)) return true;
+    if (!box.finite() || !overOurRows(box) || fineHome(box, home)) return true;
     CCellRange range;
     grid.CellRange(box, range);
     if (range.Cells() > kMaxCellsPerNode) return true;
@@ -552,29 +543,34 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   store.reserve(entries);
   store.resize(entries);
   std::size_t clamped = 0;
-  for (std::size_t i = 0; i < ourNodes.size() && !stopped(i); ++i) {
-    const std::size_t k = ourNodes[i];
+  visited = 0;
+  VisitNodesOfBand(band, [&](std::size_t k) {
+    if (k >= counted || stopped(visited++)) return false;
     CDisplayNode* node = m_nodes[k];
     const Bounds box = BoundsOfNode(k);
     if (!box.finite()) {
-      node->filing = Filing();
-      continue;
+      if (first) node->filing = Filing();
+      return true;
     }
+    // The bands file only the nodes over their rows, and the first the oversize ones as
+    // well: a node's rows, and whether it can be oversize, are known before the rest of its
+    // filing.
+    if (!overOurRows(box) && !(first && MayBeOversize(box, grid.m_cellSize))) return true;
     std::size_t home = 0;
     if (fineHome(box, home)) {
       // A finer grid lies within one cell, so one band has it all.
       if (!ours(static_cast<std::int32_t>(home / static_cast<std::size_t>(grid.m_columns))))
-        continue;
+        return true;
       node->filing = Filing();
       grid.m_fine[grid.m_fineOf[home] - 1]->File(node, box, static_cast<std::uint32_t>(k));
       node->filing.home = static_cast<std::uint32_t>(home + 1);
-      continue;
+      return true;
     }
     CCellRange range;
     grid.CellRange(box, range);
     Filing filing = FilingOf(range);
     if (filing.oversize) {
-      if (!first) continue;
+      if (!first) return true;
       SetSlot(filing, grid.m_oversize.size());
       grid.m_oversize.push_back({node, static_cast<std::uint32_t>(k)});
     } else {
@@ -587,11 +583,12 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
           store[cell.begin + cell.size++] = {node, static_cast<std::uint32_t>(k)};
         }
       }
-      if (!ours(range.y0)) continue;
+      if (!ours(range.y0)) return true;
     }
     if (filing.clamped) ++clamped;
     node->filing = filing;
-  }
+    return true;
+  });
   m_clamped[band] = clamped;
 }
 

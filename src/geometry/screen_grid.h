@@ -180,12 +180,13 @@ class CScreenGrid {
   // bounds[boundsOf[k]] (bounds[k] when boundsOf is empty) widened by its box, with step k,
   // the same cells listing their nodes in the same order. Each band files the rows of cells of its
   // own share, all bands at the same time, each once (File); then Finish. When stop is seen set,
-  // some nodes are left unfiled.
+  // some nodes are left unfiled. With noteBands, each node's bands are noted once for all bands
+  // to read, rather than every band reading every node's bounds.
   class CBandFiling {
    public:
     CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
                 std::span<const NarrowBounds> bounds, std::span<const std::uint32_t> boundsOf,
-                std::size_t bands);
+                std::size_t bands, bool noteBands = true);
     std::size_t Bands() const { return m_clamped.size(); }
     void File(std::size_t band, const std::atomic<bool>* stop);
     void Finish();
@@ -199,7 +200,8 @@ class CScreenGrid {
     // noted by whichever band's thread takes it up first; a band goes on once all are.
     void NoteNodesOfBands(const std::atomic<bool>* stop);
     void NotePiece(std::size_t piece, const std::atomic<bool>* stop);
-    // Calls visit(k) for every node the band may file, k growing, until it returns false.
+    // Calls visit(k) for every node the band may file (and a few more), k growing, until it
+    // returns false.
     template <class Visit>
     void VisitNodesOfBand(std::size_t band, Visit&& visit) const;
     CScreenGrid& m_grid;
@@ -207,8 +209,11 @@ class CScreenGrid {
     std::span<const NarrowBounds> m_bounds;
     std::span<const std::uint32_t> m_boundsOf;
     std::vector<std::size_t> m_clamped;  // by band
-    // The nodes noted, by piece and then by band (piece * Bands() + band).
-    std::vector<std::vector<std::uint32_t>> m_noted;
+    // By node: the first band that may file it, with kSpansBands when later ones may too.
+    // A byte a node, of one allocation: the bands' own lists of nodes, freed on the
+    // bands' threads, stayed resident and raised the peak of a layout's opening.
+    static constexpr std::uint8_t kSpansBands = 0x80;
+    std::vector<std::uint8_t> m_noted;
     std::atomic<std::size_t> m_piecesTaken = 0;
     std::atomic<std::size_t> m_piecesNoted = 0;
     // Whether the bands fill the cells' stores (a grid laid out and empty) rather than one
