@@ -503,9 +503,9 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
   auto fineHome = [&grid](const Bounds& box, std::size_t& home) {
     return !grid.m_fine.empty() && grid.HomeCell(StartOf(box), home) && grid.m_fineOf[home] != 0;
   };
-  // Each cell of our rows is counted first, then given its place in the band's store. The
-  // count reads only the nodes noted for this band, and notes those it files, which the
-  // filing then reads alone: every band reading every node took most of a band's time.
+  // Each cell of our rows is counted first, then given its place in the band's store. Both
+  // read only the nodes noted for this band, when noted: every band reading every node took
+  // most of a band's time.
   if (!m_noted.empty()) NoteNodesOfBands(stop);
   // Where the count stopped, if it did: the filing stops there too, the cells counted for no
   // node beyond.
