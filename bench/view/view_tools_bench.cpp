@@ -159,16 +159,20 @@ struct COrbitDrag {
     Press();
   }
   // The button pressed on the first element of the middle run, as the view now shows it.
+  // Each press drags the other way from the last, so that drags released one after the
+  // other turn the view to and fro rather than on and on, into views that show another
+  // scene (along the stack of runs).
   void Press() {
     const C3DPoint anchor =
         document->GetRuns()[static_cast<std::size_t>(middleRun)]->GetFirstElement()->GetPosition();
     at = document->Projection().ProjectPoint(anchor);
     step = 0;
+    way = -way;
     tools.OnLButtonDown({{640, 400}, at, kToolKeyLeft});
   }
   // One pixel to or fro: the view turns and its list is left unordered.
   void Step() {
-    step = 1 - step;
+    step = step == 0 ? way : 0;
     tools.OnMouseMove(
         {{640 + step, 400 + step}, {at.x + step * 20, at.y + step * 20}, kToolKeyLeft});
   }
@@ -179,6 +183,7 @@ struct COrbitDrag {
   int middleRun;
   CPoint at;
   int step = 0;
+  int way = -1;  // the first press drags this way's opposite
 };
 
 // The work a view does aside while the mouse pauses: the order sorted when `sort`, then
