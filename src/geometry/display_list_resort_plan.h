@@ -1,7 +1,9 @@
 #pragma once
 
-// The display list's re-sort worked out on several threads (display_list_resort.cpp), and a
-// list filled from empty the same way (display_list_fill.cpp). Private to the list.
+// The display list's re-sort worked out on several threads (display_list_resort.cpp, its
+// preparation and its comparisons and links in display_list_resort_prepare.cpp and
+// display_list_resort_link.cpp), and a list filled from empty the same way
+// (display_list_fill.cpp). Private to the list.
 
 #include "geometry/display_list.h"
 #include "geometry/resort_bounds.h"
@@ -24,6 +26,14 @@ std::vector<std::size_t> LinkedChunkStarts(std::size_t count, std::size_t chunks
 // answers of the comparisons made ahead.
 class CDisplayList::CResortPlan {
  public:
+  // The fewest steps a thread projects or compares.
+  static constexpr std::size_t kMinStepsPerThread = 1024;
+  // How many steps ahead a loop over scattered boxes asks for their memory.
+  static constexpr std::size_t kFetchAhead = 8;
+  // Work of uneven pieces is cut in this many pieces a thread, which the threads take as they
+  // come free.
+  static constexpr std::size_t kPiecesPerThread = 4;
+
   CResortPlan(CDisplayList& list, const std::atomic<bool>* stop) : m_list(list), m_stop(stop) {}
 
   // Runs the steps below in turn; false as soon as the stop flag is seen set, the list
@@ -154,6 +164,12 @@ class CDisplayList::CResortPlan {
   // Whether the stop flag is set, looked at every so many items of a loop.
   bool StoppedAt(std::size_t item) const;
   bool Stopped() const { return m_stop != nullptr && m_stop->load(std::memory_order_relaxed); }
+
+  // Empties the vector and lets its storage go.
+  template <class Vector>
+  static void Release(Vector& vector) {
+    Vector().swap(vector);
+  }
 
   // Large arrays filled item by item, most of them on several threads, before anything
   // reads them: not zeroed first on this one.

@@ -1,0 +1,307 @@
+// The comparisons of a re-sort's insertions, made ahead on several threads, and the links
+// made from their answers one insertion after the other (see display_list_resort.cpp).
+
+#include "geometry/box.h"
+#include "geometry/display_list.h"
+#include "geometry/display_list_resort_plan.h"
+#include "geometry/parallel_chunks.h"
+#include "geometry/parallel_key_sort.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The first chunk of steps, which the links wait for, is cut in parts: the first this many
+// times shorter (a power of two), each next as long as all before it.
+constexpr std::size_t kFirstChunkParts = 8;
+// A scene made anew compares each box with every one it meets on screen, far more work than
+// projecting it, and the window that opens a layout waits for all of it: the comparisons of
+// a scene of a thousand or two boxes are shared among all the threads. A re-sort keeps
+// kMinStepsPerThread, which pays in the thinner layouts it is timed on.
+constexpr std::size_t kMinComparedNewStepsPerThread = 256;
+
+// Asks for the whole node, to be written.
+void PrefetchNode(const CDisplayNode& node) {
+  const char* bytes = reinterpret_cast<const char*>(&node);
+  for (std::size_t offset = 0; offset < sizeof(CDisplayNode); offset += 64)
+    __builtin_prefetch(bytes + offset, 1);
+  __builtin_prefetch(bytes + sizeof(CDisplayNode) - 1, 1);
+}
+
+}  // namespace
+
+std::vector<std::size_t> LinkedChunkStarts(std::size_t count, std::size_t chunks) {
+  chunks = std::max<std::size_t>(chunks, 1);
+  const std::size_t even = count / chunks;
+  std::vector<std::size_t> starts{0};
+  for (std::size_t part = kFirstChunkParts; part > 1; part /= 2) {
+    if (even / part > starts.back()) starts.push_back(even / part);
+  }
+  for (std::size_t chunk = 1; chunk <= chunks; ++chunk) {
+    const std::size_t start = count * chunk / chunks;
+    if (start > starts.back() || chunk == chunks) starts.push_back(start);
+  }
+  return starts;
+}
+
+// The earlier steps whose nodes that step's insertion compares with, as FindCandidates
+// finds them among the listed nodes, in step order.
+void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step,
+                                               std::vector<std::uint32_t>& met) const {
+  met.clear();
+  const std::uint32_t box = BoxOfStep(step);
+  if (StepFlags(step) & CDepthOrderRules::kSecondNode) met.push_back(m_firstNodes[box]->step);
+  // The step's own box is read for the comparisons anyway.
+  const CScreenGrid::Bounds bounds = CScreenGrid::BoundsOf(*m_boxes[box]);
+  if (!bounds.finite()) return;
+  // The grid's entries and the bounds taken as the boxes were projected tell the steps met
+  // (those StrictlyOverlap finds), without going to their nodes or boxes, scattered in
+  // memory, but where the bounds narrowed leave it in doubt.
+  auto consider = [&](std::uint32_t other) {
+    const std::uint32_t otherBox = BoxOfStep(other);
+    if (otherBox == box) return;
+    const EResortOverlap overlap = OverlapOfNarrowed(bounds, m_bounds[otherBox]);
+    if (overlap == EResortOverlap::kYes ||
+        (overlap == EResortOverlap::kInDoubt &&
+         bounds.StrictlyOverlaps(CScreenGrid::BoundsOf(*m_boxes[otherBox]))))
+      met.push_back(other);
+  };
+  const auto before = static_cast<std::uint32_t>(step);
+  if (!m_list.m_grid.QueryEarlier(bounds, before,
+                                  [&](const CScreenGrid::Entry& entry) { consider(entry.step); })) {
+    for (std::uint32_t j = 0; j < before; ++j) {
+      if (m_bounds[BoxOfStep(j)].finite()) consider(j);
+    }
+  }
+  std::sort(met.begin(), met.end());
+  met.erase(std::unique(met.begin(), met.end()), met.end());
+}
+
+std::size_t CDisplayList::CResortPlan::MinComparedStepsPerThread() const {
+  return m_newNodes ? kMinComparedNewStepsPerThread : kMinStepsPerThread;
+}
+
+std::size_t CDisplayList::CResortPlan::AnswerChunks() const {
+  // Later steps meet more earlier ones: pieces smaller than a thread's share even out.
+  return kPiecesPerThread *
+         CParallelChunks::ChunkCount(m_steps.size(), MinComparedStepsPerThread());
+}
+
+void CDisplayList::CResortPlan::PrepareAnswers(std::size_t chunks) {
+  m_answers.assign(chunks, {});
+  m_alike.assign(chunks, {});
+}
+
+std::size_t CDisplayList::CResortPlan::AnswerChunkStart(std::size_t chunk) const {
+  return m_steps.size() * chunk / m_answers.size();
+}
+
+void CDisplayList::CResortPlan::CompareAhead() {
+  // No more chunks than steps, as CParallelChunks cuts them, so that Link finds the same.
+  PrepareAnswers(
+      std::clamp<std::size_t>(AnswerChunks(), 1, std::max<std::size_t>(m_steps.size(), 1)));
+  const std::size_t chunks = m_answers.size();
+  CParallelChunks::Run(chunks, chunks, [&](std::size_t chunk, std::size_t, std::size_t) {
+    const auto comparer = m_list.m_rules.MakeConcurrentComparer();
+    if (!m_newNodes) comparer->KeepWhatOwnersShow();
+    CompareSteps(chunk, AnswerChunkStart(chunk), AnswerChunkStart(chunk + 1), *comparer);
+  });
+}
+
+void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from, std::size_t to,
+                                             CDepthOrderRules::CConcurrentComparer& comparer) {
+  std::vector<std::uint32_t> met;
+  // Lists of this thread's own, handed over at the end: those of neighbouring chunks
+  // share cache lines, which every answer written would pass to and fro.
+  std::vector<StepAnswer> answers;
+  std::vector<StepAnswer> alike;
+  for (std::size_t i = from; i < to; ++i) {
+    if (StoppedAt(i - from)) break;
+    // Each step's box, and its owner, stand far apart in memory: asked for ahead. The
+    // step's node is not read, the box taken from the plan's own table.
+    if (i + 2 * kFetchAhead < to) m_boxes[BoxOfStep(i + 2 * kFetchAhead)]->Prefetch();
+    if (i + kFetchAhead < to) __builtin_prefetch(m_boxes[BoxOfStep(i + kFetchAhead)]->GetOwner());
+    FindEarlierMet(i, met);
+    const CBox& box = *m_boxes[BoxOfStep(i)];
+    const std::uint32_t word = WordAt(BoxOfStep(i), i);
+    const auto step = static_cast<std::uint32_t>(i);
+    // A box without an owner is prepared once, at its own step: its word then is its
+    // last, as Insert reads it.
+    const bool mayRide = m_mayRide && StepFlags(i) == 0 && box.GetOwner() == nullptr;
+    for (const std::uint32_t otherStep : met) {
+      CDisplayNode* const other = m_steps[otherStep];
+      const CBox& otherBox = *m_boxes[BoxOfStep(otherStep)];
+      const std::uint32_t otherWord = WordAt(BoxOfStep(otherStep), i);
+      const int r =
+          comparer.CompareDepth(box, word, otherBox, otherWord, StepFlags(i), StepFlags(otherStep));
+      if (r != 0) answers.push_back({other, r, step});
+      if (mayRide && StepFlags(otherStep) == 0 && m_list.m_rules.AnswerAlike(box, otherBox))
+        alike.push_back({other, r, step});
+    }
+  }
+  m_answers[chunk] = std::move(answers);
+  m_alike[chunk] = std::move(alike);
+}
+
+void CDisplayList::CResortPlan::CompareAndLink() {
+  // The links of a chunk's steps need only the answers of those steps and the links made
+  // before: one thread links each chunk as soon as it is compared, while the others
+  // compare the later ones, rather than all threads but one waiting for the links at the
+  // end. Each chunk is claimed by a ticket: the links wait for a chunk another thread
+  // claimed, the whole re-sort waiting for them, and compare one that none has claimed (no
+  // worker to be had) themselves.
+  const std::size_t count = m_steps.size();
+  const std::vector<std::size_t> starts = LinkedChunkStarts(count, AnswerChunks());
+  const std::size_t chunks = starts.size() - 1;
+  PrepareAnswers(chunks);
+  auto firstOf = [&](std::size_t chunk) { return starts[chunk]; };
+  std::atomic<std::size_t> tickets = 0;
+  const std::unique_ptr<std::atomic<bool>[]> compared(new std::atomic<bool>[chunks]);
+  for (std::size_t chunk = 0; chunk < chunks; ++chunk) compared[chunk].store(false);
+  // Each thread compares with one comparer, made when it first compares: the copies of a
+  // box in a stack of runs stand a run apart, in chunks the same thread may take.
+  auto compareNext = [&](std::unique_ptr<CDepthOrderRules::CConcurrentComparer>& comparer) {
+    const std::size_t chunk = tickets.fetch_add(1, std::memory_order_relaxed);
+    if (chunk >= chunks) return false;
+    if (!comparer) {
+      comparer = m_list.m_rules.MakeConcurrentComparer();
+      if (!m_newNodes) comparer->KeepWhatOwnersShow();
+    }
+    CompareSteps(chunk, firstOf(chunk), firstOf(chunk + 1), *comparer);
+    compared[chunk].store(true, std::memory_order_release);
+    compared[chunk].notify_all();
+    return true;
+  };
+  // Riders leave the grid once no thread queries it any more, in the order they came.
+  std::vector<CDisplayNode*> riders;
+  auto linkAsCompared = [&] {
+    std::unique_ptr<CDepthOrderRules::CConcurrentComparer> comparer;
+    BeginLink();
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+      while (!compared[chunk].load(std::memory_order_acquire)) {
+        if (tickets.load(std::memory_order_relaxed) > chunk || !compareNext(comparer))
+          compared[chunk].wait(false, std::memory_order_acquire);
+      }
+      LinkCursor cursor;
+      for (std::size_t i = firstOf(chunk); i < firstOf(chunk + 1); ++i)
+        LinkStep(i, chunk, cursor, &riders);
+      ReleaseLinked(chunk);
+    }
+  };
+  // The links are the first piece, taken up by the first thread free: the whole re-sort
+  // waits for them, not for this thread. Each other piece compares chunks while there are
+  // any.
+  const std::size_t pieces = 1 + CParallelChunks::ChunkCount(count, MinComparedStepsPerThread());
+  CParallelChunks::RunFirstFree(pieces, pieces, [&](std::size_t piece, std::size_t, std::size_t) {
+    if (piece == 0) return linkAsCompared();
+    std::unique_ptr<CDepthOrderRules::CConcurrentComparer> comparer;
+    while (compareNext(comparer)) {}
+  });
+  for (CDisplayNode* node : riders) m_list.m_grid.Remove(node);
+}
+
+const CDisplayList::CResortPlan::StepAnswer* CDisplayList::CResortPlan::CoincidingHead(
+    std::span<const StepAnswer> alike) const {
+  // The first in list order of the boxes met that answer alike and ride with none.
+  const StepAnswer* head = nullptr;
+  for (const StepAnswer& met : alike) {
+    const CDisplayNode* other = met.other;
+    if (m_list.HeadOf(*other) == nullptr && (head == nullptr || other->label < head->other->label))
+      head = &met;
+  }
+  return head;
+}
+
+void CDisplayList::CResortPlan::ClearGroup(CDisplayNode& node) { m_list.ForgetRiding(node); }
+
+void CDisplayList::CResortPlan::Link() {
+  BeginLink();
+  for (std::size_t chunk = 0; chunk < m_answers.size(); ++chunk) {
+    LinkCursor cursor;
+    for (std::size_t i = AnswerChunkStart(chunk); i < AnswerChunkStart(chunk + 1); ++i)
+      LinkStep(i, chunk, cursor, nullptr);
+    ReleaseLinked(chunk);
+  }
+}
+
+void CDisplayList::CResortPlan::BeginLink() {
+  CDisplayList& list = m_list;
+  list.m_head = list.m_tail = nullptr;
+  list.m_size = 0;
+  list.m_riders = 0;
+  // The steps' order, not the keys', but of boxes new to an empty list, whose keys it is.
+  if (!m_newNodes) {
+    list.m_keyed = false;
+    list.m_dirty.clear();
+  }
+}
+
+namespace {
+
+// The entries of that step at the cursor of a list in step order, the cursor moved past them.
+template <class Entry>
+std::span<const Entry> TakeOfStep(const std::vector<Entry>& list, std::size_t& cursor,
+                                  std::size_t step) {
+  const std::size_t from = cursor;
+  while (cursor < list.size() && list[cursor].step == step) ++cursor;
+  return {list.data() + from, cursor - from};
+}
+
+}  // namespace
+
+void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::size_t chunk, LinkCursor& cursor,
+                                         std::vector<CDisplayNode*>* riders) {
+  CDisplayList& list = m_list;
+  // The steps' nodes stand far apart in memory, and this one thread writes to each in
+  // turn: each is asked for a few steps ahead rather than waited for.
+  if (i + kFetchAhead < m_steps.size()) PrefetchNode(*m_steps[i + kFetchAhead]);
+  CDisplayNode* node = m_steps[i];
+  node->flags = static_cast<std::uint8_t>(StepFlags(i));
+  ClearGroup(*node);
+  if (node->flags & CDepthOrderRules::kSecondNode) {
+    list.m_boxes.Find(node->box)->first = m_firstNodes[BoxOfStep(i)];
+    list.m_secondNodes[node->box] = node;
+  }
+  const auto answers = TakeOfStep(m_answers[chunk], cursor.answers, i);
+  if (const StepAnswer* head = CoincidingHead(TakeOfStep(m_alike[chunk], cursor.alike, i))) {
+    if (riders != nullptr) riders->push_back(node);
+    else list.m_grid.Remove(node);
+    list.AddRider(node, head->other, head->answer < 0);
+    return;
+  }
+  list.NextGeneration();
+  list.m_answers.clear();
+  // Riders are met by none: they are not in the grid Insert looks in.
+  for (const StepAnswer& met : answers) {
+    if (list.HeadOf(*met.other) == nullptr) list.m_answers.push_back({met.other, met.answer});
+  }
+  std::sort(list.m_answers.begin(), list.m_answers.end(),
+            [](const Answer& a, const Answer& b) { return a.other->label < b.other->label; });
+  list.LinkAnswers(node, list.m_answers);
+  list.Append(node);
+  if (list.m_firstFront != nullptr) list.PlaceBefore(node, list.m_firstFront);
+}
+
+void CDisplayList::CResortPlan::KeepWalk() {
+  if (m_list.m_size != m_list.m_boxes.Size() || m_list.m_size != m_steps.size()) return;
+  auto walk = std::make_shared<CWalk>();
+  if (m_newNodes) {
+    // New nodes came out of their blocks in step order, which the list's order mostly keeps:
+    // followed along the list they are read about in turn, sooner than their keys sorted,
+    // and the walk is the only room taken, the steps' nodes let go of first (the sort's
+    // tables stood at the peak of a scene made anew).
+    Release(m_steps);
+    walk->reserve(m_list.m_size);
+    for (const CDisplayNode* node = m_list.m_head; node != nullptr; node = node->next)
+      walk->push_back(node);
+    m_list.KeepWalk(std::move(walk));
+    return;
+  }
+  SortByDistinctKeyOnThreads(
+      std::span<CDisplayNode* const>(m_steps),
+      [](const CDisplayNode& node) -> const std::int64_t& { return node.label; }, *walk);
+  m_list.KeepWalk(std::move(walk));
+}
