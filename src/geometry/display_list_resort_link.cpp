@@ -105,10 +105,15 @@ void CDisplayList::CResortPlan::CompareAhead() {
       std::clamp<std::size_t>(AnswerChunks(), 1, std::max<std::size_t>(m_steps.size(), 1)));
   const std::size_t chunks = m_answers.size();
   CParallelChunks::Run(chunks, chunks, [&](std::size_t chunk, std::size_t, std::size_t) {
-    const auto comparer = m_list.m_rules.MakeConcurrentComparer();
-    if (!m_newNodes) comparer->KeepWhatOwnersShow();
-    CompareSteps(chunk, AnswerChunkStart(chunk), AnswerChunkStart(chunk + 1), *comparer);
+    CompareSteps(chunk, AnswerChunkStart(chunk), AnswerChunkStart(chunk + 1), *MakeComparer());
   });
+}
+
+std::unique_ptr<CDepthOrderRules::CConcurrentComparer> CDisplayList::CResortPlan::MakeComparer()
+    const {
+  auto comparer = m_list.m_rules.MakeConcurrentComparer();
+  if (!m_newNodes) comparer->KeepWhatOwnersShow();
+  return comparer;
 }
 
 void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from, std::size_t to,
@@ -166,10 +171,7 @@ void CDisplayList::CResortPlan::CompareAndLink() {
   auto compareNext = [&](std::unique_ptr<CDepthOrderRules::CConcurrentComparer>& comparer) {
     const std::size_t chunk = tickets.fetch_add(1, std::memory_order_relaxed);
     if (chunk >= chunks) return false;
-    if (!comparer) {
-      comparer = m_list.m_rules.MakeConcurrentComparer();
-      if (!m_newNodes) comparer->KeepWhatOwnersShow();
-    }
+    if (!comparer) comparer = MakeComparer();
     CompareSteps(chunk, firstOf(chunk), firstOf(chunk + 1), *comparer);
     compared[chunk].store(true, std::memory_order_release);
     compared[chunk].notify_all();

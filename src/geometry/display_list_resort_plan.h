@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -142,6 +143,9 @@ class CDisplayList::CResortPlan {
   std::size_t AnswerChunkStart(std::size_t chunk) const;
   // The fewest steps whose comparisons are worth a thread of their own.
   std::size_t MinComparedStepsPerThread() const;
+  // A comparer for the comparisons of a thread: one of a re-sort keeps what the boxes'
+  // owners show from one comparison to the next, one of a list filled anew does not.
+  std::unique_ptr<CDepthOrderRules::CConcurrentComparer> MakeComparer() const;
   // Of CompareAhead: the comparisons of steps from to to, as the chunk's, by a comparer of
   // the thread's (which may keep what it learns for the thread's next chunks).
   void CompareSteps(std::size_t chunk, std::size_t from, std::size_t to,
