@@ -1,5 +1,7 @@
 #include "view/element_draw_cache.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -77,10 +79,11 @@ const COutletLayout& CElementDrawCache::Outlets(const COutletChain& chain, int s
   return entry.layout;
 }
 
-// Threads drawing stretches of the scene at once ask about nearly every box, mostly about
-// the run of the box before: each remembers its last answer to each question (every use
-// is an instantiation of its own) rather than queue for the lock every time. An answer is
-// found outside the lock; the first one stored stands.
+// Threads drawing stretches of the scene at once ask about nearly every box: each
+// remembers its last answers to each question (every use is an instantiation of its own)
+// by run, rather than queue for the lock every time. Boxes of runs laid over or beside one
+// another come in turn in the painting order, so a thread remembers many runs, not only
+// the last. An answer is found outside the lock; the first one stored stands.
 template <class T, class Find>
 T CElementDrawCache::PerRun(std::unordered_map<const void*, T>& kept, const void* run, Find find) {
   struct CLastAnswer {
@@ -88,8 +91,11 @@ T CElementDrawCache::PerRun(std::unordered_map<const void*, T>& kept, const void
     const void* run = nullptr;
     T value{};
   };
-  thread_local CLastAnswer last;
+  constexpr std::size_t kRemembered = 256;
+  thread_local std::array<CLastAnswer, kRemembered> remembered;
   const std::uint64_t era = m_era.load(std::memory_order_relaxed);
+  const auto bits = reinterpret_cast<std::uintptr_t>(run);
+  CLastAnswer& last = remembered[((bits >> 4) ^ (bits >> 12)) % kRemembered];
   if (last.era == era && last.run == run) return last.value;
   auto keptAnswer = [&]() -> T {
     {
