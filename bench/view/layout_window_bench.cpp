@@ -1,11 +1,10 @@
 // The layout window as a user sees it at 1280 by 800: the full picture after the view
 // settles at new angles, with every label drawn anew, over an opened layout of real runs
 // (the QD sample's, read again and again) and over the benchmark layout of 25, 100 and 400
-// runs of 200 straights, each straight with its branch label (which all stand in one place
-// there, the straights' positions being left unset: the cost of many labels, not of their
-// spread over the picture). Argument 2: 0, the whole
-// frame (the sort and the picture); 1, the picture alone. Runs on the offscreen platform
-// unless QT_QPA_PLATFORM says otherwise.
+// runs of 200 straights, each placed where its body stands and labelled with its branch
+// (80,000 labels at 400 runs). Argument 2: 0, the whole frame (the sort and the picture);
+// 1, the picture alone. Runs on the offscreen platform unless QT_QPA_PLATFORM says
+// otherwise.
 //   build/bench/view/layout_window_bench --benchmark_min_time=2
 
 #include <benchmark/benchmark.h>
@@ -17,7 +16,10 @@
 #include <memory>
 #include <string>
 
+#include "geometry/box.h"
 #include "layout_scene.h"
+#include "model/element/dev.h"
+#include "model/run/run.h"
 #include "saved_sample_layout.h"
 #include "view/ui/child_frame.h"
 #include "view/ui/dorne_view.h"
@@ -65,6 +67,13 @@ BENCHMARK(BM_SettledFrameInTheWindow)
 
 void BM_SettledFrameOfManyLabels(benchmark::State& state) {
   auto document = BuildLayoutScene(static_cast<int>(state.range(0)), 200);
+  // The labels stand at the elements' places, which the benchmark layout leaves unset.
+  for (CRun* run : document->GetRuns()) {
+    for (CDev* element : run->GetDevices()) {
+      if (const CBox* body = element->GetBox(CDev::kBodySlot))
+        element->SetPosition(body->GetOrigin());
+    }
+  }
   SettledFrames(state, *document);
 }
 BENCHMARK(BM_SettledFrameOfManyLabels)

@@ -151,6 +151,9 @@ void CQtPaintRecording::SetPen(const QPen& pen) {
   m_strokeMargin = StrokeMarginOf(pen);
   if (m_painter != nullptr) return m_painter->setPen(pen);
   m_pens.push_back(pen);
+  // Qt works out a dashed pen's pattern when first asked, in the data the pen's copies
+  // share: asked here, before any band plays the pen, rather than by bands at once.
+  static_cast<void>(m_pens.back().dashPattern());
   m_penTools.push_back(CPolygonStamps::PenTools(pen));
   m_lastPen = static_cast<int>(m_pens.size()) - 1;
 }

@@ -96,6 +96,29 @@ TEST(PaintBandsTest, BandsOnThreadsMakeThePixelsOfOnePainter) {
   }
 }
 
+// Qt works out a dashed pen's pattern when first asked, in the data that the pen's copies
+// share: bands asking at once for the pattern of a pen never played before corrupted the
+// heap (the layout window crashed). Many recordings, each played in bands once.
+TEST(PaintBandsTest, DashedPensNeverPlayedBeforePlayInManyBandsAtOnce) {
+  const DrawOnto dashed = [](CDrawContext& dc) {
+    for (const PenStyle style : {PenStyle::Dot, PenStyle::DashDot, PenStyle::DashDotDot}) {
+      dc.SelectPen(CPen{style, 0, CColor{0, 0, 0}});
+      for (std::int32_t y = 0; y < kSize.cy; y += 5) {
+        dc.MoveTo(0, y);
+        dc.LineTo(kSize.cx - 1, y + 3);
+      }
+    }
+  };
+  const QImage expected = DrawnAtOnce(dashed);
+  for (int round = 0; round < 300; ++round) {
+    CQtPaintRecording recording(&expected);
+    Record(recording, dashed);
+    QImage banded = Blank();
+    recording.PlayInBands(banded, 8);
+    ASSERT_TRUE(banded == expected) << "round " << round;
+  }
+}
+
 TEST(PaintBandsTest, APictureOfTheLayoutIsDrawnInBandsAsOnOnePainter) {
   const auto document = BuildLayoutScene(30, 100);
   CViewWindow window;
