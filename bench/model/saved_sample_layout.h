@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,16 @@ inline std::string SavedSampleLayout(int runs) {
       return {};
   }
   return SaveBenchFile(*document, "tvr-sample-layout-" + std::to_string(runs) + ".run");
+}
+
+// That layout opened, its file gone again; null when it cannot be made or opened.
+inline std::unique_ptr<CDorneDoc> OpenedSampleLayout(int runs) {
+  const std::string path = SavedSampleLayout(runs);
+  if (path.empty()) return nullptr;
+  auto document = std::make_unique<CDorneDoc>();
+  const bool opened = document->OnOpenDocument(path).ok;
+  std::filesystem::remove(path);
+  return opened ? std::move(document) : nullptr;
 }
 
 // The runs of the QD sample (0 when it cannot be read).

@@ -6,9 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
 #include "saved_sample_layout.h"
 #include "view/ui/bom_view.h"
@@ -16,13 +14,8 @@
 namespace {
 
 void BM_BillPaneOfOpenedSampleLayout(benchmark::State& state) {
-  const std::string path = SavedSampleLayout(static_cast<int>(state.range(0)));
-  auto document = std::make_unique<CDorneDoc>();
-  if (path.empty() || !document->OnOpenDocument(path).ok) {
-    state.SkipWithError("cannot open");
-    return;
-  }
-  std::filesystem::remove(path);
+  const auto document = OpenedSampleLayout(static_cast<int>(state.range(0)));
+  if (!document) return state.SkipWithError("cannot open");
   for (auto _ : state) {
     auto pane = std::make_unique<CBOMView>(*document);
     benchmark::DoNotOptimize(pane->GetGridWindow());

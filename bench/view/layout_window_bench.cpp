@@ -12,9 +12,7 @@
 #include <QCoreApplication>
 #include <QWindow>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
 #include "geometry/box.h"
 #include "layout_scene.h"
@@ -49,13 +47,8 @@ void SettledFrames(benchmark::State& state, CDorneDoc& document) {
 }
 
 void BM_SettledFrameInTheWindow(benchmark::State& state) {
-  const std::string path = SavedSampleLayout(static_cast<int>(state.range(0)));
-  auto document = std::make_unique<CDorneDoc>();
-  if (path.empty() || !document->OnOpenDocument(path).ok) {
-    state.SkipWithError("cannot open");
-    return;
-  }
-  std::filesystem::remove(path);
+  const auto document = OpenedSampleLayout(static_cast<int>(state.range(0)));
+  if (!document) return state.SkipWithError("cannot open");
   SettledFrames(state, *document);
 }
 BENCHMARK(BM_SettledFrameInTheWindow)
