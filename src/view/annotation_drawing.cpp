@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "geometry/3d_projection.h"
@@ -68,6 +69,13 @@ bool ShownInSingleRun(const CAnnotation& a, const CDorneDoc& document) {
   }
 }
 
+// The tables of bills of materials read the runs' bills, and pictures read their files:
+// measured once and kept for the bands, which measure the other labels again, each those
+// that reach it.
+bool MeasuredAgainInBands(int kind) {
+  return kind != CAnnotation::kBom && kind != CAnnotation::kImage;
+}
+
 // Where a label goes: device pixels.
 struct CPlacement {
   CPoint position;
@@ -111,18 +119,63 @@ class CAnnotationPainter {
     CPlacement place;
     const std::optional<CLabelBox> box = Measure(a, place);
     if (!box) return;
-    const int kind = a.GetKind();
-    const bool record = places != nullptr;
-    if (record) Record(a, box->rect, place, *places);
-    // On the screen a label with nothing inside the view costs only its measuring: it is
-    // still recorded for where it would be. The title block's logo stands above its box.
-    if (record && !m_options.dxf && kind != CAnnotation::kTitleBlock && !Reaches(place, box->rect))
+    if (places != nullptr && !RecordReaching(a, place, box->rect, *places)) return;
+    DrawMeasured(a, place, *box);
+  }
+
+  // Of a pass drawn in bands: the label measured and recorded as Draw would, and the rows
+  // it may mark; none when Draw would draw nothing. Its box is kept when a band could not
+  // measure it again (kept then given).
+  std::optional<CPlacedLabel> PlaceForBands(CAnnotation& a, CAnnotationPlaces* places,
+                                            std::vector<CLabelBox>& kept) {
+    CPlacement place;
+    std::optional<CLabelBox> box = Measure(a, place);
+    if (!box) return std::nullopt;
+    if (places != nullptr && !RecordReaching(a, place, box->rect, *places)) return std::nullopt;
+    CPlacedLabel placed;
+    placed.annotation = &a;
+    placed.rect = box->rect;
+    if (a.GetKind() != CAnnotation::kTitleBlock) {
+      const CRect reach = Reach(place, box->rect);
+      placed.top = reach.top;
+      placed.bottom = reach.bottom;
+      placed.boxTop = box->rect.top - Slack();
+      placed.boxBottom = box->rect.bottom + Slack();
+    }
+    if (!MeasuredAgainInBands(a.GetKind())) {
+      placed.kept = static_cast<std::int32_t>(kept.size());
+      kept.push_back(std::move(*box));
+    }
+    return placed;
+  }
+
+  // The parts of a label placed for the bands that may mark rows from top to bottom
+  // (excluded) drawn as Draw draws them: its lines, and its box with what it holds.
+  void DrawPlaced(const CPlacedLabel& label, std::span<const CLabelBox> kept, std::int32_t top,
+                  std::int32_t bottom) {
+    const bool boxShows = label.boxBottom >= top && label.boxTop < bottom;
+    CAnnotation& a = *label.annotation;
+    if (!boxShows) {
+      // A dimension's lines may cross many bands its box is far from: drawn without measuring
+      // the box again.
+      const std::optional<CPlacement> place = Place(a);
+      if (place) DrawMeasuredLines(a, *place, label.rect);
       return;
-    const bool lines = kind == CAnnotation::kBranch || kind == CAnnotation::kPosition ||
-                       kind == CAnnotation::kDistance || place.leaderFrom.has_value();
-    if (lines) DrawLines(place, box->rect, kind);
-    if (m_opaque || kind == CAnnotation::kPosition) DrawFrame(a, box->rect);
-    DrawAnnotationContent(m_dc, a, *box, m_margins, m_options);
+    }
+    CPlacement place;
+    std::optional<CLabelBox> measured;
+    const CLabelBox* box = nullptr;
+    if (label.kept >= 0) {
+      const std::optional<CPlacement> placed = Place(a);
+      if (!placed) return;
+      place = *placed;
+      box = &kept[static_cast<std::size_t>(label.kept)];
+    } else {
+      measured = Measure(a, place);
+      if (!measured) return;
+      box = &*measured;
+    }
+    DrawMeasured(a, place, *box);
   }
 
   void DrawFeedback(const CAnnotation& a, CPoint shift) {
@@ -207,10 +260,12 @@ class CAnnotationPainter {
     return place;
   }
 
-  // Whether the label, its frame or its lines may leave a mark on the device (with room
-  // for glyphs that overhang their cells).
-  bool Reaches(const CPlacement& place, const CRect& rect) const {
-    const std::int32_t slack = 2 * std::max(m_margins.cx, m_margins.cy) + kOverhang;
+  // What the label, its frame and its lines may mark (with room for glyphs that overhang
+  // their cells).
+  std::int32_t Slack() const { return 2 * std::max(m_margins.cx, m_margins.cy) + kOverhang; }
+
+  CRect Reach(const CPlacement& place, const CRect& rect) const {
+    const std::int32_t slack = Slack();
     CRect reach{rect.left - slack, rect.top - slack, rect.right + slack, rect.bottom + slack};
     const auto take = [&reach](CPoint p) {
       reach.left = std::min(reach.left, p.x);
@@ -222,9 +277,37 @@ class CAnnotationPainter {
     if (place.leaderFrom) take(*place.leaderFrom);
     if (place.dimension)
       for (const CPoint& p : *place.dimension) take(p);
+    return reach;
+  }
+
+  void DrawMeasuredLines(const CAnnotation& a, const CPlacement& place, const CRect& rect) {
+    const int kind = a.GetKind();
+    const bool lines = kind == CAnnotation::kBranch || kind == CAnnotation::kPosition ||
+                       kind == CAnnotation::kDistance || place.leaderFrom.has_value();
+    if (lines) DrawLines(place, rect, kind);
+  }
+
+  bool Reaches(const CPlacement& place, const CRect& rect) const {
+    const CRect reach = Reach(place, rect);
     const CSize device = m_dc.DeviceSize();
     return reach.right >= 0 && reach.bottom >= 0 && reach.left <= device.cx &&
            reach.top <= device.cy;
+  }
+
+  // Of a pass on the screen: the label's place recorded; whether it is to be drawn. A label
+  // with nothing inside the view costs only its measuring: it is still recorded for where
+  // it would be. The title block's logo stands above its box.
+  bool RecordReaching(CAnnotation& a, const CPlacement& place, const CRect& rect,
+                      CAnnotationPlaces& places) {
+    Record(a, rect, place, places);
+    return m_options.dxf || a.GetKind() == CAnnotation::kTitleBlock || Reaches(place, rect);
+  }
+
+  void DrawMeasured(const CAnnotation& a, const CPlacement& place, const CLabelBox& box) {
+    const int kind = a.GetKind();
+    DrawMeasuredLines(a, place, box.rect);
+    if (m_opaque || kind == CAnnotation::kPosition) DrawFrame(a, box.rect);
+    DrawAnnotationContent(m_dc, a, box, m_margins, m_options);
   }
 
   void DrawLines(const CPlacement& place, const CRect& rect, int kind) {
@@ -308,28 +391,80 @@ bool AnnotationShown(const CAnnotation& annotation, const CDorneDoc& document) {
   return annotation.GetOwnerKind() == EAnnotationOwner::kTotalsPage && AllRunsBuilt(document);
 }
 
-void DrawAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
-                          const CSceneDrawOptions& options) {
-  const CAnnotationList& list = document.Annotations();
-  CAnnotationPlaces* places = options.annotationPlaces;
-  if (places != nullptr) {
-    places->Clear();
-    places->Reserve(list.Size());
-    for (std::size_t i = 0; i < list.Size(); ++i) {
-      CAnnotation* a = list.At(i);
-      a->SetFlags(a->GetFlags() & ~CAnnotation::kFlagDrawn);
-    }
+namespace {
+
+// A pass on the screen begins: nothing is drawn yet.
+void BeginPlaces(const CAnnotationList& list, CAnnotationPlaces* places) {
+  if (places == nullptr) return;
+  places->Clear();
+  places->Reserve(list.Size());
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    CAnnotation* a = list.At(i);
+    a->SetFlags(a->GetFlags() & ~CAnnotation::kFlagDrawn);
   }
-  CAnnotationPainter painter(dc, document, options);
-  if (places != nullptr) painter.KeepTextsIn(places->Texts());
+}
+
+bool StyledByLabel(int kind) {
+  return kind == CAnnotation::kText || kind == CAnnotation::kDistance;
+}
+
+// The layered pass's order: kind by kind, each kind whose layer is on with its style, the
+// annotations shown from the last of the list to the first, a text or distance with a
+// style of its own.
+template <class Visit>
+void WalkLayers(CAnnotationPainter& painter, const CDorneDoc& document,
+                const CSceneDrawOptions& options, Visit visit) {
+  const CAnnotationList& list = document.Annotations();
   for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
     if (!options.layers[static_cast<std::size_t>(kind)]) continue;
     painter.SelectKind(kind, nullptr);
     for (std::size_t i = list.Size(); i-- > 0;) {
       CAnnotation* a = list.At(i);
       if (a->GetKind() != kind || !AnnotationShown(*a, document)) continue;
-      if (kind == CAnnotation::kText || kind == CAnnotation::kDistance) painter.SelectKind(kind, a);
-      painter.Draw(*a, places);
+      if (StyledByLabel(kind)) painter.SelectKind(kind, a);
+      visit(*a);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
+                          const CSceneDrawOptions& options) {
+  CAnnotationPlaces* places = options.annotationPlaces;
+  BeginPlaces(document.Annotations(), places);
+  CAnnotationPainter painter(dc, document, options);
+  if (places != nullptr) painter.KeepTextsIn(places->Texts());
+  WalkLayers(painter, document, options, [&](CAnnotation& a) { painter.Draw(a, places); });
+}
+
+void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
+                           const CSceneDrawOptions& options, CPlacedLabels& placed) {
+  placed.labels.clear();
+  placed.kept.clear();
+  CAnnotationPlaces* places = options.annotationPlaces;
+  BeginPlaces(document.Annotations(), places);
+  CAnnotationPainter painter(dc, document, options);
+  if (places != nullptr) painter.KeepTextsIn(places->Texts());
+  WalkLayers(painter, document, options, [&](CAnnotation& a) {
+    if (auto label = painter.PlaceForBands(a, places, placed.kept)) placed.labels.push_back(*label);
+  });
+}
+
+void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
+                           const CSceneDrawOptions& options, const CPlacedLabels& placed,
+                           std::int32_t top, std::int32_t bottom) {
+  CAnnotationPainter painter(dc, document, options);
+  const std::vector<CPlacedLabel>& labels = placed.labels;
+  std::size_t next = 0;
+  for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
+    if (!options.layers[static_cast<std::size_t>(kind)]) continue;
+    painter.SelectKind(kind, nullptr);
+    for (; next < labels.size() && labels[next].annotation->GetKind() == kind; ++next) {
+      const CPlacedLabel& label = labels[next];
+      if (label.bottom < top || label.top >= bottom) continue;
+      if (StyledByLabel(kind)) painter.SelectKind(kind, label.annotation);
+      painter.DrawPlaced(label, placed.kept, top, bottom);
     }
   }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/draw_types.h"
+#include "view/annotation_label_box.h"
 
 class CAnnotation;
 class CDorneDoc;
@@ -21,6 +24,37 @@ bool AnnotationShown(const CAnnotation& annotation, const CDorneDoc& document);
 // leave every record as it was.
 void DrawAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
                           const CSceneDrawOptions& options);
+
+// The same pass on the screen made in two steps, so that the labels can be drawn in
+// horizontal bands of the picture on several threads at once: every label is measured and
+// its place recorded as the pass does, once; then each band draws, in the pass's order,
+// the labels that may mark its rows, with the same pixels there as the pass.
+struct CPlacedLabel {
+  static constexpr std::int32_t kFirstRow = INT32_MIN;
+  static constexpr std::int32_t kLastRow = INT32_MAX;
+
+  CAnnotation* annotation = nullptr;
+  CRect rect;  // of its box
+  // The rows it may mark, both included: with its lines, and its box with what it holds.
+  std::int32_t top = kFirstRow;
+  std::int32_t bottom = kLastRow;
+  std::int32_t boxTop = kFirstRow;
+  std::int32_t boxBottom = kLastRow;
+  std::int32_t kept = -1;  // its box among the kept ones, when the bands do not measure it
+};
+struct CPlacedLabels {
+  std::vector<CPlacedLabel> labels;  // those to draw, in order
+  std::vector<CLabelBox> kept;
+};
+// Those of the pass in placed, emptied first (the room it had is kept: a view places its
+// labels again at every turn).
+void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
+                           const CSceneDrawOptions& options, CPlacedLabels& placed);
+// The band's part (rows from top to bottom, excluded): the context is that of the pass,
+// its device clipped to the band. Reads the document only, as bands do at once.
+void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
+                           const CSceneDrawOptions& options, const CPlacedLabels& placed,
+                           std::int32_t top, std::int32_t bottom);
 
 // One annotation as feedback of the mouse: its label frame moved by shift (device pixels,
 // a drag) or highlighted; nothing is recorded.

@@ -2,6 +2,14 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "geometry/parallel_chunks.h"
+#include "view/annotation_drawing.h"
+
 #include "model/annotation/annotation_list.h"
 #include "model/document/dorne_doc.h"
 #include "view/annotation_places.h"
@@ -9,6 +17,40 @@
 #include "view/ui/covered_area.h"
 #include "view/ui/qt_draw_device.h"
 #include "view/ui/qt_font_measurer.h"
+
+namespace {
+
+// Fewer labels than this a band are drawn by fewer bands: the threads would not pay.
+constexpr std::size_t kMinLabelsPerBand = 250;
+
+// The first row of each band and, last, the row count: bands of about as many labels each,
+// counted by their top rows, as the labels gather where the layout is. Those above the
+// picture count on its first row, those below it on none. One band has every row: it
+// draws the labels that reach any.
+std::vector<int> LabelBandTops(const CPlacedLabels& placed, int rows, int bands) {
+  const std::vector<int> one{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  if (bands <= 1 || rows <= 1) return one;
+  std::vector<int> perRow(static_cast<std::size_t>(rows), 0);
+  int labels = 0;
+  for (const CPlacedLabel& label : placed.labels) {
+    if (label.top >= rows) continue;
+    ++perRow[static_cast<std::size_t>(std::max(label.top, 0))];
+    ++labels;
+  }
+  if (labels == 0) return one;
+  std::vector<int> tops{0};
+  int seen = 0;
+  for (int row = 0; row < rows && static_cast<int>(tops.size()) < bands; ++row) {
+    seen += perRow[static_cast<std::size_t>(row)];
+    if (std::int64_t{seen} * bands >= std::int64_t{labels} * static_cast<int>(tops.size()))
+      tops.push_back(row + 1);
+  }
+  tops.push_back(rows);
+  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+  return tops.size() == 2 ? one : tops;
+}
+
+}  // namespace
 
 CAnnotationLayer::CKey CAnnotationLayer::CKey::Of(const CDorneDoc& document,
                                                   const CViewWindow& window, QSize size,
@@ -53,14 +95,42 @@ void CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
   m_layer.setDotsPerMeterX(image.dotsPerMeterX());
   m_layer.setDotsPerMeterY(image.dotsPerMeterY());
   m_layer.fill(Qt::transparent);
+  const CSize deviceSize{size.width(), size.height()};
+  CPlacedLabels& placed = m_placed;
   {
     QPainter painter(&m_layer);
     CQtDrawDevice device(painter);
     CQtFontMeasurer measurer;
-    const CSize deviceSize{size.width(), size.height()};
     CDrawContext dc(device, measurer, deviceSize);
     window.ApplyTo(dc.Mapping(), deviceSize);
-    DrawSceneAnnotations(dc, document, options);
+    PlaceAnnotationLayers(dc, document, options, placed);
   }
+  const int bands =
+      m_bands > 0
+          ? m_bands
+          : static_cast<int>(CParallelChunks::ChunkCount(placed.labels.size(), kMinLabelsPerBand));
+  const std::vector<int> tops = LabelBandTops(placed, size.height(), bands);
+  const std::size_t count = tops.size() - 1;
+  uchar* bits = m_layer.bits();
+  CParallelChunks::Run(count, count, [&](std::size_t band, std::size_t, std::size_t) {
+    // The whole picture, clipped to the band, as the scene's bands are played.
+    QImage whole(bits, m_layer.width(), m_layer.height(), m_layer.bytesPerLine(), m_layer.format());
+    whole.setDotsPerMeterX(m_layer.dotsPerMeterX());
+    whole.setDotsPerMeterY(m_layer.dotsPerMeterY());
+    QPainter painter(&whole);
+    const int top = tops[band];
+    const int bottom = tops[band + 1];
+    // One band draws as the pass always did, unclipped.
+    std::optional<CQtDrawDevice> device;
+    if (count == 1) {
+      device.emplace(painter);
+    } else {
+      device.emplace(painter, QRect(0, top, size.width(), bottom - top));
+    }
+    CQtFontMeasurer measurer;
+    CDrawContext dc(*device, measurer, deviceSize);
+    window.ApplyTo(dc.Mapping(), deviceSize);
+    DrawPlacedAnnotations(dc, document, options, placed, top, bottom);
+  });
   m_used = CoveredArea(m_layer);
 }

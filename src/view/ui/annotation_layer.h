@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "view/annotation_drawing.h"
 #include "view/element_draw_options.h"
 #include "view/scene_drawing.h"
 #include "view/ui/view_picture_key.h"
@@ -25,6 +26,9 @@ class QPainter;
 // notice is part of the key.
 class CAnnotationLayer {
  public:
+  // Drawn anew in that many horizontal bands at once (0: as many as pay).
+  explicit CAnnotationLayer(int bands = 0) : m_bands(bands) {}
+
   struct CKey {
     CViewPictureKey picture;
     std::uint64_t annotationChanges = 0;
@@ -64,6 +68,8 @@ class CAnnotationLayer {
   void Draw(const QImage& image, QSize size, const CDorneDoc& document, const CViewWindow& window,
             const CSceneDrawOptions& options);
 
+  int m_bands = 0;
+  CPlacedLabels m_placed;  // by the last drawing, kept for the room it takes
   CKey m_key;
   QImage m_layer;
   QRect m_used;  // where the layer holds anything

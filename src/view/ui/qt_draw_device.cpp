@@ -21,6 +21,9 @@ std::uint32_t ColourKey(CColor colour) {
   return colour.red | (colour.green << 8u) | (colour.blue << 16u);
 }
 
+// Of a kept pen: above a line pen's colour and style (KeptPen).
+constexpr std::uint64_t kTextPenKey = std::uint64_t{1} << 31u;
+
 QPoint ToQPoint(const CDrawContext& dc, CPoint logical) {
   const CPoint device = dc.ToDevice(logical);
   return {device.x, device.y};
@@ -99,6 +102,12 @@ int QtTextFlags(unsigned format) {
 
 }  // namespace
 
+CQtDrawDevice::CQtDrawDevice(QPainter& painter, const QRect& band) : CQtDrawDevice(painter) {
+  m_band = band;
+  m_painter->setClipRect(band);
+  m_out.KeepWithinBand(band);
+}
+
 CQtDrawDevice::CQtDrawDevice(QPainter& painter)
     : CDrawDevice(false),
       m_painter(&painter),
@@ -132,11 +141,22 @@ void CQtDrawDevice::ChangePen(const CDrawContext& dc) {
   const RasterOp op = dc.State().rasterOp;
   // Compared in place, as the brush is: nearly every figure keeps the pen in use.
   if (m_pen && m_pen->pen == pen && m_pen->width == width && m_pen->op == op) return;
-  QPen qpen(ToQColor(pen.color), width, ToQtPenStyle(pen.style), Qt::FlatCap, Qt::MiterJoin);
-  m_out.SetPen(qpen);
+  const std::uint64_t key = ColourKey(pen.color) |
+                            std::uint64_t{static_cast<std::uint32_t>(pen.style)} << 24u |
+                            std::uint64_t{static_cast<std::uint32_t>(width)} << 32u;
+  m_out.SetPen(KeptPen(key, [&] {
+    return QPen(ToQColor(pen.color), width, ToQtPenStyle(pen.style), Qt::FlatCap, Qt::MiterJoin);
+  }));
   m_out.SetCompositionMode(op == RasterOp::NotXorPen ? QPainter::RasterOp_NotSourceXorDestination
                                                      : QPainter::CompositionMode_SourceOver);
   m_pen = CPenInUse{pen, width, op};
+}
+
+template <typename Make>
+const QPen& CQtDrawDevice::KeptPen(std::uint64_t key, Make make) {
+  auto found = m_pens.find(key);
+  if (found == m_pens.end()) found = m_pens.emplace(key, make()).first;
+  return found->second;
 }
 
 const QBrush& CQtDrawDevice::SolidBrush(CColor colour) {
@@ -238,7 +258,8 @@ void CQtDrawDevice::UseTextStyle(const CDrawContext& dc) {
     m_out.SetFont(tvr::grid::ToQFont(font));
     m_textFont = font;
   }
-  m_out.SetPen(QPen(ToQColor(dc.State().textColor)));
+  const CColor ink = dc.State().textColor;
+  m_out.SetPen(KeptPen(ColourKey(ink) | kTextPenKey, [&] { return QPen(ToQColor(ink)); }));
   const bool opaque = dc.State().backgroundMode == BackgroundMode::Opaque;
   m_out.SetBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
   m_out.SetBackground(ToQColor(dc.State().backgroundColor));
@@ -304,7 +325,9 @@ bool CQtDrawDevice::CutOutByKeeping(const CDrawContext& dc, const CRect& whole, 
   if (!(whole.left < cut.left && cut.right < whole.right && whole.top < cut.top &&
         cut.bottom < whole.bottom))
     return false;
-  m_kept.Keep(*image, QRect(cut.left, cut.top, cut.Width(), cut.Height()));
+  QRect kept(cut.left, cut.top, cut.Width(), cut.Height());
+  if (!m_band.isNull()) kept &= m_band;
+  m_kept.Keep(*image, kept);
   const QRect bounds(whole.left, whole.top, whole.Width(), whole.Height());
   if (dc.State().clip || bounds != image->rect()) {
     m_out.SetClipRegion(QRegion(bounds));

@@ -26,6 +26,9 @@ class CQtDrawDevice : public CDrawDevice {
  public:
   // The painter must outlive the device; its state is restored when the device goes.
   explicit CQtDrawDevice(QPainter& painter);
+  // The same for one band of the painter's picture, which other painters draw the rest of
+  // at the same time: nothing drawn, kept or put back leaves the band's rows.
+  CQtDrawDevice(QPainter& painter, const QRect& band);
   // Figures kept in the recording, which must outlive the device.
   explicit CQtDrawDevice(CQtPaintRecording& recording);
   ~CQtDrawDevice() override;
@@ -77,6 +80,11 @@ class CQtDrawDevice : public CDrawDevice {
   void ForgetTools();
   // Solid brushes made once for each colour: the faces of a scene come in few shades.
   const QBrush& SolidBrush(CColor colour);
+  // Pens made once for each key (colour, style and width; or colour of texts): a pen made
+  // anew starts from a brush that Qt shares between all threads, which bands drawing labels
+  // at once took turns to count.
+  template <typename Make>
+  const QPen& KeptPen(std::uint64_t key, Make make);
 
   struct CPenInUse {
     CPen pen;
@@ -102,5 +110,7 @@ class CQtDrawDevice : public CDrawDevice {
   CDrawMapping m_mappedBy;
   CPointMapping m_pointMapping{m_mappedBy};
   std::unordered_map<std::uint32_t, QBrush> m_solidBrushes;
+  std::unordered_map<std::uint64_t, QPen> m_pens;
   CKeptPixels m_kept;  // under the rectangle cut out of the clip, while it is cut out
+  QRect m_band;        // of the picture drawn on, when only a band of it (null: all of it)
 };

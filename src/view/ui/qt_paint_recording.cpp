@@ -238,13 +238,20 @@ void CQtPaintRecording::SetBackground(const QColor& colour) {
 }
 
 void CQtPaintRecording::SetClipRegion(const QRegion& region) {
-  if (m_painter != nullptr) return ClipTo(*m_painter, region);
+  if (m_painter != nullptr) {
+    ClipTo(*m_painter, region);
+    if (!m_band.isNull()) m_painter->setClipRect(m_band, Qt::IntersectClip);
+    return;
+  }
   m_regions.push_back(region);
   Keep(Op::ClipRegion, static_cast<int>(m_regions.size()) - 1);
 }
 
 void CQtPaintRecording::SetClipping(bool on) {
-  if (m_painter != nullptr) return m_painter->setClipping(on);
+  if (m_painter != nullptr) {
+    if (!on && !m_band.isNull()) return m_painter->setClipRect(m_band, Qt::ReplaceClip);
+    return m_painter->setClipping(on);
+  }
   if (!on) Keep(Op::ClipOff, 0);
 }
 

@@ -49,6 +49,9 @@ class CQtPaintRecording {
   void SetBackground(const QColor& colour);
   void SetClipRegion(const QRegion& region);
   void SetClipping(bool on);
+  // Operations made at once stay within the band (a null one: anywhere), as a band's
+  // playback does: every clip set from now on is narrowed to it, clipping off leaves it.
+  void KeepWithinBand(const QRect& band) { m_band = band; }
 
   void DrawPolygon(std::span<const QPoint> points);  // odd-even filled
   void DrawPolyline(std::span<const QPoint> points);
@@ -146,6 +149,7 @@ class CQtPaintRecording {
   bool IsFigure(Op op) const { return op >= Op::Polygon; }
 
   QPainter* m_painter = nullptr;  // operations made at once
+  QRect m_band;                   // which they stay within (KeepWithinBand)
   CQtPaintTexts m_laidOutTexts;   // the texts in boxes drawn at once
   const QPaintDevice* m_fontDevice = nullptr;
   QPen m_pen;

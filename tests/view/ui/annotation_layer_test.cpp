@@ -213,3 +213,72 @@ TEST(AnnotationLayerTest, ALayoutWithoutAnnotationsShowsItsScenePlainUntilOneIsA
 }
 
 }  // namespace
+
+namespace {
+
+// The layer as laid over a transparent picture.
+QImage LayerInBands(int bands, const CDorneDoc& document, const CViewWindow& window,
+                    const CSceneDrawOptions& options) {
+  CAnnotationLayer layer(bands);
+  const QImage like(kSize, QImage::Format_RGB32);
+  layer.Update(like, kSize, document, window, options);
+  QImage laid(kSize, QImage::Format_ARGB32_Premultiplied);
+  laid.fill(Qt::transparent);
+  QPainter painter(&laid);
+  layer.LayOver(painter);
+  painter.end();
+  return laid;
+}
+
+// Drawn in bands on several threads at once, the labels leave the very pixels of one pass:
+// dimensions, position marks and texts across the bands' edges, leaders cut round their
+// labels, framed and ringed labels, tables, a missing picture and the title block; and
+// every label is recorded where it was.
+TEST(AnnotationLayerTest, LabelsDrawnInBandsAtOnceLeaveThePixelsOfOnePass) {
+  const auto document = AnnotatedLayout(20, 50);
+  auto picture = std::make_unique<CAnnotationLabel>(CAnnotation::kImage);
+  picture->SetOwnerDocument();
+  picture->SetText("C:\\nowhere\\plan.bmp");
+  picture->SetOffset(1200, 900);
+  document->Annotations().Append(std::move(picture));
+  for (CRun* run : document->GetRuns()) {
+    auto ringed = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
+    ringed->SetOwnerElement(run->GetChainOrder().at(20));
+    ringed->SetText("Ringed\nnote");
+    ringed->SetFlags(ringed->GetFlags() | 0x004u);
+    ringed->SetOffset(400, -300);
+    document->Annotations().Append(std::move(ringed));
+  }
+  const struct {
+    const char* name;
+    std::array<int, 3> angles;
+    double zoom;
+    bool currentRunOnly;
+  } rows[] = {
+      {"all of it in the view", {330, 315, 0}, 0.9, false},
+      {"turned and zoomed in, labels past the edges", {30, 20, 0}, 2.5, false},
+      {"zoomed out, labels packed in few rows", {10, 35, 0}, 0.3, false},
+      {"one run shown, its table and information", {0, 0, 0}, 0.9, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    document->SetViewAngles(row.angles[0], row.angles[1], row.angles[2]);
+    document->SetCurrentRunOnly(row.currentRunOnly);
+    CViewWindow window;
+    window.ZoomAll(*GetSceneExtent(*document), row.zoom, {kSize.width(), kSize.height()});
+    CSceneDrawOptions options = SceneOptionsFromSettings(CAppSettings(), false);
+    options.layers.fill(true);
+    CAnnotationPlaces onePass;
+    options.annotationPlaces = &onePass;
+    const QImage whole = LayerInBands(1, *document, window, options);
+    ASSERT_GT(onePass.Count(), 10u);
+    for (const int bands : {3, 8}) {
+      CAnnotationPlaces banded;
+      options.annotationPlaces = &banded;
+      EXPECT_TRUE(LayerInBands(bands, *document, window, options) == whole) << bands;
+      EXPECT_EQ(banded.Count(), onePass.Count());
+    }
+  }
+}
+
+}  // namespace
