@@ -1,12 +1,15 @@
 #include "view/annotation_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "geometry/3d_projection.h"
 #include "geometry/box.h"
+#include "geometry/parallel_chunks.h"
 #include "model/annotation/annotation_label.h"
 #include "model/annotation/annotation_list.h"
 #include "model/element/dev.h"
@@ -70,11 +73,40 @@ bool ShownInSingleRun(const CAnnotation& a, const CDorneDoc& document) {
 }
 
 // The tables of bills of materials read the runs' bills, and pictures read their files:
-// measured once and kept for the bands, which measure the other labels again, each those
-// that reach it.
-bool MeasuredAgainInBands(int kind) {
+// those are measured on the pass's thread, once, and their boxes kept for the bands. Other
+// labels read their annotations and the elements' places only: they are measured on
+// several threads at once, and again by each band they reach.
+bool MeasuredOnAnyThread(int kind) {
   return kind != CAnnotation::kBom && kind != CAnnotation::kImage;
 }
+
+// Of a pass on the screen: where the label was drawn.
+void RecordPlace(CAnnotation& a, const CRect& screen, const CRect& logical,
+                 CAnnotationPlaces& places) {
+  places.Record(a, screen, logical);
+  // The flags word is stored with the design as it always was: it keeps the drawn bit
+  // of the last screen pass, which no longer says where any view shows the label.
+  a.SetFlags(a.GetFlags() | CAnnotation::kFlagDrawn);
+}
+
+// The target of a context that only measures labels.
+class CMeasuringDevice : public CDrawDevice {
+ public:
+  void Line(const CDrawContext&, CPoint, CPoint) override {}
+  void Polyline(const CDrawContext&, std::span<const CPoint>) override {}
+  void Polygon(const CDrawContext&, std::span<const CPoint>) override {}
+  void Rectangle(const CDrawContext&, const CRect&) override {}
+  void Ellipse(const CDrawContext&, const CRect&) override {}
+  void Text(const CDrawContext&, std::string_view, const CRect&, unsigned) override {}
+  void ExcludeClip(const CDrawContext&, const CRect&) override {}
+  void ClipChanged(const CDrawContext&) override {}
+  void SetLayer(std::string_view, int) override {}
+  void ScreenLine(const CDrawContext&, CPoint, CPoint) override {}
+  void ScreenPolygon(const CDrawContext&, std::span<const CPoint>) override {}
+  void Pixel(const CDrawContext&, CPoint, CColor) override {}
+  void TextOut(const CDrawContext&, CPoint, std::string_view) override {}
+  void Bitmap(const CDrawContext&, const CRect&, const CBitmapDesc&) override {}
+};
 
 // Where a label goes: device pixels.
 struct CPlacement {
@@ -123,30 +155,29 @@ class CAnnotationPainter {
     DrawMeasured(a, place, *box);
   }
 
-  // Of a pass drawn in bands: the label measured and recorded as Draw would, and the rows
-  // it may mark; none when Draw would draw nothing. Its box is kept when a band could not
+  // Of a pass drawn in bands: the label measured and placed as Draw would, with what the
+  // pass records of it and the rows it may mark. Its box is kept when the bands may not
   // measure it again (kept then given).
-  std::optional<CPlacedLabel> PlaceForBands(CAnnotation& a, CAnnotationPlaces* places,
-                                            std::vector<CLabelBox>& kept) {
+  void PlaceForBands(CPlacedLabel& label, bool onScreen, std::vector<CLabelBox>* kept) {
+    CAnnotation& a = *label.annotation;
     CPlacement place;
     std::optional<CLabelBox> box = Measure(a, place);
-    if (!box) return std::nullopt;
-    if (places != nullptr && !RecordReaching(a, place, box->rect, *places)) return std::nullopt;
-    CPlacedLabel placed;
-    placed.annotation = &a;
-    placed.rect = box->rect;
+    if (!box) return;
+    label.measured = true;
+    label.rect = box->rect;
+    if (onScreen) label.logical = LogicalPlace(a, box->rect, place);
+    label.drawn = !onScreen || Drawn(a, place, box->rect);
     if (a.GetKind() != CAnnotation::kTitleBlock) {
       const CRect reach = Reach(place, box->rect);
-      placed.top = reach.top;
-      placed.bottom = reach.bottom;
-      placed.boxTop = box->rect.top - Slack();
-      placed.boxBottom = box->rect.bottom + Slack();
+      label.top = reach.top;
+      label.bottom = reach.bottom;
+      label.boxTop = box->rect.top - Slack();
+      label.boxBottom = box->rect.bottom + Slack();
     }
-    if (!MeasuredAgainInBands(a.GetKind())) {
-      placed.kept = static_cast<std::int32_t>(kept.size());
-      kept.push_back(std::move(*box));
+    if (kept != nullptr && label.drawn) {
+      label.kept = static_cast<std::int32_t>(kept->size());
+      kept->push_back(std::move(*box));
     }
-    return placed;
   }
 
   // The parts of a label placed for the bands that may mark rows from top to bottom
@@ -299,7 +330,11 @@ class CAnnotationPainter {
   // it would be. The title block's logo stands above its box.
   bool RecordReaching(CAnnotation& a, const CPlacement& place, const CRect& rect,
                       CAnnotationPlaces& places) {
-    Record(a, rect, place, places);
+    RecordPlace(a, rect, LogicalPlace(a, rect, place), places);
+    return Drawn(a, place, rect);
+  }
+
+  bool Drawn(const CAnnotation& a, const CPlacement& place, const CRect& rect) const {
     return m_options.dxf || a.GetKind() == CAnnotation::kTitleBlock || Reaches(place, rect);
   }
 
@@ -348,7 +383,9 @@ class CAnnotationPainter {
     }
   }
 
-  void Record(CAnnotation& a, const CRect& r, const CPlacement& place, CAnnotationPlaces& places) {
+  // Where a pass on the screen records the label in the scene's units: its rectangle, grown
+  // to take a dimension's line in.
+  CRect LogicalPlace(const CAnnotation& a, const CRect& r, const CPlacement& place) const {
     CRect grown = r;
     if (place.dimension &&
         (a.GetKind() == CAnnotation::kBranch || a.GetKind() == CAnnotation::kDistance)) {
@@ -361,10 +398,7 @@ class CAnnotationPainter {
     }
     const CPoint a0 = m_logical.ToLogical({grown.left, grown.top});
     const CPoint a1 = m_logical.ToLogical({grown.right, grown.bottom});
-    places.Record(a, r, {a0.x, a0.y, a1.x, a1.y});
-    // The flags word is stored with the design as it always was: it keeps the drawn bit
-    // of the last screen pass, which no longer says where any view shows the label.
-    a.SetFlags(a.GetFlags() | CAnnotation::kFlagDrawn);
+    return {a0.x, a0.y, a1.x, a1.y};
   }
 
   CDrawContext& m_dc;
@@ -438,17 +472,74 @@ void DrawAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
   WalkLayers(painter, document, options, [&](CAnnotation& a) { painter.Draw(a, places); });
 }
 
+namespace {
+
+// Fewer labels than this are measured on one thread: the threads would not pay.
+constexpr std::size_t kMinLabelsPerThread = 512;
+
+// The labels of one kind in the pass's order, each with the style of its kind or its own.
+void PlaceKind(CAnnotationPainter& painter, int kind, std::span<CPlacedLabel> labels, bool onScreen,
+               std::vector<CLabelBox>* kept) {
+  painter.SelectKind(kind, nullptr);
+  for (CPlacedLabel& label : labels) {
+    if (StyledByLabel(kind)) painter.SelectKind(kind, label.annotation);
+    painter.PlaceForBands(label, onScreen, kept);
+  }
+}
+
+}  // namespace
+
 void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
-                           const CSceneDrawOptions& options, CPlacedLabels& placed) {
-  placed.labels.clear();
+                           const CSceneDrawOptions& options, CPlacedLabels& placed,
+                           const CMeasurerMaker& measurers) {
+  std::vector<CPlacedLabel>& labels = placed.labels;
+  labels.clear();
   placed.kept.clear();
   CAnnotationPlaces* places = options.annotationPlaces;
   BeginPlaces(document.Annotations(), places);
+  // The pass's order, and where each kind's labels begin in it.
+  std::array<std::size_t, CAnnotation::kKindCount + 1> starts{};
+  const CAnnotationList& list = document.Annotations();
+  for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
+    starts[static_cast<std::size_t>(kind)] = labels.size();
+    if (!options.layers[static_cast<std::size_t>(kind)]) continue;
+    for (std::size_t i = list.Size(); i-- > 0;) {
+      CAnnotation* a = list.At(i);
+      if (a->GetKind() != kind || !AnnotationShown(*a, document)) continue;
+      labels.emplace_back();
+      labels.back().annotation = a;
+    }
+  }
+  starts.back() = labels.size();
+  const CDrawMapping logical = dc.Mapping();  // the painter sets the context's to pixels
   CAnnotationPainter painter(dc, document, options);
   if (places != nullptr) painter.KeepTextsIn(places->Texts());
-  WalkLayers(painter, document, options, [&](CAnnotation& a) {
-    if (auto label = painter.PlaceForBands(a, places, placed.kept)) placed.labels.push_back(*label);
-  });
+  const bool onScreen = places != nullptr;
+  for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
+    if (!options.layers[static_cast<std::size_t>(kind)]) continue;
+    const auto k = static_cast<std::size_t>(kind);
+    const std::span<CPlacedLabel> ofKind(labels.data() + starts[k], starts[k + 1] - starts[k]);
+    const std::size_t threads =
+        measurers ? CParallelChunks::ChunkCount(ofKind.size(), kMinLabelsPerThread) : 1;
+    if (!MeasuredOnAnyThread(kind) || threads == 1) {
+      PlaceKind(painter, kind, ofKind, onScreen,
+                MeasuredOnAnyThread(kind) ? nullptr : &placed.kept);
+      continue;
+    }
+    // Each thread measures with a context of its own, as the pass's would.
+    CParallelChunks::Run(
+        ofKind.size(), threads, [&](std::size_t, std::size_t from, std::size_t to) {
+          CMeasuringDevice device;
+          const std::unique_ptr<CFontMeasurer> measurer = measurers();
+          CDrawContext own(device, *measurer, dc.DeviceSize());
+          own.Mapping() = logical;
+          CAnnotationPainter piece(own, document, options);
+          PlaceKind(piece, kind, ofKind.subspan(from, to - from), onScreen, nullptr);
+        });
+  }
+  if (places == nullptr) return;
+  for (CPlacedLabel& label : labels)
+    if (label.measured) RecordPlace(*label.annotation, label.rect, label.logical, *places);
 }
 
 void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
@@ -462,7 +553,7 @@ void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
     painter.SelectKind(kind, nullptr);
     for (; next < labels.size() && labels[next].annotation->GetKind() == kind; ++next) {
       const CPlacedLabel& label = labels[next];
-      if (label.bottom < top || label.top >= bottom) continue;
+      if (!label.drawn || label.bottom < top || label.top >= bottom) continue;
       if (StyledByLabel(kind)) painter.SelectKind(kind, label.annotation);
       painter.DrawPlaced(label, placed.kept, top, bottom);
     }

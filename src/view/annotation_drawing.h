@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +12,7 @@
 class CAnnotation;
 class CDorneDoc;
 class CDrawContext;
+class CFontMeasurer;
 struct CSceneDrawOptions;
 
 // Whether the annotation belongs to what the document shows: in single-run display only
@@ -34,7 +37,10 @@ struct CPlacedLabel {
   static constexpr std::int32_t kLastRow = INT32_MAX;
 
   CAnnotation* annotation = nullptr;
-  CRect rect;  // of its box
+  bool measured = false;  // and placed: recorded by a pass on the screen
+  bool drawn = false;     // leaving a mark on the device
+  CRect rect;             // of its box
+  CRect logical;          // where a pass on the screen records it in the scene's units
   // The rows it may mark, both included: with its lines, and its box with what it holds.
   std::int32_t top = kFirstRow;
   std::int32_t bottom = kLastRow;
@@ -43,13 +49,18 @@ struct CPlacedLabel {
   std::int32_t kept = -1;  // its box among the kept ones, when the bands do not measure it
 };
 struct CPlacedLabels {
-  std::vector<CPlacedLabel> labels;  // those to draw, in order
+  std::vector<CPlacedLabel> labels;  // of every annotation the pass measures, in its order
   std::vector<CLabelBox> kept;
 };
+// A measurer of fonts for each thread that measures labels at once.
+using CMeasurerMaker = std::function<std::unique_ptr<CFontMeasurer>()>;
 // Those of the pass in placed, emptied first (the room it had is kept: a view places its
 // labels again at every turn).
+// With measurers, the labels of the kinds that read their annotations and elements alone are
+// measured on several threads at once, each thread's context a copy of the pass's.
 void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
-                           const CSceneDrawOptions& options, CPlacedLabels& placed);
+                           const CSceneDrawOptions& options, CPlacedLabels& placed,
+                           const CMeasurerMaker& measurers = {});
 // The band's part (rows from top to bottom, excluded): the context is that of the pass,
 // its device clipped to the band. Reads the document only, as bands do at once.
 void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "geometry/parallel_chunks.h"
-#include "view/annotation_drawing.h"
-
 #include "model/annotation/annotation_list.h"
 #include "model/document/dorne_doc.h"
+#include "view/annotation_drawing.h"
 #include "view/annotation_places.h"
 #include "view/draw_context.h"
 #include "view/ui/covered_area.h"
@@ -33,7 +32,7 @@ std::vector<int> LabelBandTops(const CPlacedLabels& placed, int rows, int bands)
   std::vector<int> perRow(static_cast<std::size_t>(rows), 0);
   int labels = 0;
   for (const CPlacedLabel& label : placed.labels) {
-    if (label.top >= rows) continue;
+    if (!label.drawn || label.top >= rows) continue;
     ++perRow[static_cast<std::size_t>(std::max(label.top, 0))];
     ++labels;
   }
@@ -103,7 +102,8 @@ void CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
     CQtFontMeasurer measurer;
     CDrawContext dc(device, measurer, deviceSize);
     window.ApplyTo(dc.Mapping(), deviceSize);
-    PlaceAnnotationLayers(dc, document, options, placed);
+    PlaceAnnotationLayers(dc, document, options, placed,
+                          [] { return std::make_unique<CQtFontMeasurer>(); });
   }
   const int bands =
       m_bands > 0

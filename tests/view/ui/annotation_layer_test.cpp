@@ -21,6 +21,10 @@
 #include "view/annotation_places.h"
 #include "view/annotation_update.h"
 #include "view/display_layers.h"
+#include "view/annotation_drawing.h"
+#include "view/draw_context.h"
+#include "view/ui/qt_draw_device.h"
+#include "view/ui/qt_font_measurer.h"
 #include "view/ui/scene_paint_cache.h"
 #include "view/ui/view_export.h"
 #include "view/view_window.h"
@@ -230,12 +234,38 @@ QImage LayerInBands(int bands, const CDorneDoc& document, const CViewWindow& win
   return laid;
 }
 
-// Drawn in bands on several threads at once, the labels leave the very pixels of one pass:
-// dimensions, position marks and texts across the bands' edges, leaders cut round their
-// labels, framed and ringed labels, tables, a missing picture and the title block; and
-// every label is recorded where it was.
+// The labels drawn by one pass on one thread, on a transparent picture.
+QImage OnePass(const CDorneDoc& document, const CViewWindow& window,
+               const CSceneDrawOptions& options) {
+  QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  CQtDrawDevice device(painter);
+  CQtFontMeasurer measurer;
+  const CSize size{kSize.width(), kSize.height()};
+  CDrawContext dc(device, measurer, size);
+  window.ApplyTo(dc.Mapping(), size);
+  DrawAnnotationLayers(dc, document, options);
+  return image;
+}
+
+bool SamePlaces(const CDorneDoc& document, const CAnnotationPlaces& a, const CAnnotationPlaces& b) {
+  for (std::size_t i = 0; i < document.Annotations().Size(); ++i) {
+    const CAnnotation& annotation = *document.Annotations().At(i);
+    const CAnnotationPlaces::CPlace* p = a.Find(annotation);
+    const CAnnotationPlaces::CPlace* q = b.Find(annotation);
+    if ((p == nullptr) != (q == nullptr)) return false;
+    if (p != nullptr && (!(p->screen == q->screen) || !(p->logical == q->logical))) return false;
+  }
+  return a.Count() == b.Count();
+}
+
+// Measured on several threads and drawn in bands at once, the labels leave the very pixels
+// of one pass on one thread: dimensions, position marks and texts across the bands' edges,
+// leaders cut round their labels, framed and ringed labels, tables, a missing picture and
+// the title block; and every label is recorded where that pass records it.
 TEST(AnnotationLayerTest, LabelsDrawnInBandsAtOnceLeaveThePixelsOfOnePass) {
-  const auto document = AnnotatedLayout(20, 50);
+  const auto document = AnnotatedLayout(30, 60);
   auto picture = std::make_unique<CAnnotationLabel>(CAnnotation::kImage);
   picture->SetOwnerDocument();
   picture->SetText("C:\\nowhere\\plan.bmp");
@@ -270,13 +300,13 @@ TEST(AnnotationLayerTest, LabelsDrawnInBandsAtOnceLeaveThePixelsOfOnePass) {
     options.layers.fill(true);
     CAnnotationPlaces onePass;
     options.annotationPlaces = &onePass;
-    const QImage whole = LayerInBands(1, *document, window, options);
+    const QImage whole = OnePass(*document, window, options);
     ASSERT_GT(onePass.Count(), 10u);
-    for (const int bands : {3, 8}) {
+    for (const int bands : {1, 3, 8}) {
       CAnnotationPlaces banded;
       options.annotationPlaces = &banded;
       EXPECT_TRUE(LayerInBands(bands, *document, window, options) == whole) << bands;
-      EXPECT_EQ(banded.Count(), onePass.Count());
+      EXPECT_TRUE(SamePlaces(*document, onePass, banded)) << bands;
     }
   }
 }
