@@ -20,7 +20,7 @@
 namespace {
 
 // Fewer labels than this a band are drawn by fewer bands: the threads would not pay.
-constexpr std::size_t kMinLabelsPerBand = 250;
+constexpr std::size_t kMinLabelsPerBand = 500;
 
 // The first row of each band and, last, the row count: bands of about as many labels each,
 // counted by their top rows, as the labels gather where the layout is. Those above the
