@@ -14,6 +14,7 @@
 #include "view/annotation_places.h"
 #include "view/draw_context.h"
 #include "view/ui/covered_area.h"
+#include "view/ui/even_bands.h"
 #include "view/ui/qt_draw_device.h"
 #include "view/ui/qt_font_measurer.h"
 
@@ -23,29 +24,16 @@ namespace {
 constexpr std::size_t kMinLabelsPerBand = 500;
 
 // The first row of each band and, last, the row count: bands of about as many labels each,
-// counted by their top rows, as the labels gather where the layout is. Those above the
-// picture count on its first row, those below it on none. One band has every row: it
-// draws the labels that reach any.
+// counted by their top rows. Those above the picture count on its first row, those below
+// it on none. One band has every row: it draws the labels that reach any.
 std::vector<int> LabelBandTops(const CPlacedLabels& placed, int rows, int bands) {
   const std::vector<int> one{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
   if (bands <= 1 || rows <= 1) return one;
   std::vector<int> perRow(static_cast<std::size_t>(rows), 0);
-  int labels = 0;
   for (const CPlacedLabel& label : placed.labels) {
-    if (!label.drawn || label.top >= rows) continue;
-    ++perRow[static_cast<std::size_t>(std::max(label.top, 0))];
-    ++labels;
+    if (label.drawn && label.top < rows) ++perRow[static_cast<std::size_t>(std::max(label.top, 0))];
   }
-  if (labels == 0) return one;
-  std::vector<int> tops{0};
-  int seen = 0;
-  for (int row = 0; row < rows && static_cast<int>(tops.size()) < bands; ++row) {
-    seen += perRow[static_cast<std::size_t>(row)];
-    if (std::int64_t{seen} * bands >= std::int64_t{labels} * static_cast<int>(tops.size()))
-      tops.push_back(row + 1);
-  }
-  tops.push_back(rows);
-  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+  const std::vector<int> tops = EvenBandTops(perRow, bands);
   return tops.size() == 2 ? one : tops;
 }
 

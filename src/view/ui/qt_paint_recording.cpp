@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "geometry/parallel_chunks.h"
+#include "view/ui/even_bands.h"
 #include "view/ui/polygon_stamps.h"
 
 namespace {
@@ -435,35 +436,21 @@ std::vector<int> CQtPaintRecording::BandTops(std::span<const CQtPaintRecording* 
   // The index counts them by strips, near enough. Strips below the picture are left out:
   // no band plays their figures, and counted on its last row they left the whole
   // picture to one band, on one thread, when a turned view showed a scene's edge.
-  std::vector<int> perRow(static_cast<std::size_t>(rows) + 1, 0);
-  int figures = 0;
+  std::vector<int> perRow(static_cast<std::size_t>(rows), 0);
   for (const CQtPaintRecording* part : parts) {
     const std::size_t strips =
         std::min(part->m_strips.size(), static_cast<std::size_t>((rows - 1) / kStripRows + 1));
     for (std::size_t strip = 0; strip < strips; ++strip) {
       const int row = static_cast<int>(strip) * kStripRows;
-      const int count = static_cast<int>(part->m_strips[strip].size());
-      perRow[static_cast<std::size_t>(row)] += count;
-      figures += count;
+      perRow[static_cast<std::size_t>(row)] += static_cast<int>(part->m_strips[strip].size());
     }
     for (const int op : part->m_everywhere) {
       const QRect& reach = part->m_ops[static_cast<std::size_t>(op)].reach;
       const int row = reach.isNull() ? 0 : std::clamp(reach.center().y(), 0, rows - 1);
       ++perRow[static_cast<std::size_t>(row)];
-      ++figures;
     }
   }
-  if (figures == 0) return {0, rows};
-  std::vector<int> tops{0};
-  int seen = 0;
-  for (int row = 0; row < rows && static_cast<int>(tops.size()) < bands; ++row) {
-    seen += perRow[static_cast<std::size_t>(row)];
-    if (std::int64_t{seen} * bands >= std::int64_t{figures} * static_cast<int>(tops.size()))
-      tops.push_back(row + 1);
-  }
-  tops.push_back(rows);
-  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
-  return tops;
+  return EvenBandTops(perRow, bands);
 }
 
 void CQtPaintRecording::PlayInBands(QImage& image, std::span<const CQtPaintRecording* const> parts,
