@@ -6,6 +6,7 @@
 #include "geometry/display_list_resort_plan.h"
 #include "geometry/parallel_chunks.h"
 #include "geometry/parallel_key_sort.h"
+#include "geometry/unique_step_sort.h"
 
 #include <algorithm>
 #include <atomic>
@@ -49,8 +50,8 @@ std::vector<std::size_t> LinkedChunkStarts(std::size_t count, std::size_t chunks
 
 // The earlier steps whose nodes that step's insertion compares with, as FindCandidates
 // finds them among the listed nodes, in step order.
-void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step,
-                                               std::vector<std::uint32_t>& met) const {
+void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
+                                               std::vector<std::uint32_t>& spare) const {
   met.clear();
   const std::uint32_t box = BoxOfStep(step);
   if (StepFlags(step) & CDepthOrderRules::kSecondNode) met.push_back(m_firstNodes[box]->step);
@@ -76,8 +77,7 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step,
       if (m_bounds[BoxOfStep(j)].finite()) consider(j);
     }
   }
-  std::sort(met.begin(), met.end());
-  met.erase(std::unique(met.begin(), met.end()), met.end());
+  SortUniqueSteps(met, spare);
 }
 
 std::size_t CDisplayList::CResortPlan::MinComparedStepsPerThread() const {
@@ -119,6 +119,7 @@ std::unique_ptr<CDepthOrderRules::CConcurrentComparer> CDisplayList::CResortPlan
 void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from, std::size_t to,
                                              CDepthOrderRules::CConcurrentComparer& comparer) {
   std::vector<std::uint32_t> met;
+  std::vector<std::uint32_t> spare;  // for sorting met
   // Lists of this thread's own, handed over at the end: those of neighbouring chunks
   // share cache lines, which every answer written would pass to and fro.
   std::vector<StepAnswer> answers;
@@ -129,7 +130,7 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
     // step's node is not read, the box taken from the plan's own table.
     if (i + 2 * kFetchAhead < to) m_boxes[BoxOfStep(i + 2 * kFetchAhead)]->Prefetch();
     if (i + kFetchAhead < to) __builtin_prefetch(m_boxes[BoxOfStep(i + kFetchAhead)]->GetOwner());
-    FindEarlierMet(i, met);
+    FindEarlierMet(i, met, spare);
     const CBox& box = *m_boxes[BoxOfStep(i)];
     const std::uint32_t word = WordAt(BoxOfStep(i), i);
     const auto step = static_cast<std::uint32_t>(i);

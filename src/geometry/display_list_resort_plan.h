@@ -134,7 +134,10 @@ class CDisplayList::CResortPlan {
     return m_stepsAreBoxes ? static_cast<std::uint32_t>(i) : m_boxOfStep[i];
   }
   std::uint32_t StepFlags(std::size_t i) const { return m_stepsAreBoxes ? 0 : m_stepFlags[i]; }
-  void FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met) const;
+  // The earlier steps that step's insertion compares with, in step order, each once (spare:
+  // room of the caller's that sorting them takes).
+  void FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
+                      std::vector<std::uint32_t>& spare) const;
   // How many chunks the steps are compared in.
   std::size_t AnswerChunks() const;
   // Of CompareAhead: the answer lists made ready for that many chunks of steps.
