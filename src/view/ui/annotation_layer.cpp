@@ -83,6 +83,27 @@ void CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
   m_layer.setDotsPerMeterY(image.dotsPerMeterY());
   m_layer.fill(Qt::transparent);
   const CSize deviceSize{size.width(), size.height()};
+  // A layout of fewer annotations than two bands take has its labels drawn in one pass,
+  // each measured once.
+  const int bands = m_bands > 0 ? m_bands
+                                : static_cast<int>(CParallelChunks::ChunkCount(
+                                      document.Annotations().Size(), kMinLabelsPerBand));
+  if (bands == 1) {
+    QPainter painter(&m_layer);
+    CQtDrawDevice device(painter);
+    CQtFontMeasurer measurer;
+    CDrawContext dc(device, measurer, deviceSize);
+    window.ApplyTo(dc.Mapping(), deviceSize);
+    DrawSceneAnnotations(dc, document, options);
+  } else {
+    DrawInBands(size, document, window, options, bands);
+  }
+  m_used = CoveredArea(m_layer);
+}
+
+void CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
+                                   const CSceneDrawOptions& options, int bands) {
+  const CSize deviceSize{size.width(), size.height()};
   CPlacedLabels& placed = m_placed;
   {
     QPainter painter(&m_layer);
@@ -93,10 +114,6 @@ void CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
     PlaceAnnotationLayers(dc, document, options, placed,
                           [] { return std::make_unique<CQtFontMeasurer>(); });
   }
-  const int bands =
-      m_bands > 0
-          ? m_bands
-          : static_cast<int>(CParallelChunks::ChunkCount(placed.labels.size(), kMinLabelsPerBand));
   const std::vector<int> tops = LabelBandTops(placed, size.height(), bands);
   const std::size_t count = tops.size() - 1;
   uchar* bits = m_layer.bits();
@@ -120,5 +137,4 @@ void CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
     window.ApplyTo(dc.Mapping(), deviceSize);
     DrawPlacedAnnotations(dc, document, options, placed, top, bottom);
   });
-  m_used = CoveredArea(m_layer);
 }

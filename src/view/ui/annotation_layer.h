@@ -67,6 +67,10 @@ class CAnnotationLayer {
  private:
   void Draw(const QImage& image, QSize size, const CDorneDoc& document, const CViewWindow& window,
             const CSceneDrawOptions& options);
+  // Of Draw, the layer cleared: the labels measured once on several threads, then drawn in
+  // that many horizontal bands of it at once.
+  void DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
+                   const CSceneDrawOptions& options, int bands);
 
   int m_bands = 0;
   CPlacedLabels m_placed;  // by the last drawing, kept for the room it takes
