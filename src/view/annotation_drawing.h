@@ -54,10 +54,10 @@ struct CPlacedLabels {
 };
 // A measurer of fonts for each thread that measures labels at once.
 using CMeasurerMaker = std::function<std::unique_ptr<CFontMeasurer>()>;
-// Those of the pass in placed, emptied first (the room it had is kept: a view places its
-// labels again at every turn).
-// With measurers, the labels of the kinds that read their annotations and elements alone are
-// measured on several threads at once, each thread's context a copy of the pass's.
+// The labels of the pass, into placed (emptied first, keeping its room: a view places its
+// labels again at every turn). With measurers, the kinds that read only their annotations
+// and the elements' places are measured on several threads at once, each thread with a
+// context like the pass's.
 void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, CPlacedLabels& placed,
                            const CMeasurerMaker& measurers = {});
