@@ -442,22 +442,29 @@ bool StyledByLabel(int kind) {
   return kind == CAnnotation::kText || kind == CAnnotation::kDistance;
 }
 
+// The annotations of the kind shown, from the last of the list to the first.
+template <class Visit>
+void ForEachShownOfKind(const CDorneDoc& document, int kind, Visit visit) {
+  const CAnnotationList& list = document.Annotations();
+  for (std::size_t i = list.Size(); i-- > 0;) {
+    CAnnotation* a = list.At(i);
+    if (a->GetKind() == kind && AnnotationShown(*a, document)) visit(*a);
+  }
+}
+
 // The layered pass's order: kind by kind, each kind whose layer is on with its style, the
 // annotations shown from the last of the list to the first, a text or distance with a
 // style of its own.
 template <class Visit>
 void WalkLayers(CAnnotationPainter& painter, const CDorneDoc& document,
                 const CSceneDrawOptions& options, Visit visit) {
-  const CAnnotationList& list = document.Annotations();
   for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
     if (!options.layers[static_cast<std::size_t>(kind)]) continue;
     painter.SelectKind(kind, nullptr);
-    for (std::size_t i = list.Size(); i-- > 0;) {
-      CAnnotation* a = list.At(i);
-      if (a->GetKind() != kind || !AnnotationShown(*a, document)) continue;
-      if (StyledByLabel(kind)) painter.SelectKind(kind, a);
-      visit(*a);
-    }
+    ForEachShownOfKind(document, kind, [&](CAnnotation& a) {
+      if (StyledByLabel(kind)) painter.SelectKind(kind, &a);
+      visit(a);
+    });
   }
 }
 
@@ -499,16 +506,13 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
   BeginPlaces(document.Annotations(), places);
   // The pass's order, and where each kind's labels begin in it.
   std::array<std::size_t, CAnnotation::kKindCount + 1> starts{};
-  const CAnnotationList& list = document.Annotations();
   for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
     starts[static_cast<std::size_t>(kind)] = labels.size();
     if (!options.layers[static_cast<std::size_t>(kind)]) continue;
-    for (std::size_t i = list.Size(); i-- > 0;) {
-      CAnnotation* a = list.At(i);
-      if (a->GetKind() != kind || !AnnotationShown(*a, document)) continue;
+    ForEachShownOfKind(document, kind, [&](CAnnotation& a) {
       labels.emplace_back();
-      labels.back().annotation = a;
-    }
+      labels.back().annotation = &a;
+    });
   }
   starts.back() = labels.size();
   const CDrawMapping logical = dc.Mapping();  // the painter sets the context's to pixels
