@@ -3,38 +3,50 @@
 // (the QD sample's, read again and again) and over the benchmark layout of 25, 100 and 400
 // runs of 200 straights, each placed where its body stands and labelled with its branch
 // (80,000 labels at 400 runs). Argument 2: 0, the whole frame (the sort and the picture);
-// 1, the picture alone. Runs on the offscreen platform unless QT_QPA_PLATFORM says
-// otherwise.
+// 1, the picture alone. The frames of a turn of the mouse come from the window's own
+// mouse events and paint, the labels included. Runs on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
 //   build/bench/view/layout_window_bench --benchmark_min_time=2
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWindow>
 
 #include <memory>
 
 #include "geometry/box.h"
+#include "geometry/display_list.h"
+#include "view/draw_context.h"
 #include "layout_scene.h"
 #include "model/element/dev.h"
 #include "model/run/run.h"
 #include "saved_sample_layout.h"
 #include "view/ui/child_frame.h"
 #include "view/ui/dorne_view.h"
+#include "view/view_tools.h"
 
 namespace {
+
+constexpr int kCmdOrbit = 33024;
+
+// The window over the document, shown and fitted to the layout.
+void ShowFitted(CChildFrame& frame) {
+  frame.resize(1280, 800);
+  frame.show();
+  for (int i = 0; i < 1000 && !(frame.windowHandle() && frame.windowHandle()->isExposed()); ++i)
+    QCoreApplication::processEvents();
+  frame.View()->ZoomAll();
+  frame.View()->repaint();
+}
 
 // The frames of the window over the document, turned to and fro by a degree.
 void SettledFrames(benchmark::State& state, CDorneDoc& document) {
   const bool pictureOnly = state.range(1) != 0;
   CChildFrame frame(document, CDorneView::CContext());
-  frame.resize(1280, 800);
-  frame.show();
-  for (int i = 0; i < 1000 && !(frame.windowHandle() && frame.windowHandle()->isExposed()); ++i)
-    QCoreApplication::processEvents();
+  ShowFitted(frame);
   CDorneView& view = *frame.View();
-  view.ZoomAll();
-  view.repaint();
   int turn = 0;
   for (auto _ : state) {
     turn = 1 - turn;
@@ -44,6 +56,66 @@ void SettledFrames(benchmark::State& state, CDorneDoc& document) {
     view.repaint();
   }
   state.counters["labels"] = static_cast<double>(document.Annotations().Size());
+}
+
+// Presses the left button on the middle of a box, from halfway down the display list on,
+// until the turn tool finds an element there to turn about; where it pressed.
+QPointF PressOnAnElement(CDorneDoc& document, CDorneView& view) {
+  const CDisplayList& list = document.Projection().GetDisplayList();
+  const CDisplayNode* node = list.Head();
+  for (std::size_t i = 0; i < list.Size() / 2; ++i) node = node->next;
+  CDrawMapping mapping;
+  view.ViewWindow().ApplyTo(mapping, view.ClientSize());
+  for (; node != nullptr; node = node->next) {
+    const auto& corners = node->box->GetWindowCorners();
+    const CPoint device =
+        mapping.ToDevice({(corners[0].x + corners[6].x) / 2, (corners[0].y + corners[6].y) / 2});
+    const QPointF at(device.x, device.y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &press);
+    if (view.Tools().OrbitActive()) return at;
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &release);
+  }
+  return {};
+}
+
+// The frames of a turn with the mouse: the pointer moved a pixel to and fro with the left
+// button down in the turn tool, then the window repainted.
+void TurnFrames(benchmark::State& state, CDorneDoc& document) {
+  CChildFrame frame(document, CDorneView::CContext());
+  ShowFitted(frame);
+  CDorneView& view = *frame.View();
+  frame.OnCommand(kCmdOrbit);
+  const QPointF at = PressOnAnElement(document, view);
+  int step = 0;
+  for (auto _ : state) {
+    step = 1 - step;
+    const QPointF to = at + QPointF(step, step);
+    QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    view.repaint();
+  }
+  if (!view.ShowsLightPicture()) state.SkipWithError("the view did not turn");
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&view, &release);
+  state.counters["labels"] = static_cast<double>(document.Annotations().Size());
+}
+
+std::unique_ptr<CDorneDoc> LayoutOfManyLabels(int runs) {
+  auto document = BuildLayoutScene(runs, 200);
+  // The labels stand at the elements' places, which the benchmark layout leaves unset.
+  for (CRun* run : document->GetRuns()) {
+    for (CDev* element : run->GetDevices()) {
+      if (const CBox* body = element->GetBox(CDev::kBodySlot))
+        element->SetPosition(body->GetOrigin());
+    }
+  }
+  return document;
 }
 
 void BM_SettledFrameInTheWindow(benchmark::State& state) {
@@ -59,18 +131,24 @@ BENCHMARK(BM_SettledFrameInTheWindow)
     ->MeasureProcessCPUTime();
 
 void BM_SettledFrameOfManyLabels(benchmark::State& state) {
-  auto document = BuildLayoutScene(static_cast<int>(state.range(0)), 200);
-  // The labels stand at the elements' places, which the benchmark layout leaves unset.
-  for (CRun* run : document->GetRuns()) {
-    for (CDev* element : run->GetDevices()) {
-      if (const CBox* body = element->GetBox(CDev::kBodySlot))
-        element->SetPosition(body->GetOrigin());
-    }
-  }
-  SettledFrames(state, *document);
+  SettledFrames(state, *LayoutOfManyLabels(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_SettledFrameOfManyLabels)
     ->ArgNames({"runs", "picture"})
+    ->ArgsProduct({{25, 100, 400}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// Argument 2: 0, the real sample layout; 1, the layout of many labels.
+void BM_TurnFrameInTheWindow(benchmark::State& state) {
+  const int runs = static_cast<int>(state.range(0));
+  const auto document = state.range(1) == 0 ? OpenedSampleLayout(runs) : LayoutOfManyLabels(runs);
+  if (!document) return state.SkipWithError("cannot open");
+  TurnFrames(state, *document);
+}
+BENCHMARK(BM_TurnFrameInTheWindow)
+    ->ArgNames({"runs", "many_labels"})
     ->ArgsProduct({{25, 100, 400}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
