@@ -264,6 +264,13 @@ class CDisplayList {
     Settle();
     return m_changes;
   }
+  // Of those, the ones besides the boxes projected anew all at once and sorted again
+  // (ProjectUnordered, Resort and its kin: a turn of the view). What is drawn from the
+  // boxes' places in space rather than on the screen need follow only these.
+  std::uint64_t ChangesBesidesTurns() const {
+    Settle();
+    return m_changes - m_turnChanges;
+  }
   std::size_t Size() const {
     Settle();
     return m_size;
@@ -307,6 +314,19 @@ class CDisplayList {
   static std::vector<const CDisplayNode*> EdgeTargets(const CDisplayNode& node);
 
  private:
+  // The changes made while it lives, counted as a turn's.
+  class CTurnChanges {
+   public:
+    explicit CTurnChanges(CDisplayList& list) : m_list(list), m_from(list.m_changes) {}
+    ~CTurnChanges() { m_list.m_turnChanges += m_list.m_changes - m_from; }
+    CTurnChanges(const CTurnChanges&) = delete;
+    CTurnChanges& operator=(const CTurnChanges&) = delete;
+
+   private:
+    CDisplayList& m_list;
+    std::uint64_t m_from;
+  };
+
   // A box's entry in the table: its first node and how many it has. A second node, which
   // few boxes ever have, stands in m_secondNodes, so that every entry is the smaller.
   struct BoxNodes {
@@ -454,6 +474,7 @@ class CDisplayList {
   alignas(64) std::size_t m_misfitsAfterLayout = 0;
   std::uint32_t m_generation = 0;
   std::uint64_t m_changes = 0;
+  std::uint64_t m_turnChanges = 0;  // of m_changes, made by turns
   // The walk kept for readers, made when the list had seen m_walkKeptAt changes.
   mutable std::mutex m_walkMutex;
   mutable std::shared_ptr<const CWalk> m_keptWalk;

@@ -71,6 +71,7 @@ void CDisplayList::ProjectUnordered(const std::function<void(CBox&)>& project) {
   // threads then take their boxes from there rather than waiting for a walk along the list,
   // node after scattered node.
   const std::shared_ptr<const CWalk> walked = KeptWalk();
+  const CTurnChanges turn(*this);
   ++m_changes;
   m_unordered = true;
   if (walked != nullptr) {
@@ -115,6 +116,7 @@ bool CDisplayList::ResortsByPlan() const {
 
 void CDisplayList::Resort(const std::function<void(CBox&)>& project) {
   Settle();
+  const CTurnChanges turn(*this);
   ++m_changes;
   m_unordered = false;
   if (!ResortsByPlan()) return ResortOneByOne(project);
@@ -127,6 +129,7 @@ bool CDisplayList::ResortUnlessStopped(const std::function<void(CBox&)>& project
                                        const std::atomic<bool>& stop) {
   Settle();
   if (!m_unordered || !ResortsByPlan() || stop.load()) return false;
+  const CTurnChanges turn(*this);
   ++m_changes;
   m_unordered = false;
   CResortPlan plan(*this, &stop);
@@ -146,6 +149,7 @@ bool CDisplayList::ResortInOrder(std::span<CBox* const> order,
   if (!byPlan && stop != nullptr) return false;
   std::vector<CDisplayNode*> nodes;
   if (!FirstNodesInOrder(order, nodes)) return false;
+  const CTurnChanges turn(*this);
   ++m_changes;
   m_unordered = false;
   if (!byPlan) {

@@ -73,9 +73,9 @@ bool ShownInSingleRun(const CAnnotation& a, const CDorneDoc& document) {
 }
 
 // The tables of bills of materials read the runs' bills, and pictures read their files:
-// those are measured on the pass's thread, once, and their boxes kept for the bands. Other
-// labels read their annotations and the elements' places only: they are measured on
-// several threads at once, and again by each band they reach.
+// those are measured on the pass's thread. Other labels read their annotations and the
+// elements' places only: they are measured on several threads at once. Either way each
+// is measured once, and its box kept for the bands.
 bool MeasuredOnAnyThread(int kind) {
   return kind != CAnnotation::kBom && kind != CAnnotation::kImage;
 }
@@ -106,13 +106,6 @@ class CMeasuringDevice : public CDrawDevice {
   void Pixel(const CDrawContext&, CPoint, CColor) override {}
   void TextOut(const CDrawContext&, CPoint, std::string_view) override {}
   void Bitmap(const CDrawContext&, const CRect&, const CBitmapDesc&) override {}
-};
-
-// Where a label goes: device pixels.
-struct CPlacement {
-  CPoint position;
-  std::optional<CPoint> leaderFrom;
-  std::optional<std::array<CPoint, 4>> dimension;  // base, line start, line end, base
 };
 
 class CAnnotationPainter {
@@ -156,9 +149,8 @@ class CAnnotationPainter {
   }
 
   // Of a pass drawn in bands: the label measured and placed as Draw would, with what the
-  // pass records of it and the rows it may mark. Its box is kept when the bands may not
-  // measure it again (kept then given).
-  void PlaceForBands(CPlacedLabel& label, bool onScreen, std::vector<CLabelBox>* kept) {
+  // pass records of it and the rows it may mark; its box, when drawn, kept for the bands.
+  void PlaceForBands(CPlacedLabel& label, bool onScreen, CLabelBox& kept) {
     CAnnotation& a = *label.annotation;
     CPlacement place;
     std::optional<CLabelBox> box = Measure(a, place);
@@ -174,39 +166,19 @@ class CAnnotationPainter {
       label.boxTop = box->rect.top - Slack();
       label.boxBottom = box->rect.bottom + Slack();
     }
-    if (kept != nullptr && label.drawn) {
-      label.kept = static_cast<std::int32_t>(kept->size());
-      kept->push_back(std::move(*box));
-    }
+    if (!label.drawn) return;
+    label.place = place;
+    kept = std::move(*box);
   }
 
   // The parts of a label placed for the bands that may mark rows from top to bottom
   // (excluded) drawn as Draw draws them: its lines, and its box with what it holds.
-  void DrawPlaced(const CPlacedLabel& label, std::span<const CLabelBox> kept, std::int32_t top,
+  void DrawPlaced(const CPlacedLabel& label, const CLabelBox& box, std::int32_t top,
                   std::int32_t bottom) {
     const bool boxShows = label.boxBottom >= top && label.boxTop < bottom;
-    CAnnotation& a = *label.annotation;
-    if (!boxShows) {
-      // A dimension's lines may cross many bands its box is far from: drawn without measuring
-      // the box again.
-      const std::optional<CPlacement> place = Place(a);
-      if (place) DrawMeasuredLines(a, *place, label.rect);
-      return;
-    }
-    CPlacement place;
-    std::optional<CLabelBox> measured;
-    const CLabelBox* box = nullptr;
-    if (label.kept >= 0) {
-      const std::optional<CPlacement> placed = Place(a);
-      if (!placed) return;
-      place = *placed;
-      box = &kept[static_cast<std::size_t>(label.kept)];
-    } else {
-      measured = Measure(a, place);
-      if (!measured) return;
-      box = &*measured;
-    }
-    DrawMeasured(a, place, *box);
+    // A dimension's lines may cross many bands its box is far from: only they are drawn there.
+    if (!boxShows) return DrawMeasuredLines(*label.annotation, label.place, label.rect);
+    DrawMeasured(*label.annotation, label.place, box);
   }
 
   void DrawFeedback(const CAnnotation& a, CPoint shift) {
@@ -486,11 +458,11 @@ constexpr std::size_t kMinLabelsPerThread = 512;
 
 // The labels of one kind in the pass's order, each with the style of its kind or its own.
 void PlaceKind(CAnnotationPainter& painter, int kind, std::span<CPlacedLabel> labels, bool onScreen,
-               std::vector<CLabelBox>* kept) {
+               std::span<CLabelBox> boxes) {
   painter.SelectKind(kind, nullptr);
-  for (CPlacedLabel& label : labels) {
-    if (StyledByLabel(kind)) painter.SelectKind(kind, label.annotation);
-    painter.PlaceForBands(label, onScreen, kept);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (StyledByLabel(kind)) painter.SelectKind(kind, labels[i].annotation);
+    painter.PlaceForBands(labels[i], onScreen, boxes[i]);
   }
 }
 
@@ -501,7 +473,6 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
                            const CMeasurerMaker& measurers) {
   std::vector<CPlacedLabel>& labels = placed.labels;
   labels.clear();
-  placed.kept.clear();
   CAnnotationPlaces* places = options.annotationPlaces;
   BeginPlaces(document.Annotations(), places);
   // The pass's order, and where each kind's labels begin in it.
@@ -515,6 +486,8 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
     });
   }
   starts.back() = labels.size();
+  // The boxes of the last drawing stay until their labels' measuring threads replace them.
+  if (placed.boxes.size() < labels.size()) placed.boxes.resize(labels.size());
   const CDrawMapping logical = dc.Mapping();  // the painter sets the context's to pixels
   CAnnotationPainter painter(dc, document, options);
   if (places != nullptr) painter.KeepTextsIn(places->Texts());
@@ -523,23 +496,24 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
     if (!options.layers[static_cast<std::size_t>(kind)]) continue;
     const auto k = static_cast<std::size_t>(kind);
     const std::span<CPlacedLabel> ofKind(labels.data() + starts[k], starts[k + 1] - starts[k]);
+    const std::span<CLabelBox> boxes(placed.boxes.data() + starts[k], ofKind.size());
     const std::size_t threads =
         measurers ? CParallelChunks::ChunkCount(ofKind.size(), kMinLabelsPerThread) : 1;
     if (!MeasuredOnAnyThread(kind) || threads == 1) {
-      PlaceKind(painter, kind, ofKind, onScreen,
-                MeasuredOnAnyThread(kind) ? nullptr : &placed.kept);
+      PlaceKind(painter, kind, ofKind, onScreen, boxes);
       continue;
     }
     // Each thread measures with a context of its own, as the pass's would.
-    CParallelChunks::Run(
-        ofKind.size(), threads, [&](std::size_t, std::size_t from, std::size_t to) {
-          CMeasuringDevice device;
-          const std::unique_ptr<CFontMeasurer> measurer = measurers();
-          CDrawContext own(device, *measurer, dc.DeviceSize());
-          own.Mapping() = logical;
-          CAnnotationPainter piece(own, document, options);
-          PlaceKind(piece, kind, ofKind.subspan(from, to - from), onScreen, nullptr);
-        });
+    CParallelChunks::Run(ofKind.size(), threads,
+                         [&](std::size_t, std::size_t from, std::size_t to) {
+                           CMeasuringDevice device;
+                           const std::unique_ptr<CFontMeasurer> measurer = measurers();
+                           CDrawContext own(device, *measurer, dc.DeviceSize());
+                           own.Mapping() = logical;
+                           CAnnotationPainter piece(own, document, options);
+                           PlaceKind(piece, kind, ofKind.subspan(from, to - from), onScreen,
+                                     boxes.subspan(from, to - from));
+                         });
   }
   if (places == nullptr) return;
   for (CPlacedLabel& label : labels)
@@ -559,7 +533,7 @@ void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
       const CPlacedLabel& label = labels[next];
       if (!label.drawn || label.bottom < top || label.top >= bottom) continue;
       if (StyledByLabel(kind)) painter.SelectKind(kind, label.annotation);
-      painter.DrawPlaced(label, placed.kept, top, bottom);
+      painter.DrawPlaced(label, placed.boxes[next], top, bottom);
     }
   }
 }

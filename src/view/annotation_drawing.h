@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,12 @@ void DrawAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
 // horizontal bands of the picture on several threads at once: every label is measured and
 // its place recorded as the pass does, once; then each band draws, in the pass's order,
 // the labels that may mark its rows, with the same pixels there as the pass.
+// Where a label and its lines go: device pixels.
+struct CPlacement {
+  CPoint position;
+  std::optional<CPoint> leaderFrom;
+  std::optional<std::array<CPoint, 4>> dimension;  // base, line start, line end, base
+};
 struct CPlacedLabel {
   static constexpr std::int32_t kFirstRow = INT32_MIN;
   static constexpr std::int32_t kLastRow = INT32_MAX;
@@ -46,11 +53,13 @@ struct CPlacedLabel {
   std::int32_t bottom = kLastRow;
   std::int32_t boxTop = kFirstRow;
   std::int32_t boxBottom = kLastRow;
-  std::int32_t kept = -1;  // its box among the kept ones, when the bands do not measure it
+  CPlacement place;  // when drawn
 };
 struct CPlacedLabels {
   std::vector<CPlacedLabel> labels;  // of every annotation the pass measures, in its order
-  std::vector<CLabelBox> kept;
+  // Of each label drawn, at its place in labels; a label's box is given its new contents
+  // by the thread that measures it, which lets go of the last drawing's there.
+  std::vector<CLabelBox> boxes;
 };
 // A measurer of fonts for each thread that measures labels at once.
 using CMeasurerMaker = std::function<std::unique_ptr<CFontMeasurer>()>;

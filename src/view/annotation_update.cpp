@@ -283,7 +283,9 @@ CAnnotationRefresh::CKey CAnnotationRefresh::KeyOf(const CDorneDoc& document,
                                                    const CLabelStyleSlots& slots, bool weights) {
   CKey key;
   key.document = &document;
-  key.listChanges = document.Projection().GetDisplayList().Changes();
+  // A turn of the view changes no automatic annotation: a label is placed on the screen
+  // only as it is made, or as its element changes.
+  key.listChanges = document.Projection().GetDisplayList().ChangesBesidesTurns();
   key.annotationChanges = document.Annotations().Changes();
   key.currentRunOnly = document.IsCurrentRunOnly();
   // While every run is shown, which one is current makes no annotation.

@@ -20,9 +20,10 @@ using CLabelStyleSlots = std::array<CLabelStyle, kLabelStyleCount>;
 // (the "Design"/"Support" setting on) a built run's information label shows its weight.
 void UpdateTitleBlock(CDorneDoc& document, const CLabelStyleSlots& slots, bool weights = false);
 // Runs UpdateTitleBlock only when what the automatic annotations are made from may have
-// changed since its last run: the document, its display list, its annotation list, which
-// runs are shown, the label settings, or anything the owner marks stale (the document's
-// notices of a change). A repaint of an unchanged document then costs nothing here.
+// changed since its last run: the document, its display list (but for a turn of the view),
+// its annotation list, which runs are shown, the label settings, or anything the owner
+// marks stale (the document's notices of a change). A repaint of an unchanged document, or
+// of one only turned, then costs nothing here.
 class CAnnotationRefresh {
  public:
   // True when it refreshed.

@@ -214,6 +214,12 @@ TEST_F(AnnotationRunLabelsTest, TheRefreshRunsOnlyWhenWhatItDependsOnChanged) {
   CAnnotationRefresh refresh;
   EXPECT_TRUE(refresh.Run(*m_document, m_slots, false));
   EXPECT_FALSE(refresh.Run(*m_document, m_slots, false));
+  m_document->SetViewAngles(20, 40, 0);
+  m_document->TurnView(25, 45, 0);
+  m_document->SettleView();
+  EXPECT_FALSE(refresh.Run(*m_document, m_slots, false)) << "the view turned";
+  m_document->RebuildScene();
+  EXPECT_TRUE(refresh.Run(*m_document, m_slots, false)) << "the scene built anew";
   CAnnotationList& list = m_document->Annotations();
   const std::size_t count = list.Size();
   // An automatic label deleted comes back at the next paint.

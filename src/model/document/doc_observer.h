@@ -9,6 +9,7 @@ class CRun;
 enum class EDocNotice {
   kUpdateViews,        // redraw from the document
   kSceneRebuilt,       // the display list was rebuilt
+  kViewTurned,         // the view turned: the boxes projected anew, nothing else changed
   kRunAdded,           // a run's page belongs in the bill-of-materials view (run given)
   kRunPageTitle,       // a run's page takes the run's name (run given)
   kCurrentRunChanged,  // another run is current (run given): views, prompt and page follow

@@ -75,7 +75,7 @@ void CDorneDoc::SetViewAngles(int a0, int a1, int a2) {
   // The listed boxes are projected by the resort, which reuses the list's nodes.
   ProjectAllBoxes(true);
   m_projection.ResortDisplayList();
-  Notify(EDocNotice::kSceneRebuilt);
+  Notify(EDocNotice::kViewTurned);
 }
 
 void CDorneDoc::TurnView(int a0, int a1, int a2) {
@@ -90,7 +90,7 @@ void CDorneDoc::TurnView(int a0, int a1, int a2) {
   m_projection.ProjectDisplayListUnordered();
   m_turnedWhole = whole ? std::optional<CSceneKey>(SceneKey()) : std::nullopt;
   m_turnedPart = whole ? std::nullopt : std::optional<CSceneKey>(SceneKey());
-  Notify(EDocNotice::kSceneRebuilt);
+  Notify(EDocNotice::kViewTurned);
 }
 
 bool CDorneDoc::TurnedWholeScene() const {
@@ -123,7 +123,7 @@ void CDorneDoc::SettleView() {
     return;
   }
   m_settledAside = false;
-  Notify(EDocNotice::kSceneRebuilt);
+  Notify(EDocNotice::kViewTurned);
 }
 
 bool CDorneDoc::SettleViewAside(const std::atomic<bool>& stop) {

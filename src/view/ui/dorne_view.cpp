@@ -304,7 +304,7 @@ void CDorneView::OnDocNotice(EDocNotice notice, CRun*) {
     m_paintCache.ClearScene();
   } else {
     m_paintCache.Clear();
-    m_annotationRefresh.MarkStale();
+    if (notice != EDocNotice::kViewTurned) m_annotationRefresh.MarkStale();
   }
   m_settledPicture.Clear();
   if (m_tools && (notice == EDocNotice::kCurrentRunChanged || notice == EDocNotice::kRunRemoved))

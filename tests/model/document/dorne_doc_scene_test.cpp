@@ -183,7 +183,7 @@ using DorneDocSettleAsideTest = DorneDocTestBase;
 struct CSceneNotices : CDocObserver {
   int rebuilt = 0;
   void OnDocNotice(EDocNotice notice, CRun*) override {
-    if (notice == EDocNotice::kSceneRebuilt) ++rebuilt;
+    if (notice == EDocNotice::kViewTurned) ++rebuilt;
   }
 };
 
