@@ -486,7 +486,6 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
     });
   }
   starts.back() = labels.size();
-  // The boxes of the last drawing stay until their labels' measuring threads replace them.
   if (placed.boxes.size() < labels.size()) placed.boxes.resize(labels.size());
   const CDrawMapping logical = dc.Mapping();  // the painter sets the context's to pixels
   CAnnotationPainter painter(dc, document, options);

@@ -57,8 +57,7 @@ struct CPlacedLabel {
 };
 struct CPlacedLabels {
   std::vector<CPlacedLabel> labels;  // of every annotation the pass measures, in its order
-  // Of each label drawn, at its place in labels; a label's box is given its new contents
-  // by the thread that measures it, which lets go of the last drawing's there.
+  // Of each label drawn, at its place in labels, until the bands have drawn them.
   std::vector<CLabelBox> boxes;
 };
 // A measurer of fonts for each thread that measures labels at once.

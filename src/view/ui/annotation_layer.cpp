@@ -137,4 +137,11 @@ void CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const 
     window.ApplyTo(dc.Mapping(), deviceSize);
     DrawPlacedAnnotations(dc, document, options, placed, top, bottom);
   });
+  // The boxes hold each label's lines and cells: tens of megabytes for the largest layouts,
+  // which the view would hold for nothing.
+  std::vector<CLabelBox>& boxes = placed.boxes;
+  CParallelChunks::Run(boxes.size(), CParallelChunks::ChunkCount(boxes.size(), kMinLabelsPerBand),
+                       [&boxes](std::size_t, std::size_t from, std::size_t to) {
+                         for (std::size_t i = from; i < to; ++i) boxes[i] = CLabelBox();
+                       });
 }

@@ -31,10 +31,11 @@ QFont Font(const char* family, int pixels, bool bold, bool italic, bool underlin
 }
 
 // Every combination of alignment and flag, each in a cell of its own, in three boxes:
-// whole pixels, fractional places, and one too small for most texts.
+// whole pixels, fractional places, one too small for most texts, and one reaching past the
+// picture's edges.
 QImage Drawn(QImage::Format format, Qt::BGMode mode, const QFont& font, const QString& text,
              const DrawText& draw) {
-  QImage image(kColumns * kCellWidth, 18 * kCellHeight, format);
+  QImage image(kColumns * kCellWidth, 24 * kCellHeight, format);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setFont(font);
@@ -48,8 +49,8 @@ QImage Drawn(QImage::Format format, Qt::BGMode mode, const QFont& font, const QS
         const int all = horizontal | vertical | ((flags & 1) != 0 ? Qt::TextSingleLine : 0) |
                         ((flags & 2) != 0 ? Qt::TextWordWrap : 0) |
                         ((flags & 4) != 0 ? Qt::TextDontClip : 0);
-        for (const QRectF box :
-             {QRectF(10, 8, 80, 34), QRectF(10.5, 8.25, 79.5, 33), QRectF(30.3, 20.7, 25, 9)}) {
+        for (const QRectF box : {QRectF(10, 8, 80, 34), QRectF(10.5, 8.25, 79.5, 33),
+                                 QRectF(30.3, 20.7, 25, 9), QRectF(-50.6, -12.2, 80.3, 33.1)}) {
           draw(painter, box.translated(cell % kColumns * kCellWidth, cell / kColumns * kCellHeight),
                all, text);
           ++cell;
