@@ -11,9 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 #include "geometry/box.h"
@@ -106,6 +109,38 @@ void TurnFrames(benchmark::State& state, CDorneDoc& document) {
   state.counters["labels"] = static_cast<double>(document.Annotations().Size());
 }
 
+// The rest after a turn as the user meets it: the pointer moved a pixel with the button down,
+// then held still until the window shows the full picture, labels included. From the pause
+// (30 ms) the view sorts the scene, records the picture and draws the labels aside, and
+// shows them at the rest (150 ms): the time reported is what the full picture takes past
+// the rest, the paint at the rest included.
+void RestFrames(benchmark::State& state, CDorneDoc& document) {
+  constexpr double kRestSeconds = 0.150;
+  CChildFrame frame(document, CDorneView::CContext());
+  ShowFitted(frame);
+  CDorneView& view = *frame.View();
+  frame.OnCommand(kCmdOrbit);
+  const QPointF at = PressOnAnElement(document, view);
+  int step = 0;
+  for (auto _ : state) {
+    step = 1 - step;
+    const QPointF to = at + QPointF(step, step);
+    QElapsedTimer since;
+    since.start();
+    QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    view.repaint();
+    while (view.ShowsLightPicture()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();  // the paint the rest asked for
+    state.SetIterationTime(std::max(0.0, since.nsecsElapsed() / 1e9 - kRestSeconds));
+  }
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&view, &release);
+  state.counters["labels"] = static_cast<double>(document.Annotations().Size());
+}
+
 std::unique_ptr<CDorneDoc> LayoutOfManyLabels(int runs) {
   auto document = BuildLayoutScene(runs, 200);
   // The labels stand at the elements' places, which the benchmark layout leaves unset.
@@ -153,5 +188,18 @@ BENCHMARK(BM_TurnFrameInTheWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+
+void BM_FullPictureAfterTheRest(benchmark::State& state) {
+  const int runs = static_cast<int>(state.range(0));
+  const auto document = state.range(1) == 0 ? OpenedSampleLayout(runs) : LayoutOfManyLabels(runs);
+  if (!document) return state.SkipWithError("cannot open");
+  RestFrames(state, *document);
+}
+BENCHMARK(BM_FullPictureAfterTheRest)
+    ->ArgNames({"runs", "many_labels"})
+    ->ArgsProduct({{25, 100, 400}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(24)  // each waits for the rest
+    ->UseManualTime();
 
 }  // namespace

@@ -521,7 +521,9 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
 
 void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, const CPlacedLabels& placed,
-                           std::int32_t top, std::int32_t bottom) {
+                           std::int32_t top, std::int32_t bottom, const std::atomic<bool>* stop) {
+  // How many labels are drawn between two looks at the stop flag.
+  constexpr std::size_t kStopCheckEvery = 256;
   CAnnotationPainter painter(dc, document, options);
   const std::vector<CPlacedLabel>& labels = placed.labels;
   std::size_t next = 0;
@@ -529,6 +531,8 @@ void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
     if (!options.layers[static_cast<std::size_t>(kind)]) continue;
     painter.SelectKind(kind, nullptr);
     for (; next < labels.size() && labels[next].annotation->GetKind() == kind; ++next) {
+      if (stop != nullptr && next % kStopCheckEvery == 0 && stop->load(std::memory_order_relaxed))
+        return;
       const CPlacedLabel& label = labels[next];
       if (!label.drawn || label.bottom < top || label.top >= bottom) continue;
       if (StyledByLabel(kind)) painter.SelectKind(kind, label.annotation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,10 +71,12 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, CPlacedLabels& placed,
                            const CMeasurerMaker& measurers = {});
 // The band's part (rows from top to bottom, excluded): the context is that of the pass,
-// its device clipped to the band. Reads the document only, as bands do at once.
+// its device clipped to the band. Reads the document only, as bands do at once. Ends
+// early, the band half drawn, once the stop flag given is seen set.
 void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, const CPlacedLabels& placed,
-                           std::int32_t top, std::int32_t bottom);
+                           std::int32_t top, std::int32_t bottom,
+                           const std::atomic<bool>* stop = nullptr);
 
 // One annotation as feedback of the mouse: its label frame moved by shift (device pixels,
 // a drag) or highlighted; nothing is recorded.

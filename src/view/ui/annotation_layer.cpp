@@ -54,28 +54,34 @@ CAnnotationLayer::CKey CAnnotationLayer::CKey::Of(const CDorneDoc& document,
   return key;
 }
 
-void CAnnotationLayer::Update(const QImage& like, QSize size, const CDorneDoc& document,
-                              const CViewWindow& window, const CSceneDrawOptions& options) {
+bool CAnnotationLayer::Update(const QImage& like, QSize size, const CDorneDoc& document,
+                              const CViewWindow& window, const CSceneDrawOptions& options,
+                              const std::atomic<bool>* stop) {
   const CKey key = CKey::Of(document, window, size, options, like);
   m_redrawn = !m_drawn || !(key == m_key);
-  if (!m_redrawn) return;
-  Draw(like, size, document, window, options);
+  if (!m_redrawn) return true;
+  if (!Draw(like, size, document, window, options, stop)) {
+    Clear();
+    return false;
+  }
   m_key = key;
   m_drawn = true;
+  return true;
 }
 
 void CAnnotationLayer::LayOver(QPainter& painter) const {
   if (!m_used.isEmpty()) painter.drawImage(m_used.topLeft(), m_layer, m_used);
 }
 
-void CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& document,
-                            const CViewWindow& window, const CSceneDrawOptions& options) {
+bool CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& document,
+                            const CViewWindow& window, const CSceneDrawOptions& options,
+                            const std::atomic<bool>* stop) {
   // Without annotations the layer would stay transparent: clearing a picture of the view's
   // size and searching it for what it holds would be work for nothing at each turn.
   if (document.Annotations().Size() == 0) {
     m_used = QRect();
     if (options.annotationPlaces != nullptr) options.annotationPlaces->Clear();
-    return;
+    return true;
   }
   if (m_layer.size() != size) m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
   // The same resolution gives the fonts of the picture.
@@ -95,14 +101,16 @@ void CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
     CDrawContext dc(device, measurer, deviceSize);
     window.ApplyTo(dc.Mapping(), deviceSize);
     DrawSceneAnnotations(dc, document, options);
-  } else {
-    DrawInBands(size, document, window, options, bands);
+  } else if (!DrawInBands(size, document, window, options, bands, stop)) {
+    return false;
   }
   m_used = CoveredArea(m_layer);
+  return true;
 }
 
-void CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
-                                   const CSceneDrawOptions& options, int bands) {
+bool CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
+                                   const CSceneDrawOptions& options, int bands,
+                                   const std::atomic<bool>* stop) {
   const CSize deviceSize{size.width(), size.height()};
   CPlacedLabels& placed = m_placed;
   {
@@ -114,6 +122,8 @@ void CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const 
     PlaceAnnotationLayers(dc, document, options, placed,
                           [] { return std::make_unique<CQtFontMeasurer>(); });
   }
+  const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
+  if (stopped()) return false;
   const std::vector<int> tops = LabelBandTops(placed, size.height(), bands);
   const std::size_t count = tops.size() - 1;
   uchar* bits = m_layer.bits();
@@ -135,7 +145,7 @@ void CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const 
     CQtFontMeasurer measurer;
     CDrawContext dc(*device, measurer, deviceSize);
     window.ApplyTo(dc.Mapping(), deviceSize);
-    DrawPlacedAnnotations(dc, document, options, placed, top, bottom);
+    DrawPlacedAnnotations(dc, document, options, placed, top, bottom, stop);
   });
   // The boxes hold each label's lines and cells: tens of megabytes for the largest layouts,
   // which the view would hold for nothing.
@@ -144,4 +154,5 @@ void CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const 
                        [&boxes](std::size_t, std::size_t from, std::size_t to) {
                          for (std::size_t i = from; i < to; ++i) boxes[i] = CLabelBox();
                        });
+  return !stopped();
 }

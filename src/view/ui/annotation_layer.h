@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -52,25 +53,29 @@ class CAnnotationLayer {
   }
   // The first half of that: the layer drawn anew unless its key holds, with the resolution
   // of the picture given (its pixels are not read). It reads the document and the options
-  // only, so that it may run on another thread while the scene's picture is painted.
-  void Update(const QImage& like, QSize size, const CDorneDoc& document, const CViewWindow& window,
-              const CSceneDrawOptions& options);
+  // only, so that it may run on another thread while the scene's picture is painted, or
+  // while the windows wait. False when the stop flag given was seen set: the layer is then
+  // cleared.
+  bool Update(const QImage& like, QSize size, const CDorneDoc& document, const CViewWindow& window,
+              const CSceneDrawOptions& options, const std::atomic<bool>* stop = nullptr);
   // The second: the kept layer laid over the picture.
   void LayOver(QPainter& painter) const;
   // True when the last PaintOver drew the layer anew.
   bool Redrawn() const { return m_redrawn; }
+  // Whether it holds a layer, with its key.
+  bool Drawn() const { return m_drawn; }
   void Clear() {
     m_layer = QImage();
     m_drawn = false;
   }
 
  private:
-  void Draw(const QImage& image, QSize size, const CDorneDoc& document, const CViewWindow& window,
-            const CSceneDrawOptions& options);
+  bool Draw(const QImage& image, QSize size, const CDorneDoc& document, const CViewWindow& window,
+            const CSceneDrawOptions& options, const std::atomic<bool>* stop);
   // Of Draw, the layer cleared: the labels measured once on several threads, then drawn in
   // that many horizontal bands of it at once.
-  void DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
-                   const CSceneDrawOptions& options, int bands);
+  bool DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
+                   const CSceneDrawOptions& options, int bands, const std::atomic<bool>* stop);
 
   int m_bands = 0;
   CPlacedLabels m_placed;  // by the last drawing, kept for the room it takes

@@ -76,7 +76,9 @@ void CDorneView::SettleAhead() {
   m_settledPicture.Clear();
   if (m_settings->backBuffer == 0) return m_settleAhead.Want(*m_document);
   // The full picture of the rest is recorded once the order is sorted, on the same
-  // thread, with what the paint after the rest will ask for.
+  // thread, with what the paint after the rest will ask for, and its labels drawn there
+  // too: with tens of thousands of them, drawing them took the windows' thread longer
+  // than the picture.
   const QSize client = size().expandedTo(QSize(1, 1));
   CSceneDrawOptions options = RestingDrawOptions();
   QImage like(1, 1, QImage::Format_RGB32);
@@ -88,7 +90,12 @@ void CDorneView::SettleAhead() {
       *m_document, [this, window = ViewWindow(), client, options = std::move(options),
                     like = std::move(like), former](const std::atomic<bool>& stop) mutable {
         former.reset();
-        RecordScenePicture(m_settledPicture, *m_document, window, client, options, like, stop);
+        if (!RecordScenePicture(m_settledPicture, *m_document, window, client, options, like, stop))
+          return;
+        // The places of these labels stay apart until they are shown: the mouse finds the
+        // labels meanwhile where the picture on the screen has them.
+        options.annotationPlaces = &m_settledLabelPlaces;
+        m_settledPicture.Annotations().Update(like, client, *m_document, window, options, &stop);
       });
 }
 
@@ -103,9 +110,16 @@ void CDorneView::EndMotion() {
     // The picture recorded aside survives the notice of the settle it was made for.
     CScenePaintCache recorded;
     recorded.TakeScene(m_settledPicture);
+    recorded.TakeAnnotations(m_settledPicture);
     const bool settledAside = m_settleAhead.LastDone();
     m_document->SettleView();
-    if (settledAside) m_paintCache.TakeScene(recorded);
+    if (settledAside) {
+      m_paintCache.TakeScene(recorded);
+      if (recorded.Annotations().Drawn()) {
+        m_paintCache.TakeAnnotations(recorded);
+        std::swap(m_labelPlaces, m_settledLabelPlaces);
+      }
+    }
   }
   update();
 }
@@ -393,6 +407,7 @@ void CDorneView::paintEvent(QPaintEvent*) {
     QPainter buffered(&m_buffer);
     PaintScene(buffered, *m_document, ViewWindow(), client, options,
                m_settings->backBuffer != 0 ? &m_paintCache : nullptr);
+    if (m_settings->backBuffer != 0 && LabelsDrawnAnew()) ++m_labelLayersDrawn;
   }
   QPainter painter(this);
   painter.drawImage(0, 0, m_buffer);

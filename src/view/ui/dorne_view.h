@@ -95,6 +95,9 @@ class CDorneView : public QWidget, public CDocObserver, public CCheckZoomTarget 
   // Whether the last paint through the back buffer drew the labels anew rather than lay
   // the kept ones over the scene.
   bool LabelsDrawnAnew() const { return m_paintCache.Annotations().Redrawn(); }
+  // How many paints drew the labels anew (labels drawn aside, and then laid over, not
+  // counted).
+  std::size_t LabelLayersDrawn() const { return m_labelLayersDrawn; }
 
   // The view commands (each records its undo step and repaints); false where the
   // view refuses (it beeps then).
@@ -226,13 +229,15 @@ class CDorneView : public QWidget, public CDocObserver, public CCheckZoomTarget 
   // of a change.
   mutable CElementDrawCache m_drawCache;
   CScenePaintCache m_paintCache;           // both cleared on every notice of the document
-  CAnnotationRefresh m_annotationRefresh;  // marked stale on every notice
+  CAnnotationRefresh m_annotationRefresh;  // marked stale on every notice but a turn
   // Written by the pass that draws the labels (a picture of them may be drawn while the
   // view's own is played, on another thread) and read between paints.
   mutable CAnnotationPlaces m_labelPlaces;
-  // The full picture recorded after the order was sorted aside, for the paint once the
-  // mouse stops; cleared on every notice.
+  // The full picture recorded after the order was sorted aside, and its labels, for the
+  // paint once the mouse stops; cleared on every notice.
   CScenePaintCache m_settledPicture;
+  CAnnotationPlaces m_settledLabelPlaces;  // of the labels of m_settledPicture
+  std::size_t m_labelLayersDrawn = 0;
   std::unique_ptr<CDorneViewToolHost> m_toolHost;
   std::unique_ptr<CViewTools> m_tools;
   int m_toolCursor = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "view/element_draw_options.h"
@@ -59,6 +60,12 @@ class CScenePaintCache {
     Spare(m_pieces);
     m_pieces = std::move(other.m_pieces);
     other.m_pieces.clear();
+  }
+  // The other cache's annotations in place of these; the other keeps none.
+  void TakeAnnotations(CScenePaintCache& other) {
+    if (&other == this) return;
+    std::swap(m_annotations, other.m_annotations);
+    other.m_annotations.Clear();
   }
   void Clear() {
     ClearScene();

@@ -21,7 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "model/annotation/annotation_list.h"
 #include "moving_view_fixture.h"
+#include "view/annotation_places.h"
 #include "support/test_output.h"
 
 using namespace moving_view;
@@ -35,8 +37,12 @@ class ReleasedAtOnceTest : public MovingLongViewTest {
     // However busy the machine, no rest ends the motion before the release.
     View().SetRestTime(4000);
     const CMove move{name, kCmdOrbit, by, EStop::kRelease};
+    // The view has painted its labels once: the automatic ones are made then.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
     Move(move);
+    View().repaint();  // the frame of the last move, whenever it would come
     m_recorded = View().PicturesRecorded();
+    m_labelLayers = View().LabelLayersDrawn();
     Release(move);
   }
 
@@ -50,12 +56,29 @@ class ReleasedAtOnceTest : public MovingLongViewTest {
     return !order.empty() && order == list.CollectBoxes();
   }
 
+  // Whether the view finds every label where the view that never moved draws it, and there
+  // are labels.
+  bool LabelsWhereTheStillViewHasThem() {
+    const CAnnotationList& list = m_document->Annotations();
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+      const auto* moved = View().LabelPlaces().Find(*list.At(i));
+      const auto* still = m_still->View()->LabelPlaces().Find(*list.At(i));
+      if ((moved == nullptr) != (still == nullptr)) return false;
+      if (moved == nullptr) continue;
+      if (!(moved->screen == still->screen) || !(moved->logical == still->logical)) return false;
+      ++drawn;
+    }
+    return drawn > 0;
+  }
+
   std::array<int, 3> Angles() const {
     const auto& projection = m_document->Projection();
     return {projection.GetViewAngle(0), projection.GetViewAngle(1), projection.GetViewAngle(2)};
   }
 
   std::size_t m_recorded = 0;
+  std::size_t m_labelLayers = 0;
 };
 
 // Left to itself, the view ends the release with the picture recorded aside, which is the
@@ -78,8 +101,10 @@ TEST_F(ReleasedAtOnceTest, TheFullPictureFollowsByItselfAndIsTheSceneBuiltAnew) 
     EXPECT_FALSE(View().ShowsLightPicture()) << c.name;
     const QImage shown = Shown();
     EXPECT_EQ(View().PicturesRecorded(), m_recorded) << c.name << ": the picture made aside";
+    EXPECT_EQ(View().LabelLayersDrawn(), m_labelLayers) << c.name << ": the labels drawn aside";
     EXPECT_TRUE(OrderIsTheRebuilt()) << c.name;
     EXPECT_TRUE(shown == Fresh()) << c.name;
+    EXPECT_TRUE(LabelsWhereTheStillViewHasThem()) << c.name;
     const auto at = static_cast<std::size_t>(&c - cases);
     shown.save(QString::fromStdString(
         TestOutputPath("released_at_once_aside_" + std::to_string(at) + ".png")));
