@@ -86,35 +86,12 @@ QPointF PressOnAnElement(CDorneDoc& document, CDorneView& view) {
 }
 
 // The frames of a turn with the mouse: the pointer moved a pixel to and fro with the left
-// button down in the turn tool, then the window repainted.
-void TurnFrames(benchmark::State& state, CDorneDoc& document) {
-  CChildFrame frame(document, CDorneView::CContext());
-  ShowFitted(frame);
-  CDorneView& view = *frame.View();
-  frame.OnCommand(kCmdOrbit);
-  const QPointF at = PressOnAnElement(document, view);
-  int step = 0;
-  for (auto _ : state) {
-    step = 1 - step;
-    const QPointF to = at + QPointF(step, step);
-    QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &move);
-    view.repaint();
-  }
-  if (!view.ShowsLightPicture()) state.SkipWithError("the view did not turn");
-  QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&view, &release);
-  state.counters["labels"] = static_cast<double>(document.Annotations().Size());
-}
-
-// The rest after a turn as the user meets it: the pointer moved a pixel with the button down,
-// then held still until the window shows the full picture, labels included. From the pause
-// (30 ms) the view sorts the scene, records the picture and draws the labels aside, and
-// shows them at the rest (150 ms): the time reported is what the full picture takes past
-// the rest, the paint at the rest included.
-void RestFrames(benchmark::State& state, CDorneDoc& document) {
+// button down in the turn tool, then the window repainted. With `rest`, the pointer is then
+// held still until the window shows the full picture, labels included, as the user meets
+// it: from the pause (30 ms) the view sorts the scene, records the picture and draws the
+// labels aside, and shows them at the rest (150 ms). The time reported is then what the
+// full picture takes past the rest, the paint at the rest included.
+void TurnFrames(benchmark::State& state, CDorneDoc& document, bool rest) {
   constexpr double kRestSeconds = 0.150;
   CChildFrame frame(document, CDorneView::CContext());
   ShowFitted(frame);
@@ -131,10 +108,12 @@ void RestFrames(benchmark::State& state, CDorneDoc& document) {
                      Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &move);
     view.repaint();
+    if (!rest) continue;
     while (view.ShowsLightPicture()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();  // the paint the rest asked for
     state.SetIterationTime(std::max(0.0, since.nsecsElapsed() / 1e9 - kRestSeconds));
   }
+  if (!rest && !view.ShowsLightPicture()) state.SkipWithError("the view did not turn");
   QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&view, &release);
@@ -175,13 +154,16 @@ BENCHMARK(BM_SettledFrameOfManyLabels)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
-// Argument 2: 0, the real sample layout; 1, the layout of many labels.
-void BM_TurnFrameInTheWindow(benchmark::State& state) {
+// The turn's frames over the layout the arguments name: argument 2, 0, the real sample
+// layout; 1, the layout of many labels.
+void TurnFramesOfEitherLayout(benchmark::State& state, bool rest) {
   const int runs = static_cast<int>(state.range(0));
   const auto document = state.range(1) == 0 ? OpenedSampleLayout(runs) : LayoutOfManyLabels(runs);
   if (!document) return state.SkipWithError("cannot open");
-  TurnFrames(state, *document);
+  TurnFrames(state, *document, rest);
 }
+
+void BM_TurnFrameInTheWindow(benchmark::State& state) { TurnFramesOfEitherLayout(state, false); }
 BENCHMARK(BM_TurnFrameInTheWindow)
     ->ArgNames({"runs", "many_labels"})
     ->ArgsProduct({{25, 100, 400}, {0, 1}})
@@ -189,12 +171,7 @@ BENCHMARK(BM_TurnFrameInTheWindow)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
-void BM_FullPictureAfterTheRest(benchmark::State& state) {
-  const int runs = static_cast<int>(state.range(0));
-  const auto document = state.range(1) == 0 ? OpenedSampleLayout(runs) : LayoutOfManyLabels(runs);
-  if (!document) return state.SkipWithError("cannot open");
-  RestFrames(state, *document);
-}
+void BM_FullPictureAfterTheRest(benchmark::State& state) { TurnFramesOfEitherLayout(state, true); }
 BENCHMARK(BM_FullPictureAfterTheRest)
     ->ArgNames({"runs", "many_labels"})
     ->ArgsProduct({{25, 100, 400}, {0, 1}})
