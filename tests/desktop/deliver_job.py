@@ -19,6 +19,20 @@ def click_marked(p, mark):
     p.click(*p.element_point(run, int(index)))
 
 
+def marks(p):
+    """The position marks drawn, by their text: where each is on the screen."""
+    return {label[1]: label[3] for label in checks.labels(p) if label[0] == "2" and label[3]}
+
+
+def dark_pixels(shot, rect):
+    """How many pixels of a screenshot inside a screen rectangle ("x y w h") are dark."""
+    x, y, w, h = (int(v) for v in rect.split()[:4])
+    return int(subprocess.run(
+        ["convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-colorspace", "gray",
+         "-threshold", "50%", "-negate", "-format", "%[fx:round(mean*w*h)]", "info:"],
+        check=True, capture_output=True, text=True).stdout)
+
+
 def print_to_pdf(p, name):
     """Answers the print dialog with a PDF file beside the document; the drawing's marks
     must be in it."""
@@ -67,6 +81,23 @@ def steps(s):
         checks.check_every_line_priced(lines)
         if any(not line.get("Désignation", "").strip() for line in lines):
             raise desktop.StepFailed("Total page lines without a designation")
+
+    with s.step("turn the view with the mouse: the position marks go with their pieces") as p:
+        before = marks(p)
+        p.menu("Affichage", "Orbite")
+        x, y = p.element_point("B", 2)
+        p.drag((x, y), (x + 25, y - 15))
+        p.wait(lambda: marks(p) and marks(p) != before, "the marks to move with the view")
+        shot = p.shot("turned")
+        checks.check_marks_match_bill(p)
+        # Marks turned out past the view's top or left edge are drawn nowhere to be seen.
+        vx, vy = (int(v) for v in p.query("widget layout_view").split()[:2])
+        shown = {text: rect for text, rect in marks(p).items()
+                 if int(rect.split()[0]) >= vx and int(rect.split()[1]) >= vy}
+        blank = [text for text, rect in shown.items() if dark_pixels(shot, rect) == 0]
+        if len(shown) < 5 or blank:
+            raise desktop.StepFailed(f"marks in the view {sorted(shown)}; nothing drawn where "
+                                     f"{blank} are said to be")
 
     with s.step("measure between the pieces marked B.1 and B.2") as p:
         p.menu("Conception", "Mesurer une distance")
