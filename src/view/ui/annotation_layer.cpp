@@ -37,6 +37,37 @@ std::vector<int> LabelBandTops(const CPlacedLabels& placed, int rows, int bands)
   return tops.size() == 2 ? one : tops;
 }
 
+// Of DrawInBands: the labels placed drawn in that many horizontal bands of the layer at once.
+void DrawPlacedInBands(QImage& layer, const CPlacedLabels& placed, const CDorneDoc& document,
+                       const CViewWindow& window, const CSceneDrawOptions& options, int bands,
+                       const std::atomic<bool>* stop) {
+  const QSize size = layer.size();
+  const CSize deviceSize{size.width(), size.height()};
+  const std::vector<int> tops = LabelBandTops(placed, size.height(), bands);
+  const std::size_t count = tops.size() - 1;
+  uchar* bits = layer.bits();
+  CParallelChunks::Run(count, count, [&](std::size_t band, std::size_t, std::size_t) {
+    // The whole picture, clipped to the band, as the scene's bands are played.
+    QImage whole(bits, layer.width(), layer.height(), layer.bytesPerLine(), layer.format());
+    whole.setDotsPerMeterX(layer.dotsPerMeterX());
+    whole.setDotsPerMeterY(layer.dotsPerMeterY());
+    QPainter painter(&whole);
+    const int top = tops[band];
+    const int bottom = tops[band + 1];
+    // One band draws as the pass always did, unclipped.
+    std::optional<CQtDrawDevice> device;
+    if (count == 1) {
+      device.emplace(painter);
+    } else {
+      device.emplace(painter, QRect(0, top, size.width(), bottom - top));
+    }
+    CQtFontMeasurer measurer;
+    CDrawContext dc(*device, measurer, deviceSize);
+    window.ApplyTo(dc.Mapping(), deviceSize);
+    DrawPlacedAnnotations(dc, document, options, placed, top, bottom, stop);
+  });
+}
+
 }  // namespace
 
 CAnnotationLayer::CKey CAnnotationLayer::CKey::Of(const CDorneDoc& document,
@@ -123,32 +154,9 @@ bool CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const 
                           [] { return std::make_unique<CQtFontMeasurer>(); });
   }
   const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
-  if (stopped()) return false;
-  const std::vector<int> tops = LabelBandTops(placed, size.height(), bands);
-  const std::size_t count = tops.size() - 1;
-  uchar* bits = m_layer.bits();
-  CParallelChunks::Run(count, count, [&](std::size_t band, std::size_t, std::size_t) {
-    // The whole picture, clipped to the band, as the scene's bands are played.
-    QImage whole(bits, m_layer.width(), m_layer.height(), m_layer.bytesPerLine(), m_layer.format());
-    whole.setDotsPerMeterX(m_layer.dotsPerMeterX());
-    whole.setDotsPerMeterY(m_layer.dotsPerMeterY());
-    QPainter painter(&whole);
-    const int top = tops[band];
-    const int bottom = tops[band + 1];
-    // One band draws as the pass always did, unclipped.
-    std::optional<CQtDrawDevice> device;
-    if (count == 1) {
-      device.emplace(painter);
-    } else {
-      device.emplace(painter, QRect(0, top, size.width(), bottom - top));
-    }
-    CQtFontMeasurer measurer;
-    CDrawContext dc(*device, measurer, deviceSize);
-    window.ApplyTo(dc.Mapping(), deviceSize);
-    DrawPlacedAnnotations(dc, document, options, placed, top, bottom, stop);
-  });
   // The boxes hold each label's lines and cells: tens of megabytes for the largest layouts,
-  // which the view would hold for nothing.
+  // which the view would hold for nothing, whether drawn or called off.
+  if (!stopped()) DrawPlacedInBands(m_layer, placed, document, window, options, bands, stop);
   std::vector<CLabelBox>& boxes = placed.boxes;
   CParallelChunks::Run(boxes.size(), CParallelChunks::ChunkCount(boxes.size(), kMinLabelsPerBand),
                        [&boxes](std::size_t, std::size_t from, std::size_t to) {
