@@ -26,6 +26,24 @@ inline std::string SavedSampleLayout(int runs) {
   return SaveBenchFile(*document, "tvr-sample-layout-" + std::to_string(runs) + ".run");
 }
 
+// The same layout with each reading of the sample moved to a place of its own, ten to a
+// row 40 m apart, as a site of many like installations stands: none covers another on
+// the screen, as the copies laid on one another do.
+inline std::string SavedSpreadSampleLayout(int runs) {
+  SetUpSampleRanges();
+  auto document = std::make_unique<CDorneDoc>();
+  for (int copy = 0; document->GetRunCount() < runs; ++copy) {
+    const int before = document->GetRunCount();
+    if (!ReadFileStream(TVR_PROGRAM_DIR "/examples/qd_sample.run",
+                        [&](CArchiveReader& archive) { document->Serialize(archive); }))
+      return {};
+    const C3DPoint by((copy % 10) * 40000.0, (copy / 10) * 40000.0, 0.0);
+    for (int i = before; i < document->GetRunCount(); ++i)
+      document->MoveRun(*document->GetRunAt(i), by);
+  }
+  return SaveBenchFile(*document, "tvr-spread-layout-" + std::to_string(runs) + ".run");
+}
+
 // That layout opened, its file gone again; null when it cannot be made or opened.
 inline std::unique_ptr<CDorneDoc> OpenedSampleLayout(int runs) {
   const std::string path = SavedSampleLayout(runs);

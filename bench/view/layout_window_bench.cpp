@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "geometry/box.h"
@@ -25,6 +26,7 @@
 #include "layout_scene.h"
 #include "model/element/dev.h"
 #include "model/run/run.h"
+#include "model/undo/undo_manager.h"
 #include "saved_sample_layout.h"
 #include "view/ui/child_frame.h"
 #include "view/ui/dorne_view.h"
@@ -178,5 +180,53 @@ BENCHMARK(BM_FullPictureAfterTheRest)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(24)  // each waits for the rest
     ->UseManualTime();
+
+// Edit ▸ Undo in the window over the real runs spread apart, the totals page shown and a
+// run other than the last current: the undo itself, with what the bill pane does at its
+// notices, and the repaint of the layout. The edit (the design's name) and the window's
+// work after its repaint are not timed.
+void BM_UndoInTheWindow(benchmark::State& state) {
+  constexpr int kEditName = 21069;
+  const std::string path = SavedSpreadSampleLayout(static_cast<int>(state.range(0)));
+  const auto folder = std::filesystem::temp_directory_path() / "tvr-window-undo-bench";
+  std::filesystem::create_directories(folder);
+  CDocEnvironment environment;
+  environment.settingsFolder = folder.string() + "/";
+  CDorneDoc document(environment);
+  const bool opened = !path.empty() && document.OnOpenDocument(path).ok;
+  std::filesystem::remove(path);
+  if (!opened) return state.SkipWithError("cannot open");
+  CChildFrame frame(document, CDorneView::CContext());
+  ShowFitted(frame);
+  document.SetCurrentRun(document.GetRunAt(1));
+  CUndoManager& undo = document.GetUndo();
+  int edits = 0;
+  double undoTime = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    undo.SaveUndoState(kEditName, true);
+    document.SetDocPropertyModified("Name", "edit " + std::to_string(++edits));
+    frame.View()->repaint();
+    undo.ReleaseDiscarded();
+    undo.PrepareSnapshotFile();
+    state.ResumeTiming();
+    QElapsedTimer undoing;
+    undoing.start();
+    if (undo.Undo() == 0) return state.SkipWithError("nothing undone");
+    undoTime += undoing.nsecsElapsed() / 1e6;
+    frame.View()->repaint();
+  }
+  state.counters["runs"] = static_cast<double>(document.GetRunCount());
+  state.counters["undo_ms"] =
+      undoTime / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_UndoInTheWindow)
+    ->ArgName("runs")
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace

@@ -129,6 +129,31 @@ def steps(s):
         if text[-1][3] == pictures[-1][3]:
             raise desktop.StepFailed(f"the text and the picture are both at {text[-1][3]}")
 
+    with s.step("undo and redo a text label: the current run and the page shown stay") as p:
+        def shown():
+            return p.dump()["current"], [text for text, current in p.bill()[0] if current]
+        def texts():
+            return [label[1] for label in checks.labels(p) if "provisoire" in label[1]]
+        # A run other than the last made current: an undo once left the last one current.
+        p.menu("Conception", "Sélectionner")
+        p.click(*p.element_point("C", 1))
+        p.wait(lambda: p.dump()["current"] == "C", "run C made current")
+        before = shown()
+        p.menu("Conception", "Nouvelle étiquette de texte")
+        p.wait_modal("Texte")
+        p.type("Repère provisoire")
+        p.click_widget("1")
+        p.wait_no_modal()
+        p.wait(texts, "the text label")
+        p.menu("Edition", "Annuler")
+        p.wait(lambda: not texts(), "the text label undone")
+        undone = shown()
+        p.menu("Edition", "Rétablir")
+        p.wait(texts, "the text label back")
+        if undone != before or shown() != before:
+            raise desktop.StepFailed(f"run and page {before}, after the undo {undone}, "
+                                     f"after the redo {shown()}")
+
     with s.step("the project information and the print preview") as p:
         p.menu("Fichier", "Informations sur le projet")
         p.wait_modal()

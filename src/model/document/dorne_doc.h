@@ -110,6 +110,9 @@ class CDorneDoc : public CRunDocument {
   // stay. The document is marked modified and its views updated. A scene that is as a
   // whole rebuild left it goes with its design; any other is emptied.
   void SwapContent(CDorneDoc& other);
+  // While SwapContent tells its observers of the runs that leave and arrive, and updates
+  // the views: the runs come and go all together, which a view may follow once.
+  bool IsSwappingContent() const { return m_swapping; }
   // Whether the scene is the one RebuildScene would make now: made whole (or one run
   // put back) and untouched since, with the same angles, the same runs shown and every
   // box of the design listed.
@@ -511,6 +514,7 @@ class CDorneDoc : public CRunDocument {
   int m_freeFaceMask = 63;
   bool m_pending = false;
   bool m_currentRunOnly = false;
+  bool m_swapping = false;  // see IsSwappingContent
   mutable C3DProjection m_projection;
   CAnnotationList m_annotations;
   float m_printScale = 1.0f;

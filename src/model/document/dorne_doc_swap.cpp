@@ -7,6 +7,7 @@
 #include <utility>
 
 void CDorneDoc::SwapContent(CDorneDoc& other) {
+  m_swapping = true;
   // The pages of the runs that leave must go before those runs die with the other
   // document; the arriving runs get theirs.
   for (CRun* run : m_runList) Notify(EDocNotice::kRunRemoved, run);
@@ -70,6 +71,7 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
     m_currentRun->NotifyPropDialog(m_currentRun->GetFlagsWord() != 0 ? kPropMsgShowObject
                                                                      : kPropMsgClear);
   UpdateAllViews();
+  m_swapping = false;
 }
 
 void CDorneDoc::KeepSwappedScene(bool whole, bool keep) {

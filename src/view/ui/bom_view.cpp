@@ -90,11 +90,9 @@ CBOMGrid* CBOMView::GetPage(int n) const {
   return n >= 0 && n < GetPageCount() ? m_pages[static_cast<std::size_t>(n)] : nullptr;
 }
 
-void CBOMView::AddRunPage(CBOMGrid& grid, const QString& title, bool notify) {
-  m_notifyOnSwitch = notify;
+void CBOMView::AddRunPage(CBOMGrid& grid, const QString& title) {
   AppendPage(grid, title);
   SelectPage(GetPageCount() - 1);
-  m_notifyOnSwitch = true;
 }
 
 void CBOMView::AppendPage(CBOMGrid& grid, const QString& title) {
@@ -133,7 +131,8 @@ void CBOMView::RemovePage(int n) {
   Release(*grid);
   m_pages.erase(m_pages.begin() + n);
   m_document.SetBomPage(m_tabs->GetCurSel());
-  if (!shown) return;
+  // The runs all going at once, the page is chosen once the new ones have come.
+  if (!shown || m_document.IsSwappingContent()) return;
   ShowPage(m_tabs->GetCurSel());
   // The page now shown takes over (its run current, shown alone or with every run) once
   // the run has gone.
@@ -208,6 +207,17 @@ void CBOMView::OnTabChanged(int n, int userFlag) {
   FollowShownPage(m_document, n);
   // With two runs or more, each page brings back the layout view it was left with.
   if (GetPageCount() >= 3 && userFlag != 0) emit SavedViewWanted(*GetPage(n));
+}
+
+void CBOMView::FollowReplacedRuns() {
+  // While the runs are replaced, the undo has not yet said which page its step was taken
+  // on: a page that stands is shown, and the document left alone.
+  if (m_document.IsSwappingContent()) return ShowPage(m_tabs->GetCurSel());
+  m_runsReplaced = false;
+  const int page = m_document.GetBomPage();
+  if (page != m_tabs->GetCurSel() && SelectPage(page)) return;
+  // The same place may hold another run's page now, or another scene: chosen again.
+  OnTabChanged(m_tabs->GetCurSel(), 0);
 }
 
 void CBOMView::OnTabMoved(int from, int to) {
@@ -330,9 +340,16 @@ QRect CBOMView::PageRect() const {
 void CBOMView::OnDocNotice(EDocNotice notice, CRun* run) {
   switch (notice) {
     case EDocNotice::kRunAdded:
-      if (run != nullptr && FindRunPage(&run->GetBOM()) < 0) {
-        AddRunPage(run->GetBOM(), Text(run->GetPropText("Name")), true);
+      if (run == nullptr || FindRunPage(&run->GetBOM()) >= 0) break;
+      if (!m_document.IsSwappingContent()) {
+        AddRunPage(run->GetBOM(), Text(run->GetPropText("Name")));
+        break;
       }
+      // Each of the runs an undo brings back, chosen in turn, made its run current and
+      // the scene follow it: half a second at 400 runs, and the last run left current.
+      AppendPage(run->GetBOM(), Text(run->GetPropText("Name")));
+      LayOutRunPage(run->GetBOM());
+      m_runsReplaced = true;
       break;
     case EDocNotice::kRunPageTitle:
       if (run != nullptr) SetPageTitle(FindRunPage(&run->GetBOM()), Text(run->GetPropText("Name")));
@@ -342,7 +359,8 @@ void CBOMView::OnDocNotice(EDocNotice notice, CRun* run) {
       break;
     case EDocNotice::kCurrentRunChanged:
       // The totals page stays: every run is shown there, the new current one too.
-      if (run != nullptr && m_tabs->GetCurSel() != 0) SelectPage(FindRunPage(&run->GetBOM()));
+      if (run != nullptr && m_tabs->GetCurSel() != 0 && !m_document.IsSwappingContent())
+        SelectPage(FindRunPage(&run->GetBOM()));
       break;
     case EDocNotice::kTotalsStale: RecomputeTotals(0, 1); break;
     case EDocNotice::kTotalsChanged:
@@ -356,8 +374,12 @@ void CBOMView::OnDocNotice(EDocNotice notice, CRun* run) {
       UpdateAmounts();
       break;
     case EDocNotice::kUpdateViews:
-      // An undone step brings back the page it was taken on, the totals page too.
-      if (m_document.GetBomPage() != m_tabs->GetCurSel()) SelectPage(m_document.GetBomPage());
+      if (m_runsReplaced) {
+        FollowReplacedRuns();
+      } else if (m_document.GetBomPage() != m_tabs->GetCurSel()) {
+        // An undone step brings back the page it was taken on, the totals page too.
+        SelectPage(m_document.GetBomPage());
+      }
       UpdateAmounts();
       break;
     default: break;

@@ -32,7 +32,8 @@ class CBOMView : public QWidget, public CBOMPageHost, private CDocObserver {
   // Lets go of the document for good; the pane shows nothing afterwards.
   void Detach();
 
-  void AddRunPage(CBOMGrid& grid, const QString& title, bool notify);
+  // A run's page added and chosen.
+  void AddRunPage(CBOMGrid& grid, const QString& title);
   bool SelectPage(int n);
   // With no grid the current page; else the grid's page, -1 when absent.
   int FindRunPage(const CBOMGrid* grid = nullptr) const;
@@ -73,6 +74,8 @@ class CBOMView : public QWidget, public CBOMPageHost, private CDocObserver {
   void OnTabMoved(int from, int to);
   // A run's page added without being chosen.
   void AppendPage(CBOMGrid& grid, const QString& title);
+  // Of the runs replaced: the pages shown and followed once they have all arrived.
+  void FollowReplacedRuns();
   int InitialPage() const;
   // Merges the run pages into the total page, with the values of their lines; `computed`:
   // a computation of the totals, which rounds the packs up.
@@ -105,7 +108,9 @@ class CBOMView : public QWidget, public CBOMPageHost, private CDocObserver {
   QLabel* m_packNotice = nullptr;
   QLabel* m_incompleteNotice = nullptr;
   int m_totalsState = 0;
-  bool m_notifyOnSwitch = true;
+  // The runs were all replaced (an undo or a redo) since the page was last chosen: the
+  // page the document names is chosen anew, and followed, at the next update.
+  bool m_runsReplaced = false;
   bool m_packaging = false;
   bool m_allComplete = true;
   bool m_mergePending = false;

@@ -15,6 +15,7 @@
 #include "model/element/dev.h"
 #include "model/document/dorne_doc.h"
 #include "model/run/run.h"
+#include "model/undo/undo_actions.h"
 #include "model/undo/undo_manager.h"
 #include "support/temp_folder.h"
 #include "support/test_output.h"
@@ -219,6 +220,32 @@ TEST_F(BOMViewTest, ThePageShownDecidesWhetherTheLayoutShowsOneRun) {
   EXPECT_EQ(tabs.GetCurSel(), 2);
   EXPECT_TRUE(m_document->IsCurrentRunOnly());
   EXPECT_EQ(m_document->GetCurrentRun(), m_document->GetRunAt(1));
+}
+
+// An undo brings every run back at once: the page shown and the current run stay those of
+// its step, from the totals page as from a run's page, and the pane chooses at most that
+// page on the way (each page chosen made its run current and the layout follow it).
+TEST_F(BOMViewTest, AnUndoKeepsThePageAndTheCurrentRunOfItsStep) {
+  for (CRun* run : m_document->GetRuns()) run->SetFlagsWord(1);
+  COngletControl& tabs = m_view->GetTabs();
+  for (const int page : {0, 2}) {
+    ASSERT_TRUE(m_view->SelectPage(page));
+    m_document->SetCurrentRun(m_document->GetRunAt(1));
+    const std::string current = m_document->GetRunAt(1)->GetPropText("Name");
+    ASSERT_EQ(m_document->GetUndo().SaveUndoState(undo_actions::kDeleteRun, true), 1);
+    m_document->AddNewRun();
+    QSignalSpy chosen(&tabs, &COngletControl::TabChanged);
+    ASSERT_EQ(m_document->GetUndo().Undo(), 1) << page;
+    EXPECT_LE(chosen.count(), 1) << page;
+    EXPECT_EQ(tabs.GetCurSel(), page);
+    EXPECT_EQ(m_document->GetCurrentRun()->GetPropText("Name"), current) << page;
+    EXPECT_EQ(m_document->IsCurrentRunOnly(), page != 0);
+    ASSERT_EQ(m_view->GetPageCount(), 4);
+    for (int n = 0; n < 3; ++n)
+      EXPECT_EQ(m_view->GetPage(n + 1), &m_document->GetRunAt(n)->GetBOM());
+    ASSERT_NE(m_view->GetGridWindow(), nullptr);
+    EXPECT_EQ(&m_view->GetGridWindow()->GetModel(), m_view->GetPage(page));
+  }
 }
 
 TEST_F(BOMViewTest, PrintsTheShownPageToPdf) {
