@@ -13,7 +13,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMainWindow>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "model/run/run.h"
 #include "model/undo/undo_manager.h"
 #include "saved_sample_layout.h"
+#include "shell/ui/work_status_notifier.h"
 #include "view/ui/child_frame.h"
 #include "view/ui/dorne_view.h"
 #include "view/view_tools.h"
@@ -36,11 +39,13 @@ namespace {
 
 constexpr int kCmdOrbit = 33024;
 
-// The window over the document, shown and fitted to the layout.
-void ShowFitted(CChildFrame& frame) {
-  frame.resize(1280, 800);
-  frame.show();
-  for (int i = 0; i < 1000 && !(frame.windowHandle() && frame.windowHandle()->isExposed()); ++i)
+// The window over the document (or the main window around it), shown and fitted to the
+// layout.
+void ShowFitted(CChildFrame& frame, QWidget* top = nullptr) {
+  QWidget& shown = top != nullptr ? *top : frame;
+  shown.resize(1280, 800);
+  shown.show();
+  for (int i = 0; i < 1000 && !(shown.windowHandle() && shown.windowHandle()->isExposed()); ++i)
     QCoreApplication::processEvents();
   frame.View()->ZoomAll();
   frame.View()->repaint();
@@ -181,46 +186,111 @@ BENCHMARK(BM_FullPictureAfterTheRest)
     ->Iterations(24)  // each waits for the rest
     ->UseManualTime();
 
-// Edit ▸ Undo in the window over the real runs spread apart, the totals page shown and a
-// run other than the last current: the undo itself, with what the bill pane does at its
-// notices, and the repaint of the layout. The edit (the design's name) and the window's
-// work after its repaint are not timed.
-void BM_UndoInTheWindow(benchmark::State& state) {
-  constexpr int kEditName = 21069;
-  const std::string path = SavedSpreadSampleLayout(static_cast<int>(state.range(0)));
-  const auto folder = std::filesystem::temp_directory_path() / "tvr-window-undo-bench";
+// The real runs spread apart, read as the program opens a file, with a folder for the
+// undo steps' snapshots; null when the layout cannot be made or opened.
+std::unique_ptr<CDorneDoc> OpenedSpreadLayout(int runs) {
+  const std::string path = SavedSpreadSampleLayout(runs);
+  const auto folder = std::filesystem::temp_directory_path() / "tvr-window-edit-bench";
   std::filesystem::create_directories(folder);
   CDocEnvironment environment;
   environment.settingsFolder = folder.string() + "/";
-  CDorneDoc document(environment);
-  const bool opened = !path.empty() && document.OnOpenDocument(path).ok;
+  auto document = std::make_unique<CDorneDoc>(environment);
+  const bool opened = !path.empty() && document->OnOpenDocument(path).ok;
   std::filesystem::remove(path);
-  if (!opened) return state.SkipWithError("cannot open");
-  CChildFrame frame(document, CDorneView::CContext());
-  ShowFitted(frame);
-  document.SetCurrentRun(document.GetRunAt(1));
-  CUndoManager& undo = document.GetUndo();
-  int edits = 0;
-  double undoTime = 0;
+  return opened ? std::move(document) : nullptr;
+}
+
+// The edits of one run in the window over the real runs spread apart, the totals page
+// shown and a run other than the last current: before each, `prepare` (untimed); then the
+// edit itself, with what the window's panes do at its notices (reported apart as
+// edit_ms), and the repaint of the layout.
+template <class Prepare, class Edit>
+void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit) {
+  const auto document = OpenedSpreadLayout(static_cast<int>(state.range(0)));
+  if (!document) return state.SkipWithError("cannot open");
+  // In a main window whose status bar shows the progress of long edits at once, as the
+  // program's does.
+  QMainWindow main;
+  auto* shown = new CChildFrame(*document, CDorneView::CContext());
+  main.setCentralWidget(shown);
+  CWorkStatusNotifier notifier(main.statusBar());
+  SetWorkNotifier(&notifier);
+  CChildFrame& frame = *shown;
+  ShowFitted(frame, &main);
+  document->SetCurrentRun(document->GetRunAt(1));
+  double editTime = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    undo.SaveUndoState(kEditName, true);
-    document.SetDocPropertyModified("Name", "edit " + std::to_string(++edits));
-    frame.View()->repaint();
-    undo.ReleaseDiscarded();
-    undo.PrepareSnapshotFile();
+    prepare(*document, frame);
     state.ResumeTiming();
-    QElapsedTimer undoing;
-    undoing.start();
-    if (undo.Undo() == 0) return state.SkipWithError("nothing undone");
-    undoTime += undoing.nsecsElapsed() / 1e6;
+    QElapsedTimer editing;
+    editing.start();
+    if (!edit(*document, frame)) {
+      state.SkipWithError("no edit made");
+      break;
+    }
+    editTime += editing.nsecsElapsed() / 1e6;
     frame.View()->repaint();
   }
-  state.counters["runs"] = static_cast<double>(document.GetRunCount());
-  state.counters["undo_ms"] =
-      undoTime / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  SetWorkNotifier(nullptr);
+  state.counters["runs"] = static_cast<double>(document->GetRunCount());
+  state.counters["edit_ms"] =
+      editTime / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+}
+
+// Edit ▸ Undo after an edit of the design's name, made and repainted untimed with the
+// window's work after the repaint.
+void BM_UndoInTheWindow(benchmark::State& state) {
+  constexpr int kEditName = 21069;
+  int edits = 0;
+  EditsInTheWindow(
+      state,
+      [&edits](CDorneDoc& document, CChildFrame& frame) {
+        CUndoManager& undo = document.GetUndo();
+        undo.SaveUndoState(kEditName, true);
+        document.SetDocPropertyModified("Name", "edit " + std::to_string(++edits));
+        frame.View()->repaint();
+        undo.ReleaseDiscarded();
+        undo.PrepareSnapshotFile();
+      },
+      [](CDorneDoc& document, CChildFrame&) { return document.GetUndo().Undo() != 0; });
 }
 BENCHMARK(BM_UndoInTheWindow)
+    ->ArgName("runs")
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// Edit ▸ Delete the element on a piece of the current run, selected beforehand and put
+// back by an undo after each delete (untimed): the run's parts were built, so its bill
+// of materials is rebuilt too, with the status bar showing that at once.
+void BM_DeleteInTheWindow(benchmark::State& state) {
+  constexpr int kCmdSelect = 32780;
+  constexpr int kCmdDeleteElement = 32862;
+  bool deleted = false;
+  EditsInTheWindow(
+      state,
+      [&deleted](CDorneDoc& document, CChildFrame& frame) {
+        CUndoManager& undo = document.GetUndo();
+        if (deleted) undo.Undo();
+        frame.OnCommand(kCmdSelect);
+        CDev* piece = document.GetCurrentRun()->GetDevices()[1];
+        piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
+        frame.View()->repaint();
+        undo.ReleaseDiscarded();
+        undo.PrepareSnapshotFile();
+      },
+      [&deleted](CDorneDoc& document, CChildFrame& frame) {
+        const std::size_t before = document.GetCurrentRun()->GetDevices().size();
+        frame.OnCommand(kCmdDeleteElement);  // which records its own undo step
+        deleted = document.GetCurrentRun()->GetDevices().size() < before;
+        return deleted;
+      });
+}
+BENCHMARK(BM_DeleteInTheWindow)
     ->ArgName("runs")
     ->Arg(25)
     ->Arg(100)

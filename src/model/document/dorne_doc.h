@@ -113,6 +113,9 @@ class CDorneDoc : public CRunDocument {
   // While SwapContent tells its observers of the runs that leave and arrive, and updates
   // the views: the runs come and go all together, which a view may follow once.
   bool IsSwappingContent() const { return m_swapping; }
+  // While an edit holds the scene (HoldScene, HoldRunScene): it lacks the boxes of the runs
+  // being remade, or every box, until the edit ends.
+  bool IsSceneHeld() const { return m_sceneHolds > 0; }
   // Whether the scene is the one RebuildScene would make now: made whole (or one run
   // put back) and untouched since, with the same angles, the same runs shown and every
   // box of the design listed.

@@ -484,8 +484,6 @@ class CRun : public CObjWithProp {
   // On from the preparation of a rebuild to the end of its build.
   std::unique_ptr<CWaitCursorGuard> m_rebuildWait;
   std::unique_ptr<CSceneHold> m_rebuildHold;
-  // The bill of materials is being rebuilt as the first step of a parts rebuild.
-  bool m_preparing = false;
 
   // Every element the run owns, and the place of each by its address, so that a lookup
   // or a release costs no search and no node of its own.

@@ -59,10 +59,8 @@ int CRun::RebuildParts(int level) {
     // build ends.
     if (!m_rebuildWait) m_rebuildWait = std::make_unique<CWaitCursorGuard>();
     if (!m_rebuildHold) m_rebuildHold = std::make_unique<CSceneHold>(m_document, *this);
-    // Nobody sees the scene before the build redraws it.
-    m_preparing = true;
+    // Nobody sees the scene before the build redraws it: it stays held until then.
     RebuildBOM(false);
-    m_preparing = false;
     NotifyPropDialog(kPropMsgClear);
     DropSelection(Selection());
     ShowWorkStatus(kMsgPreparingParts);
@@ -89,9 +87,7 @@ void CRun::BuildRounds(int level) {
     if (level == 0 || !m_partBuilder || round >= kMaxCorrections) break;
     if (m_partBuilder->ShowCheckMessages() != 2) break;
     // The corrected lengths are booked anew from the generic form, by a fresh builder.
-    m_preparing = true;
     RebuildBOM(false);
-    m_preparing = false;
     m_partBuilder = CreatePartBuilder();
   }
 }
@@ -131,19 +127,23 @@ int CRun::RebuildBOM(bool recomputeTotals) {
   if (m_devices.size() < 2) return 1;
   DropSelection(Selection());
   CWaitCursorGuard wait;
-  m_bom->NumberLines(-1);
-  ShowWorkStatus(kMsgRebuildingBOM);
-  UpdatePJPRecords(0);
-  NormalizeDevices();
-  ResetDeviceStyles();
-  RebookGenericReferences();
-  GetRangeRules().FinishBOMRebuild(*this);
-  ShowWorkStatus(kMsgBOMRebuilt);
-  m_partsState = 0;
-  UpdateElementColors(1);
-  // One scene for the new colours; nothing is drawn in between.
-  if (m_document != nullptr && !m_preparing) m_document->RebuildScene();
-  if (m_document != nullptr && recomputeTotals) m_document->RecomputeRunTotals(*this);
+  {
+    // One scene for the new colours and the joints and accessories gone, made at the
+    // end: this run's boxes leave it and come back, the other runs' stay where they are
+    // (a whole scene made anew took 50 ms at 400 runs, for a run of a few elements).
+    const CSceneHold hold(m_document, *this);
+    m_bom->NumberLines(-1);
+    ShowWorkStatus(kMsgRebuildingBOM);
+    UpdatePJPRecords(0);
+    NormalizeDevices();
+    ResetDeviceStyles();
+    RebookGenericReferences();
+    GetRangeRules().FinishBOMRebuild(*this);
+    ShowWorkStatus(kMsgBOMRebuilt);
+    m_partsState = 0;
+    UpdateElementColors(1);
+    if (m_document != nullptr && recomputeTotals) m_document->RecomputeRunTotals(*this);
+  }
   SetPlacementFaceMaskFrom(m_document, GetFirstElement());
   m_bom->NumberLines(-1);
   m_bom->NumberLines(1);

@@ -379,17 +379,25 @@ bool CDorneView::TurnedElsewhere() const {
          m_document->Projection().GetDisplayList().Unordered();
 }
 
+bool CDorneView::ShowsLastPicture() const {
+  // The status bar shows the progress of a long edit at once, which paints the whole
+  // window: the scene held meanwhile would flash by without the runs being remade, at
+  // the cost of a whole picture and its labels.
+  return TurnedElsewhere() || (m_document != nullptr && m_document->IsSceneHeld());
+}
+
 void CDorneView::SettleTurnedScene() {
   if (TurnedElsewhere()) m_document->SettleView();
 }
 
 void CDorneView::paintEvent(QPaintEvent*) {
   const QSize client = size().expandedTo(QSize(1, 1));
-  // While another view turns the scene (and may sort it aside), this one leaves the scene
-  // alone: it shows its own last picture (blank when it has none), with the places of its
-  // labels those of that picture, until the turn settles and repaints it. The tools'
-  // marks, which stand where the turned scene puts them, wait as well.
-  if (TurnedElsewhere()) {
+  // While another view turns the scene (and may sort it aside), or an edit holds it, this
+  // one leaves the scene alone: it shows its own last picture (blank when it has none),
+  // with the places of its labels those of that picture, until the turn settles or the
+  // edit ends and repaints it. The tools' marks, which stand where the scene puts them,
+  // wait as well.
+  if (ShowsLastPicture()) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     if (!m_buffer.isNull()) painter.drawImage(0, 0, m_buffer);

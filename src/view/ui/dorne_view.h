@@ -206,6 +206,9 @@ class CDorneView : public QWidget, public CDocObserver, public CCheckZoomTarget 
   // until then its boxes hold no face data (that view settles it once its mouse rests or
   // lets go, aside if it can; its own light picture needs none).
   bool TurnedElsewhere() const;
+  // Whether a paint now shows the view's last picture rather than the scene: one turned
+  // elsewhere, or held by an edit under way.
+  bool ShowsLastPicture() const;
   // Settles such a scene, so that this view answers a click, or draws a picture asked of
   // it, from the faces of the turned scene rather than from none.
   void SettleTurnedScene();

@@ -143,10 +143,21 @@ struct RunSceneCase {
   bool takesRunAlone;
 };
 
-// Rebuilding one run, with the scene held for it while one of its boxes moves, leaves the
-// scene a whole rebuild gives: when the run meets no other on screen only its boxes leave
-// the list and come back; else the whole scene is made anew.
+// Rebuilding one run, with the scene held for it while one of its boxes moves, or its bill
+// of materials rebuilt (which takes out its joints and recolours it), leaves the scene a
+// whole rebuild gives: when the run meets no other on screen only its boxes leave the
+// list and come back; else the whole scene is made anew.
 TEST_F(DorneDocRunSceneTest, ARunRebuiltAloneLeavesTheSceneOfAWholeRebuild) {
+  const struct {
+    const char* name;
+    void (*edit)(CDorneDoc&, CRun&);
+  } edits[] = {{"a box moved",
+                [](CDorneDoc& document, CRun& run) {
+                  const CSceneHold hold(&document, run);
+                  CBox* moved = run.GetDevices()[1]->GetBox(CDev::kBodySlot);
+                  moved->SetOrigin(moved->GetOrigin() + C3DPoint(0, 0, 35));
+                }},
+               {"the bill rebuilt", [](CDorneDoc&, CRun& run) { run.RebuildBOM(true); }}};
   for (const RunSceneCase c :
        {RunSceneCase{"apart", 200000.0, true}, RunSceneCase{"over one another", 0.0, false}}) {
     const auto document = NewDocument();
@@ -159,17 +170,16 @@ TEST_F(DorneDocRunSceneTest, ARunRebuiltAloneLeavesTheSceneOfAWholeRebuild) {
     document->SetViewAngles(30, 45, 10);
     document->RebuildScene();
     const CDisplayList& list = document->Projection().GetDisplayList();
-    for (CRun* run : document->GetRuns()) {
-      const std::uint64_t changes = list.Changes();
-      {
-        const CSceneHold hold(document.get(), *run);
-        CBox* moved = run->GetDevices()[1]->GetBox(CDev::kBodySlot);
-        moved->SetOrigin(moved->GetOrigin() + C3DPoint(0, 0, 35));
+    for (const auto& edit : edits) {
+      for (CRun* run : document->GetRuns()) {
+        const std::uint64_t changes = list.Changes();
+        edit.edit(*document, *run);
+        const std::vector<CBox*> updated = list.CollectBoxes();
+        EXPECT_EQ(list.Changes() - changes < list.Size(), c.takesRunAlone)
+            << c.name << ", " << edit.name;
+        document->RebuildScene();
+        EXPECT_EQ(updated, list.CollectBoxes()) << c.name << ", " << edit.name;
       }
-      const std::vector<CBox*> updated = list.CollectBoxes();
-      EXPECT_EQ(list.Changes() - changes < list.Size(), c.takesRunAlone) << c.name;
-      document->RebuildScene();
-      EXPECT_EQ(updated, list.CollectBoxes()) << c.name;
     }
   }
 }

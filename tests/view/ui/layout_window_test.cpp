@@ -12,9 +12,12 @@
 #include <QSplitter>
 #include <QStandardPaths>
 
+#include <optional>
+
 #include "app/ui/command_ids.h"
 #include "layout_scene.h"
 #include "model/document/dorne_doc.h"
+#include "model/document/run_document.h"
 #include "support/temp_folder.h"
 #include "support/test_output.h"
 #include "view/draw_mapping.h"
@@ -63,6 +66,28 @@ TEST_F(LayoutWindowTest, TheViewIsDrawnAboveTheBillOfMaterials) {
   const QImage shown = View().Snapshot();
   EXPECT_GT(InkedPixels(shown), shown.width() * shown.height() / 50);
   m_frame->grab().save(QString::fromStdString(TestOutputPath("layout_frame_offscreen.png")));
+}
+
+// A paint in the middle of an edit (the status bar shows a long edit's progress at once,
+// which paints the whole window) shows the layout as it was, not the scene held
+// meanwhile, which lacks the run being remade or every run. The tools' marks (the
+// insertion point's cross, 45 pixels here) wait for the end of the edit.
+TEST_F(LayoutWindowTest, APaintInTheMiddleOfAnEditShowsTheLayoutAsItWas) {
+  const QImage before = View().grab().toImage();
+  const auto differing = [&before](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) != before.pixel(x, y);
+    }
+    return count;
+  };
+  for (const bool everyRun : {false, true}) {
+    std::optional<CSceneHold> hold;
+    if (everyRun) hold.emplace(m_document.get());
+    else hold.emplace(m_document.get(), *m_document->GetRunAt(1));
+    EXPECT_LT(differing(View().grab().toImage()), 100) << everyRun;
+  }
+  EXPECT_EQ(View().grab().toImage(), before);
 }
 
 TEST_F(LayoutWindowTest, ZoomCommandsChangeWhatIsDrawnAndUndoNothingOfTheDesign) {
