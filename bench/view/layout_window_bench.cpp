@@ -238,6 +238,12 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit) {
       editTime / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
+// The edits' layouts of 25, 100 and 400 runs, timed as the user waits.
+void EditRunSizes(benchmark::internal::Benchmark* edits) {
+  edits->ArgName("runs")->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+  edits->UseRealTime()->MeasureProcessCPUTime();
+}
+
 // Edit ▸ Undo after an edit of the design's name, made and repainted untimed with the
 // window's work after the repaint.
 void BM_UndoInTheWindow(benchmark::State& state) {
@@ -255,14 +261,7 @@ void BM_UndoInTheWindow(benchmark::State& state) {
       },
       [](CDorneDoc& document, CChildFrame&) { return document.GetUndo().Undo() != 0; });
 }
-BENCHMARK(BM_UndoInTheWindow)
-    ->ArgName("runs")
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_UndoInTheWindow)->Apply(EditRunSizes);
 
 // Edit ▸ Delete the element on a piece of the current run, selected beforehand and put
 // back by an undo after each delete (untimed): the run's parts were built, so its bill
@@ -290,13 +289,6 @@ void BM_DeleteInTheWindow(benchmark::State& state) {
         return deleted;
       });
 }
-BENCHMARK(BM_DeleteInTheWindow)
-    ->ArgName("runs")
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_DeleteInTheWindow)->Apply(EditRunSizes);
 
 }  // namespace
