@@ -14,22 +14,10 @@
 // A layout of real runs: the QD sample's runs read again and again into one document until
 // it holds at least `runs` of them, saved; its path (empty when the sample cannot be read).
 // Its runs keep the sample's elements, parts, bills and labels, unlike the plain straights
-// of the benchmark document.
-inline std::string SavedSampleLayout(int runs) {
-  SetUpSampleRanges();
-  auto document = std::make_unique<CDorneDoc>();
-  while (document->GetRunCount() < runs) {
-    if (!ReadFileStream(TVR_PROGRAM_DIR "/examples/qd_sample.run",
-                        [&](CArchiveReader& archive) { document->Serialize(archive); }))
-      return {};
-  }
-  return SaveBenchFile(*document, "tvr-sample-layout-" + std::to_string(runs) + ".run");
-}
-
-// The same layout with each reading of the sample moved to a place of its own, ten to a
-// row 40 m apart, as a site of many like installations stands: none covers another on
-// the screen, as the copies laid on one another do.
-inline std::string SavedSpreadSampleLayout(int runs) {
+// of the benchmark document. The readings lie on one another, or with `spread` each
+// stands at a place of its own, ten to a row 40 m apart, as a site of many like
+// installations does: none covers another on the screen.
+inline std::string SavedSampleLayout(int runs, bool spread = false) {
   SetUpSampleRanges();
   auto document = std::make_unique<CDorneDoc>();
   for (int copy = 0; document->GetRunCount() < runs; ++copy) {
@@ -37,18 +25,22 @@ inline std::string SavedSpreadSampleLayout(int runs) {
     if (!ReadFileStream(TVR_PROGRAM_DIR "/examples/qd_sample.run",
                         [&](CArchiveReader& archive) { document->Serialize(archive); }))
       return {};
+    if (!spread) continue;
     const C3DPoint by((copy % 10) * 40000.0, (copy / 10) * 40000.0, 0.0);
     for (int i = before; i < document->GetRunCount(); ++i)
       document->MoveRun(*document->GetRunAt(i), by);
   }
-  return SaveBenchFile(*document, "tvr-spread-layout-" + std::to_string(runs) + ".run");
+  const std::string name = spread ? "tvr-spread-layout-" : "tvr-sample-layout-";
+  return SaveBenchFile(*document, name + std::to_string(runs) + ".run");
 }
 
-// That layout opened, its file gone again; null when it cannot be made or opened.
-inline std::unique_ptr<CDorneDoc> OpenedSampleLayout(int runs) {
-  const std::string path = SavedSampleLayout(runs);
+// That layout opened in a document of that environment, its file gone again; null when it
+// cannot be made or opened.
+inline std::unique_ptr<CDorneDoc> OpenedSampleLayout(int runs, bool spread = false,
+                                                     CDocEnvironment environment = {}) {
+  const std::string path = SavedSampleLayout(runs, spread);
   if (path.empty()) return nullptr;
-  auto document = std::make_unique<CDorneDoc>();
+  auto document = std::make_unique<CDorneDoc>(std::move(environment));
   const bool opened = document->OnOpenDocument(path).ok;
   std::filesystem::remove(path);
   return opened ? std::move(document) : nullptr;

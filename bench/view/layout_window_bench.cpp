@@ -189,15 +189,11 @@ BENCHMARK(BM_FullPictureAfterTheRest)
 // The real runs spread apart, read as the program opens a file, with a folder for the
 // undo steps' snapshots; null when the layout cannot be made or opened.
 std::unique_ptr<CDorneDoc> OpenedSpreadLayout(int runs) {
-  const std::string path = SavedSpreadSampleLayout(runs);
   const auto folder = std::filesystem::temp_directory_path() / "tvr-window-edit-bench";
   std::filesystem::create_directories(folder);
   CDocEnvironment environment;
   environment.settingsFolder = folder.string() + "/";
-  auto document = std::make_unique<CDorneDoc>(environment);
-  const bool opened = !path.empty() && document->OnOpenDocument(path).ok;
-  std::filesystem::remove(path);
-  return opened ? std::move(document) : nullptr;
+  return OpenedSampleLayout(runs, true, std::move(environment));
 }
 
 // The edits of one run in the window over the real runs spread apart, the totals page

@@ -30,16 +30,17 @@ bool AnnotationShown(const CAnnotation& annotation, const CDorneDoc& document);
 void DrawAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
                           const CSceneDrawOptions& options);
 
-// The same pass on the screen made in two steps, so that the labels can be drawn in
-// horizontal bands of the picture on several threads at once: every label is measured and
-// its place recorded as the pass does, once; then each band draws, in the pass's order,
-// the labels that may mark its rows, with the same pixels there as the pass.
 // Where a label and its lines go: device pixels.
 struct CPlacement {
   CPoint position;
   std::optional<CPoint> leaderFrom;
   std::optional<std::array<CPoint, 4>> dimension;  // base, line start, line end, base
 };
+
+// The same pass on the screen made in two steps, so that the labels can be drawn in
+// horizontal bands of the picture on several threads at once: every label is measured and
+// its place recorded as the pass does, once; then each band draws, in the pass's order,
+// the labels that may mark its rows, with the same pixels there as the pass.
 struct CPlacedLabel {
   static constexpr std::int32_t kFirstRow = INT32_MIN;
   static constexpr std::int32_t kLastRow = INT32_MAX;
