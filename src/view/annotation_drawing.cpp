@@ -455,6 +455,9 @@ namespace {
 
 // Fewer labels than this are measured on one thread: the threads would not pay.
 constexpr std::size_t kMinLabelsPerThread = 512;
+// Labels differ in cost (a branch's dimension walks its branch) and threads in speed: the
+// labels are cut into this many pieces a thread.
+constexpr std::size_t kLabelPiecesPerThread = 4;
 
 // The labels of one kind in the pass's order, each with the style of its kind or its own.
 void PlaceKind(CAnnotationPainter& painter, int kind, std::span<CPlacedLabel> labels, bool onScreen,
@@ -491,28 +494,54 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
   CAnnotationPainter painter(dc, document, options);
   if (places != nullptr) painter.KeepTextsIn(places->Texts());
   const bool onScreen = places != nullptr;
+  const auto ofKind = [&](int kind) {
+    const auto k = static_cast<std::size_t>(kind);
+    return std::span<CPlacedLabel>(labels.data() + starts[k], starts[k + 1] - starts[k]);
+  };
+  const auto boxesOfKind = [&](int kind) {
+    return std::span<CLabelBox>(placed.boxes.data() + starts[static_cast<std::size_t>(kind)],
+                                ofKind(kind).size());
+  };
+  // The labels that may be measured on any thread, kind after kind, as one range: cut into
+  // pieces that the threads take up as they come free, rather than kind by kind, each kind
+  // waiting for its slowest thread and the kinds of few labels left to one.
+  std::vector<int> anyThreadKinds;
+  std::size_t anyThreadCount = 0;
+  for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
+    if (!options.layers[static_cast<std::size_t>(kind)] || !MeasuredOnAnyThread(kind)) continue;
+    anyThreadKinds.push_back(kind);
+    anyThreadCount += ofKind(kind).size();
+  }
+  const std::size_t pieces =
+      measurers
+          ? CParallelChunks::PieceCount(anyThreadCount, kMinLabelsPerThread, kLabelPiecesPerThread)
+          : 1;
   for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
     if (!options.layers[static_cast<std::size_t>(kind)]) continue;
-    const auto k = static_cast<std::size_t>(kind);
-    const std::span<CPlacedLabel> ofKind(labels.data() + starts[k], starts[k + 1] - starts[k]);
-    const std::span<CLabelBox> boxes(placed.boxes.data() + starts[k], ofKind.size());
-    const std::size_t threads =
-        measurers ? CParallelChunks::ChunkCount(ofKind.size(), kMinLabelsPerThread) : 1;
-    if (!MeasuredOnAnyThread(kind) || threads == 1) {
-      PlaceKind(painter, kind, ofKind, onScreen, boxes);
-      continue;
-    }
-    // Each thread measures with a context of its own, as the pass's would.
-    CParallelChunks::Run(ofKind.size(), threads,
-                         [&](std::size_t, std::size_t from, std::size_t to) {
-                           CMeasuringDevice device;
-                           const std::unique_ptr<CFontMeasurer> measurer = measurers();
-                           CDrawContext own(device, *measurer, dc.DeviceSize());
-                           own.Mapping() = logical;
-                           CAnnotationPainter piece(own, document, options);
-                           PlaceKind(piece, kind, ofKind.subspan(from, to - from), onScreen,
-                                     boxes.subspan(from, to - from));
-                         });
+    if (pieces == 1 || !MeasuredOnAnyThread(kind))
+      PlaceKind(painter, kind, ofKind(kind), onScreen, boxesOfKind(kind));
+  }
+  if (pieces > 1) {
+    // Each piece measures with a context of its own, as the pass's would.
+    CParallelChunks::Run(
+        anyThreadCount, pieces, [&](std::size_t, std::size_t from, std::size_t to) {
+          CMeasuringDevice device;
+          const std::unique_ptr<CFontMeasurer> measurer = measurers();
+          CDrawContext own(device, *measurer, dc.DeviceSize());
+          own.Mapping() = logical;
+          CAnnotationPainter piece(own, document, options);
+          std::size_t first = 0;  // of the kind in the range
+          for (const int kind : anyThreadKinds) {
+            const std::size_t count = ofKind(kind).size();
+            const std::size_t begin = std::max(from, first);
+            const std::size_t end = std::min(to, first + count);
+            if (begin < end) {
+              PlaceKind(piece, kind, ofKind(kind).subspan(begin - first, end - begin), onScreen,
+                        boxesOfKind(kind).subspan(begin - first, end - begin));
+            }
+            first += count;
+          }
+        });
   }
   if (places == nullptr) return;
   for (CPlacedLabel& label : labels)

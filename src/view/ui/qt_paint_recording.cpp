@@ -46,6 +46,9 @@ CQtPaintRecording::CQtPaintRecording(const QPaintDevice* fontDevice) : m_fontDev
 
 void CQtPaintRecording::Reuse(const QPaintDevice* fontDevice) {
   m_painter = nullptr;
+  m_clipIsBand = false;
+  m_backgroundMode.reset();
+  m_background.reset();
   m_fontDevice = fontDevice;
   m_pen = QPen();
   m_strokeMargin = StrokeMarginOf(m_pen);
@@ -228,12 +231,20 @@ void CQtPaintRecording::SetFont(const QFont& font) {
 }
 
 void CQtPaintRecording::SetBackgroundMode(Qt::BGMode mode) {
-  if (m_painter != nullptr) return m_painter->setBackgroundMode(mode);
+  if (m_painter != nullptr) {
+    if (m_backgroundMode == mode) return;
+    m_backgroundMode = mode;
+    return m_painter->setBackgroundMode(mode);
+  }
   Keep(Op::BackgroundMode, static_cast<int>(mode));
 }
 
 void CQtPaintRecording::SetBackground(const QColor& colour) {
-  if (m_painter != nullptr) return m_painter->setBackground(colour);
+  if (m_painter != nullptr) {
+    if (m_background == colour) return;
+    m_background = colour;
+    return m_painter->setBackground(colour);
+  }
   m_colours.push_back(colour);
   Keep(Op::Background, static_cast<int>(m_colours.size()) - 1);
 }
@@ -242,6 +253,7 @@ void CQtPaintRecording::SetClipRegion(const QRegion& region) {
   if (m_painter != nullptr) {
     ClipTo(*m_painter, region);
     if (!m_band.isNull()) m_painter->setClipRect(m_band, Qt::IntersectClip);
+    m_clipIsBand = false;
     return;
   }
   m_regions.push_back(region);
@@ -250,8 +262,10 @@ void CQtPaintRecording::SetClipRegion(const QRegion& region) {
 
 void CQtPaintRecording::SetClipping(bool on) {
   if (m_painter != nullptr) {
-    if (!on && !m_band.isNull()) return m_painter->setClipRect(m_band, Qt::ReplaceClip);
-    return m_painter->setClipping(on);
+    if (on || m_band.isNull()) return m_painter->setClipping(on);
+    if (m_clipIsBand) return;
+    m_clipIsBand = true;
+    return m_painter->setClipRect(m_band, Qt::ReplaceClip);
   }
   if (!on) Keep(Op::ClipOff, 0);
 }

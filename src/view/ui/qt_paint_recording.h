@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -150,7 +151,13 @@ class CQtPaintRecording {
 
   QPainter* m_painter = nullptr;  // operations made at once
   QRect m_band;                   // which they stay within (KeepWithinBand)
-  CQtPaintTexts m_laidOutTexts;   // the texts in boxes drawn at once
+  // Of operations made at once: what the painter was last given, so that a label's leader
+  // lines, cut round the label and then uncut, and its text, which sets the background
+  // again, do not change the painter's state for nothing at each of thousands of labels.
+  bool m_clipIsBand = false;  // clipped to the band alone
+  std::optional<Qt::BGMode> m_backgroundMode;
+  std::optional<QColor> m_background;
+  CQtPaintTexts m_laidOutTexts;  // the texts in boxes drawn at once
   const QPaintDevice* m_fontDevice = nullptr;
   QPen m_pen;
   int m_strokeMargin = StrokeMarginOf(QPen());  // what figures drawn with m_pen reach beyond

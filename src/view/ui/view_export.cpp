@@ -120,19 +120,6 @@ std::vector<const CQtPaintRecording*> RecordScene(
   return {pieces.begin(), pieces.end()};
 }
 
-// The pieces kept for the picture, recorded now when there are none.
-std::vector<const CQtPaintRecording*> KeptOrRecorded(CScenePaintCache& kept,
-                                                     const CDorneDoc& document,
-                                                     const CViewWindow& window, QSize size,
-                                                     const CSceneDrawOptions& options,
-                                                     const QImage& image, bool layered) {
-  const auto key = CScenePaintCache::CKey::Of(document, window, size, options, image);
-  std::vector<const CQtPaintRecording*> pieces = kept.Find(key);
-  if (pieces.empty())
-    pieces = RecordScene(kept, key, image, document, window, size, options, !layered);
-  return pieces;
-}
-
 // A picture of one pixel with the resolution of that one, for what measures fonts as there.
 QImage ResolutionOf(const QImage& image) {
   QImage like(1, 1, QImage::Format_RGB32);
@@ -216,17 +203,28 @@ void PaintScene(QPainter& painter, const CDorneDoc& document, const CViewWindow&
     CScenePaintCache paintOnly;
     CScenePaintCache& kept = cache != nullptr ? *cache : paintOnly;
     // A view keeps its annotations as a picture apart; other pictures draw them in full.
-    const bool layered = cache != nullptr;
-    const std::vector<const CQtPaintRecording*> pieces =
-        KeptOrRecorded(kept, document, window, size, options, *image, layered);
-    if (!layered) return CQtPaintRecording::PlayInBands(*image, pieces, &kept.Stamps());
-    // The annotations, when they are to be drawn anew, are drawn while the scene's bands are
-    // played: neither reads what the other writes, and the resolution is taken here.
+    if (cache == nullptr) {
+      const auto key = CScenePaintCache::CKey::Of(document, window, size, options, *image);
+      const std::vector<const CQtPaintRecording*> pieces =
+          RecordScene(kept, key, *image, document, window, size, options, true);
+      return CQtPaintRecording::PlayInBands(*image, pieces, &kept.Stamps());
+    }
+    // The annotations, when they are to be drawn anew, are drawn while the scene is recorded
+    // (when it must be) and its bands are played: neither reads what the other writes. The
+    // key, which runs the list's rebuild put off if there is one, and the resolution are
+    // taken here, before either begins.
+    const auto key = CScenePaintCache::CKey::Of(document, window, size, options, *image);
+    std::vector<const CQtPaintRecording*> pieces = kept.Find(key);
     const QImage like = ResolutionOf(*image);
     CAnnotationLayer& annotations = kept.Annotations();
     CParallelChunks::Run(2, 2, [&](std::size_t piece, std::size_t, std::size_t) {
-      if (piece == 0) return CQtPaintRecording::PlayInBands(*image, pieces, &kept.Stamps());
-      annotations.Update(like, size, document, window, options);
+      if (piece == 1) {
+        annotations.Update(like, size, document, window, options);
+        return;
+      }
+      if (pieces.empty())
+        pieces = RecordScene(kept, key, *image, document, window, size, options, false);
+      CQtPaintRecording::PlayInBands(*image, pieces, &kept.Stamps());
     });
     annotations.LayOver(painter);
     return;
