@@ -231,8 +231,16 @@ class CElementRefresh::CUpdate {
     if (!end) return Drop(0);
     const bool made = Kept(0) == nullptr;
     CAnnotation& a = made ? Make(CAnnotation::kBranch, kFlagRunsOn) : *Kept(0);
-    const double previous = made ? -1 : m_document.GetUnits().Parse(a.GetText());
-    a.SetText(m_refresh.m_branchText.Of(end->length));
+    CLengthText& branchText = m_refresh.m_branchText;
+    const std::string& text = branchText.Of(end->length);
+    // A kept dimension nearly always shows the text it is given again, which is then read
+    // back once for all the dimensions of that length.
+    double previous = -1;
+    if (!made) {
+      previous = a.GetText() == text ? branchText.Parsed(m_document.GetUnits())
+                                     : m_document.GetUnits().Parse(a.GetText());
+    }
+    a.SetText(text);
     if (!made &&
         static_cast<std::int64_t>(previous + 0.5) == static_cast<std::int64_t>(end->length))
       return;
@@ -357,8 +365,14 @@ const std::string& CElementRefresh::CLengthText::Of(double length) {
   if (length != value) {
     text = units.FormatLength(length);
     value = length;
+    parsed.reset();
   }
   return text;
+}
+
+double CElementRefresh::CLengthText::Parsed(const CDimension& in) {
+  if (!parsed) parsed = in.Parse(text);
+  return *parsed;
 }
 
 const CElementRefresh::CRunMarks& CElementRefresh::MarksOf(const CRun& run) {

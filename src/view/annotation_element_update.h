@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +36,10 @@ class CElementRefresh {
     CDimension units;
     double value = std::numeric_limits<double>::quiet_NaN();
     std::string text;
+    std::optional<double> parsed;  // the text read back in the units given to Parsed
     const std::string& Of(double length);
+    // The text read in those units, which are the same for every call of a refresh.
+    double Parsed(const CDimension& in);
   };
   // Whether a run's active elements include marked ones and phase ones, for the automatic
   // texts of its elements; worked out once per run.

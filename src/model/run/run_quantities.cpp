@@ -3,6 +3,7 @@
 #include "model/element/element_iterator.h"
 #include "model/bom/ref_quantity_batch.h"
 #include "model/run/run.h"
+#include "geometry/pointer_map.h"
 
 #include "platform/text_conversions.h"
 
@@ -180,12 +181,16 @@ bool CRun::IsChainKind(int kind) { return kind >= CDev::kEnd && kind < CDev::kLe
 
 std::vector<CDev*> CRun::GetChainWalk(const CDev& start) const {
   std::vector<CDev*> order;
+  order.reserve(m_devices.size());
   struct Frame {
     CDev* element;
     int face;
   };
   std::vector<Frame> stack{{const_cast<CDev*>(&start), 0}};
-  std::unordered_set<const CDev*> seen{&start};
+  // A flat table: a refresh of the labels walks every run of the layout.
+  CPointerMap<CDev, bool> seen;
+  seen.Reserve(m_devices.size());
+  seen[&start] = true;
   while (!stack.empty()) {
     Frame& frame = stack.back();
     if (frame.face >= CDev::kFaceCount) {
@@ -196,8 +201,10 @@ std::vector<CDev*> CRun::GetChainWalk(const CDev& start) const {
     const int face = frame.face++;
     if (face == frame.element->GetBackFace()) continue;
     CDev* neighbour = frame.element->GetNeighbour(face);
-    if (neighbour != nullptr && IsChainKind(neighbour->GetKind()) &&
-        seen.insert(neighbour).second) {
+    if (neighbour == nullptr || !IsChainKind(neighbour->GetKind())) continue;
+    bool& met = seen[neighbour];
+    if (!met) {
+      met = true;
       stack.push_back({neighbour, 0});
     }
   }
