@@ -139,9 +139,9 @@ TEST(AnnotationLayerTest, ClearingTheKeptSceneDrawsTheLabelsAgain) {
   EXPECT_TRUE(cache.Annotations().Redrawn());
 }
 
-// The layer is drawn anew on a thread of its own while the scene is played in bands; laid
-// over them, it shows what a picture drawn in full shows, wherever the labels fall among
-// the bands.
+// The layer is drawn anew on a thread of its own while the scene is recorded and played in
+// bands; laid over them, it shows what a picture drawn in full shows, wherever the labels
+// fall among the bands.
 TEST(AnnotationLayerTest, LabelsDrawnWhileTheBandsPlayShowAsDrawnInFull) {
   const auto document = AnnotatedLayout(20, 50);
   const std::optional<CRect> extent = GetSceneExtent(*document);
