@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "geometry/parallel_chunks.h"
 #include "model/bom/bom_grid.h"
 #include "model/document/dorne_doc.h"
 #include "model/undo/undo_manager.h"
@@ -86,17 +87,25 @@ void CDorneView::SettleAhead() {
     like.setDotsPerMeterX(m_buffer.dotsPerMeterX());
     like.setDotsPerMeterY(m_buffer.dotsPerMeterY());
   }
-  m_settleAhead.Want(
-      *m_document, [this, window = ViewWindow(), client, options = std::move(options),
-                    like = std::move(like), former](const std::atomic<bool>& stop) mutable {
-        former.reset();
-        if (!RecordScenePicture(m_settledPicture, *m_document, window, client, options, like, stop))
-          return;
-        // The places of these labels stay apart until they are shown: the mouse finds the
-        // labels meanwhile where the picture on the screen has them.
-        options.annotationPlaces = &m_settledLabelPlaces;
-        m_settledPicture.Annotations().Update(like, client, *m_document, window, options, &stop);
-      });
+  m_settleAhead.Want(*m_document, [this, window = ViewWindow(), client,
+                                   options = std::move(options), like = std::move(like),
+                                   former](const std::atomic<bool>& stop) mutable {
+    former.reset();
+    // The labels are drawn while the picture is recorded, as a paint draws them: neither
+    // reads what the other writes, once the list's rebuild put off, if any, has run. The
+    // places of these labels stay apart until they are shown: the mouse finds the
+    // labels meanwhile where the picture on the screen has them.
+    m_document->Projection().GetDisplayList().Settle();
+    CSceneDrawOptions labelOptions = options;
+    labelOptions.annotationPlaces = &m_settledLabelPlaces;
+    CParallelChunks::Run(2, 2, [&](std::size_t piece, std::size_t, std::size_t) {
+      if (piece == 0) {
+        RecordScenePicture(m_settledPicture, *m_document, window, client, options, like, stop);
+        return;
+      }
+      m_settledPicture.Annotations().Update(like, client, *m_document, window, labelOptions, &stop);
+    });
+  });
 }
 
 void CDorneView::EndMotion() {

@@ -242,7 +242,8 @@ bool RecordScenePicture(CScenePaintCache& cache, const CDorneDoc& document,
   if (!cache.Find(key).empty()) return true;
   RecordScene(cache, key, like, document, window, size, options, false, &stop);
   if (!stop.load()) return true;
-  cache.Clear();
+  // The annotations are left alone: they may be drawn meanwhile on another thread.
+  cache.ClearScene();
   return false;
 }
 

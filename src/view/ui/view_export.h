@@ -31,8 +31,9 @@ void PaintScene(QPainter& painter, const CDorneDoc& document, const CViewWindow&
 // The painter operations PaintScene keeps in the cache for a picture of that size, with
 // the resolution of the one given (its pixels are not read), recorded ahead unless kept
 // already: PaintScene of the same scene through the same cache then only plays them back.
-// It may run on another thread while nothing else touches the document or the cache. Once
-// the stop flag is seen set, it ends with the cache emptied and returns false.
+// It may run on another thread while nothing else touches the document or the cache, but
+// for the cache's annotations, which it leaves alone. Once the stop flag is seen set, it
+// ends with the cache's operations let go and returns false.
 bool RecordScenePicture(CScenePaintCache& cache, const CDorneDoc& document,
                         const CViewWindow& window, QSize size, const CSceneDrawOptions& options,
                         const QImage& like, const std::atomic<bool>& stop);
