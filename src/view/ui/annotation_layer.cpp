@@ -85,11 +85,25 @@ CAnnotationLayer::CKey CAnnotationLayer::CKey::Of(const CDorneDoc& document,
   return key;
 }
 
+void CAnnotationLayer::PlaceAhead(const QImage& like, QSize size, const CDorneDoc& document,
+                                  const CViewWindow& window, const CSceneDrawOptions& options) {
+  m_placedAhead = false;
+  const CKey key = CKey::Of(document, window, size, options, like);
+  if ((m_drawn && key == m_key) || document.Annotations().Size() == 0 || BandCount(document) == 1)
+    return;
+  PrepareLayer(like, size);
+  Place(size, document, window, options);
+  m_placedAhead = true;
+  m_placedAheadKey = key;
+}
+
 bool CAnnotationLayer::Update(const QImage& like, QSize size, const CDorneDoc& document,
                               const CViewWindow& window, const CSceneDrawOptions& options,
                               const std::atomic<bool>* stop) {
   const CKey key = CKey::Of(document, window, size, options, like);
   m_redrawn = !m_drawn || !(key == m_key);
+  // What was placed ahead serves only the drawing it was placed for.
+  if (m_placedAhead && (!m_redrawn || !(key == m_placedAheadKey))) ReleaseBoxes();
   if (!m_redrawn) return true;
   if (!Draw(like, size, document, window, options, stop)) {
     Clear();
@@ -104,6 +118,33 @@ void CAnnotationLayer::LayOver(QPainter& painter) const {
   if (!m_used.isEmpty()) painter.drawImage(m_used.topLeft(), m_layer, m_used);
 }
 
+int CAnnotationLayer::BandCount(const CDorneDoc& document) const {
+  // A layout of fewer annotations than two bands take has its labels drawn in one pass,
+  // each measured once.
+  return m_bands > 0 ? m_bands
+                     : static_cast<int>(CParallelChunks::ChunkCount(document.Annotations().Size(),
+                                                                    kMinLabelsPerBand));
+}
+
+void CAnnotationLayer::PrepareLayer(const QImage& like, QSize size) {
+  if (m_layer.size() != size) m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  // The same resolution gives the fonts of the picture.
+  m_layer.setDotsPerMeterX(like.dotsPerMeterX());
+  m_layer.setDotsPerMeterY(like.dotsPerMeterY());
+}
+
+void CAnnotationLayer::Place(QSize size, const CDorneDoc& document, const CViewWindow& window,
+                             const CSceneDrawOptions& options) {
+  const CSize deviceSize{size.width(), size.height()};
+  QPainter painter(&m_layer);
+  CQtDrawDevice device(painter);
+  CQtFontMeasurer measurer;
+  CDrawContext dc(device, measurer, deviceSize);
+  window.ApplyTo(dc.Mapping(), deviceSize);
+  PlaceAnnotationLayers(dc, document, options, m_placed,
+                        [] { return std::make_unique<CQtFontMeasurer>(); });
+}
+
 bool CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& document,
                             const CViewWindow& window, const CSceneDrawOptions& options,
                             const std::atomic<bool>* stop) {
@@ -114,17 +155,10 @@ bool CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
     if (options.annotationPlaces != nullptr) options.annotationPlaces->Clear();
     return true;
   }
-  if (m_layer.size() != size) m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
-  // The same resolution gives the fonts of the picture.
-  m_layer.setDotsPerMeterX(image.dotsPerMeterX());
-  m_layer.setDotsPerMeterY(image.dotsPerMeterY());
+  PrepareLayer(image, size);
   m_layer.fill(Qt::transparent);
   const CSize deviceSize{size.width(), size.height()};
-  // A layout of fewer annotations than two bands take has its labels drawn in one pass,
-  // each measured once.
-  const int bands = m_bands > 0 ? m_bands
-                                : static_cast<int>(CParallelChunks::ChunkCount(
-                                      document.Annotations().Size(), kMinLabelsPerBand));
+  const int bands = BandCount(document);
   if (bands == 1) {
     QPainter painter(&m_layer);
     CQtDrawDevice device(painter);
@@ -142,25 +176,23 @@ bool CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
 bool CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
                                    const CSceneDrawOptions& options, int bands,
                                    const std::atomic<bool>* stop) {
-  const CSize deviceSize{size.width(), size.height()};
   CPlacedLabels& placed = m_placed;
-  {
-    QPainter painter(&m_layer);
-    CQtDrawDevice device(painter);
-    CQtFontMeasurer measurer;
-    CDrawContext dc(device, measurer, deviceSize);
-    window.ApplyTo(dc.Mapping(), deviceSize);
-    PlaceAnnotationLayers(dc, document, options, placed,
-                          [] { return std::make_unique<CQtFontMeasurer>(); });
-  }
+  // Placed ahead for this very drawing, or placed now.
+  if (!m_placedAhead) Place(size, document, window, options);
+  m_placedAhead = false;
   const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
+  if (!stopped()) DrawPlacedInBands(m_layer, placed, document, window, options, bands, stop);
+  ReleaseBoxes();
+  return !stopped();
+}
+
+void CAnnotationLayer::ReleaseBoxes() {
+  m_placedAhead = false;
   // The boxes hold each label's lines and cells: tens of megabytes for the largest layouts,
   // which the view would hold for nothing, whether drawn or called off.
-  if (!stopped()) DrawPlacedInBands(m_layer, placed, document, window, options, bands, stop);
-  std::vector<CLabelBox>& boxes = placed.boxes;
+  std::vector<CLabelBox>& boxes = m_placed.boxes;
   CParallelChunks::Run(boxes.size(), CParallelChunks::ChunkCount(boxes.size(), kMinLabelsPerBand),
                        [&boxes](std::size_t, std::size_t from, std::size_t to) {
                          for (std::size_t i = from; i < to; ++i) boxes[i] = CLabelBox();
                        });
-  return !stopped();
 }

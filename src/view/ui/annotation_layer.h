@@ -58,6 +58,12 @@ class CAnnotationLayer {
   // cleared.
   bool Update(const QImage& like, QSize size, const CDorneDoc& document, const CViewWindow& window,
               const CSceneDrawOptions& options, const std::atomic<bool>* stop = nullptr);
+  // Of the first half, when the layer is to be drawn anew in bands: its labels placed now,
+  // with every thread, for the Update that follows with the same arguments, which then only
+  // draws them (as when the scene is to be recorded at the same time, and would hold the
+  // threads the placing needs).
+  void PlaceAhead(const QImage& like, QSize size, const CDorneDoc& document,
+                  const CViewWindow& window, const CSceneDrawOptions& options);
   // The second: the kept layer laid over the picture.
   void LayOver(QPainter& painter) const;
   // True when the last PaintOver drew the layer anew.
@@ -67,6 +73,7 @@ class CAnnotationLayer {
   void Clear() {
     m_layer = QImage();
     m_drawn = false;
+    if (m_placedAhead) ReleaseBoxes();
   }
 
  private:
@@ -76,9 +83,20 @@ class CAnnotationLayer {
   // that many horizontal bands of it at once.
   bool DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
                    const CSceneDrawOptions& options, int bands, const std::atomic<bool>* stop);
+  // How many bands the layer is drawn in.
+  int BandCount(const CDorneDoc& document) const;
+  // The layer of that size, with the resolution of the picture given.
+  void PrepareLayer(const QImage& like, QSize size);
+  // The labels placed for the bands (measured once on several threads).
+  void Place(QSize size, const CDorneDoc& document, const CViewWindow& window,
+             const CSceneDrawOptions& options);
+  // The placed labels' boxes let go.
+  void ReleaseBoxes();
 
   int m_bands = 0;
-  CPlacedLabels m_placed;  // by the last drawing, kept for the room it takes
+  CPlacedLabels m_placed;      // by the last drawing, kept for the room it takes
+  bool m_placedAhead = false;  // for the drawing of that key (PlaceAhead)
+  CKey m_placedAheadKey;
   CKey m_key;
   QImage m_layer;
   QRect m_used;  // where the layer holds anything

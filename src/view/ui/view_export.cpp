@@ -217,6 +217,9 @@ void PaintScene(QPainter& painter, const CDorneDoc& document, const CViewWindow&
     std::vector<const CQtPaintRecording*> pieces = kept.Find(key);
     const QImage like = ResolutionOf(*image);
     CAnnotationLayer& annotations = kept.Annotations();
+    // A scene to be recorded would hold the threads that placing the labels needs, and the
+    // labels take the longer: they are placed first.
+    if (pieces.empty()) annotations.PlaceAhead(like, size, document, window, options);
     CParallelChunks::Run(2, 2, [&](std::size_t piece, std::size_t, std::size_t) {
       if (piece == 1) {
         annotations.Update(like, size, document, window, options);

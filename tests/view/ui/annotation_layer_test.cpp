@@ -312,3 +312,36 @@ TEST(AnnotationLayerTest, LabelsDrawnInBandsAtOnceLeaveThePixelsOfOnePass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Labels placed ahead serve the drawing they were placed for: drawn for that view, they are
+// the labels of one pass; drawn for another (the view turned or zoomed meanwhile), they are
+// placed again for it.
+TEST(AnnotationLayerTest, LabelsPlacedAheadServeOnlyTheViewTheyWerePlacedFor) {
+  const auto document = AnnotatedLayout(30, 60);
+  CSceneDrawOptions options = SceneOptionsFromSettings(CAppSettings(), false);
+  options.layers.fill(true);
+  CViewWindow placedFor;
+  placedFor.ZoomAll(*GetSceneExtent(*document), 0.9, {kSize.width(), kSize.height()});
+  CViewWindow zoomed = placedFor;
+  zoomed.ZoomIn(0.5);
+  const struct {
+    const char* name;
+    const CViewWindow& drawnFor;
+  } rows[] = {{"drawn for the view placed for", placedFor}, {"drawn for another", zoomed}};
+  const QImage like(kSize, QImage::Format_RGB32);
+  for (const auto& row : rows) {
+    CAnnotationLayer layer(8);
+    layer.PlaceAhead(like, kSize, *document, placedFor, options);
+    layer.Update(like, kSize, *document, row.drawnFor, options);
+    QImage laid(kSize, QImage::Format_ARGB32_Premultiplied);
+    laid.fill(Qt::transparent);
+    QPainter painter(&laid);
+    layer.LayOver(painter);
+    painter.end();
+    EXPECT_TRUE(laid == OnePass(*document, row.drawnFor, options)) << row.name;
+  }
+}
+
+}  // namespace
