@@ -10,7 +10,6 @@
 
 #include <memory>
 
-#include "geometry/parallel_chunks.h"
 #include "model/bom/bom_grid.h"
 #include "model/document/dorne_doc.h"
 #include "model/undo/undo_manager.h"
@@ -87,25 +86,17 @@ void CDorneView::SettleAhead() {
     like.setDotsPerMeterX(m_buffer.dotsPerMeterX());
     like.setDotsPerMeterY(m_buffer.dotsPerMeterY());
   }
-  m_settleAhead.Want(*m_document, [this, window = ViewWindow(), client,
-                                   options = std::move(options), like = std::move(like),
-                                   former](const std::atomic<bool>& stop) mutable {
-    former.reset();
-    // The labels are drawn while the picture is recorded, as a paint draws them: neither
-    // reads what the other writes, once the list's rebuild put off, if any, has run. The
-    // places of these labels stay apart until they are shown: the mouse finds the
-    // labels meanwhile where the picture on the screen has them.
-    m_document->Projection().GetDisplayList().Settle();
-    CSceneDrawOptions labelOptions = options;
-    labelOptions.annotationPlaces = &m_settledLabelPlaces;
-    CParallelChunks::Run(2, 2, [&](std::size_t piece, std::size_t, std::size_t) {
-      if (piece == 0) {
-        RecordScenePicture(m_settledPicture, *m_document, window, client, options, like, stop);
-        return;
-      }
-      m_settledPicture.Annotations().Update(like, client, *m_document, window, labelOptions, &stop);
-    });
-  });
+  m_settleAhead.Want(*m_document,
+                     [this, window = ViewWindow(), client, options = std::move(options),
+                      like = std::move(like), former](const std::atomic<bool>& stop) mutable {
+                       former.reset();
+                       // The places of these labels stay apart until they are shown: the mouse
+                       // finds the labels meanwhile where the picture on the screen has them.
+                       CSceneDrawOptions labelOptions = options;
+                       labelOptions.annotationPlaces = &m_settledLabelPlaces;
+                       RecordSceneWithLabels(m_settledPicture, *m_document, window, client, options,
+                                             labelOptions, like, &stop);
+                     });
 }
 
 void CDorneView::EndMotion() {

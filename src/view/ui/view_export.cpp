@@ -209,32 +209,47 @@ void PaintScene(QPainter& painter, const CDorneDoc& document, const CViewWindow&
           RecordScene(kept, key, *image, document, window, size, options, true);
       return CQtPaintRecording::PlayInBands(*image, pieces, &kept.Stamps());
     }
-    // The annotations, when they are to be drawn anew, are drawn while the scene is recorded
-    // (when it must be) and its bands are played: neither reads what the other writes. The
-    // key, which runs the list's rebuild put off if there is one, and the resolution are
-    // taken here, before either begins.
-    const auto key = CScenePaintCache::CKey::Of(document, window, size, options, *image);
-    std::vector<const CQtPaintRecording*> pieces = kept.Find(key);
+    // The resolution is taken here: the picture's pixels are written meanwhile.
     const QImage like = ResolutionOf(*image);
-    CAnnotationLayer& annotations = kept.Annotations();
-    // A scene to be recorded would hold the threads that placing the labels needs, and the
-    // labels take the longer: they are placed first.
-    if (pieces.empty()) annotations.PlaceAhead(like, size, document, window, options);
-    CParallelChunks::Run(2, 2, [&](std::size_t piece, std::size_t, std::size_t) {
-      if (piece == 1) {
-        annotations.Update(like, size, document, window, options);
-        return;
-      }
-      if (pieces.empty())
-        pieces = RecordScene(kept, key, *image, document, window, size, options, false);
-      CQtPaintRecording::PlayInBands(*image, pieces, &kept.Stamps());
-    });
-    annotations.LayOver(painter);
+    RecordSceneWithLabels(kept, document, window, size, options, options, like, nullptr, image);
+    kept.Annotations().LayOver(painter);
     return;
   }
   CQtDrawDevice device(painter);
   CDrawContext dc(device, measurer, {size.width(), size.height()});
   DrawInto(dc, document, window, size, options);
+}
+
+bool RecordSceneWithLabels(CScenePaintCache& cache, const CDorneDoc& document,
+                           const CViewWindow& window, QSize size, const CSceneDrawOptions& options,
+                           const CSceneDrawOptions& labelOptions, const QImage& like,
+                           const std::atomic<bool>* stop, QImage* playOnto) {
+  size = AtLeastOne(size);
+  // The key runs the list's rebuild put off, if there is one, before either side begins.
+  const auto key = CScenePaintCache::CKey::Of(document, window, size, options, like);
+  std::vector<const CQtPaintRecording*> pieces = cache.Find(key);
+  CAnnotationLayer& labels = cache.Annotations();
+  // A scene to be recorded would hold the threads that placing the labels needs, and the
+  // labels take the longer: they are placed first.
+  if (pieces.empty()) labels.PlaceAhead(like, size, document, window, labelOptions);
+  const auto stopped = [stop] { return stop != nullptr && stop->load(); };
+  bool done = true;
+  CParallelChunks::Run(2, 2, [&](std::size_t piece, std::size_t, std::size_t) {
+    if (piece == 1) {
+      labels.Update(like, size, document, window, labelOptions, stop);
+      return;
+    }
+    if (pieces.empty())
+      pieces = RecordScene(cache, key, like, document, window, size, options, false, stop);
+    if (stopped()) {
+      // The labels are left alone: they are drawn meanwhile on the other thread.
+      cache.ClearScene();
+      done = false;
+      return;
+    }
+    if (playOnto != nullptr) CQtPaintRecording::PlayInBands(*playOnto, pieces, &cache.Stamps());
+  });
+  return done && !stopped();
 }
 
 bool RecordScenePicture(CScenePaintCache& cache, const CDorneDoc& document,

@@ -38,6 +38,17 @@ bool RecordScenePicture(CScenePaintCache& cache, const CDorneDoc& document,
                         const CViewWindow& window, QSize size, const CSceneDrawOptions& options,
                         const QImage& like, const std::atomic<bool>& stop);
 
+// Of a view: the scene's operations recorded into the cache as RecordScenePicture does and
+// played onto the picture given, if any, while the cache's layer of labels is brought up to
+// date with the label options (which may record the labels' places elsewhere), at once:
+// neither reads what the other writes. Like is the picture's resolution (its pixels are not
+// read). Once the stop flag given is seen set, it ends with the scene's operations let go
+// and returns false.
+bool RecordSceneWithLabels(CScenePaintCache& cache, const CDorneDoc& document,
+                           const CViewWindow& window, QSize size, const CSceneDrawOptions& options,
+                           const CSceneDrawOptions& labelOptions, const QImage& like,
+                           const std::atomic<bool>* stop = nullptr, QImage* playOnto = nullptr);
+
 // The picture format of a file name: "JPEG" for .jpg and .jpeg, "BMP" for .bmp (any
 // case); empty for any other name.
 QString PictureFormatOf(const QString& path);
