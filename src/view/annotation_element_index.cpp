@@ -23,23 +23,3 @@ void CElementAnnotationIndex::Get(const CDev& element, std::vector<CAnnotation*>
   for (std::uint32_t n = first != nullptr ? *first : 0; n != 0; n = m_entries[n - 1].next)
     owned.push_back(m_entries[n - 1].annotation);
 }
-
-void CElementAnnotationIndex::Set(const CDev& element, const std::vector<CAnnotation*>& owned) {
-  std::uint32_t* first = owned.empty() ? m_first.Find(&element) : &m_first[&element];
-  if (first == nullptr) return;
-  // The chain's entries are taken over in turn, new ones added when it is too short.
-  std::uint32_t previous = 0;
-  const auto link = [&]() -> std::uint32_t& {
-    return previous == 0 ? *first : m_entries[previous - 1].next;
-  };
-  for (CAnnotation* a : owned) {
-    if (link() == 0) {
-      m_entries.push_back({a, 0});
-      link() = static_cast<std::uint32_t>(m_entries.size());
-    } else {
-      m_entries[link() - 1].annotation = a;
-    }
-    previous = link();
-  }
-  link() = 0;
-}

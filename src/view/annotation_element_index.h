@@ -19,9 +19,6 @@ class CElementAnnotationIndex {
 
   // The element's annotations, in list order, in place of what `owned` held.
   void Get(const CDev& element, std::vector<CAnnotation*>& owned) const;
-  // What the element owns after an update added and deleted some, so that a second
-  // update of the element starts from it.
-  void Set(const CDev& element, const std::vector<CAnnotation*>& owned);
 
  private:
   // Entry numbers count from 1; 0 ends a chain.

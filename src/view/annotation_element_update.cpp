@@ -18,6 +18,7 @@
 #include "model/run/phase_order.h"
 #include "model/run/run.h"
 #include "view/annotation_geometry.h"
+#include "geometry/parallel_chunks.h"
 
 namespace {
 
@@ -167,24 +168,27 @@ int AxisOfDirection(int direction) {
 
 class CElementRefresh::CUpdate {
  public:
-  CUpdate(CElementRefresh& refresh, CDev& element)
+  CUpdate(const CElementRefresh& refresh, CThreadState& state, CRunPass& pass, CDev& element)
       : m_refresh(refresh),
         m_document(refresh.m_document),
-        m_list(refresh.m_document.Annotations()),
+        m_state(state),
+        m_pass(pass),
         m_e(element),
         m_slots(refresh.m_slots),
-        m_owned(refresh.m_owned) {}
+        m_owned(state.owned) {}
 
-  void Run() {
+  // Whether the element's annotations are others than before (one made or deleted).
+  bool Run() {
     const CRun* run = m_e.GetRun();
-    if (run == nullptr) return;
-    const auto marks = [this, run]() -> const CRunMarks& { return m_refresh.MarksOf(*run); };
+    if (run == nullptr) return false;
+    const auto marks = [this, run]() -> const CRunMarks& { return m_state.MarksOf(*run); };
     const CWanted wanted = Wanted(m_e, *run, m_slots, marks);
     Sweep();
     UpdateBranch(wanted.branch);
     UpdateLength(wanted.length);
     for (std::size_t n = 0; n < 3; ++n) UpdateMark(static_cast<int>(n), wanted);
     UpdateText(wanted.textMode, wanted.connection);
+    return m_ownersChanged;
   }
 
  private:
@@ -203,7 +207,8 @@ class CElementRefresh::CUpdate {
 
   void Remove(CAnnotation* a) {
     m_owned.erase(std::find(m_owned.begin(), m_owned.end(), a));
-    m_refresh.Delete(*a);
+    m_pass.deleted.push_back(a);
+    m_ownersChanged = true;
   }
 
   CAnnotation*& Kept(int slot) { return m_kept[static_cast<std::size_t>(slot)]; }
@@ -220,9 +225,12 @@ class CElementRefresh::CUpdate {
     return Append(std::move(made));
   }
 
+  // Appended to the list once the pass is over, in the order made.
   CAnnotation& Append(std::unique_ptr<CAnnotation> made) {
-    CAnnotation& appended = m_list.Append(std::move(made));
+    CAnnotation& appended = *made;
+    m_pass.made.push_back(std::move(made));
     m_owned.push_back(&appended);
+    m_ownersChanged = true;
     return appended;
   }
 
@@ -231,7 +239,7 @@ class CElementRefresh::CUpdate {
     if (!end) return Drop(0);
     const bool made = Kept(0) == nullptr;
     CAnnotation& a = made ? Make(CAnnotation::kBranch, kFlagRunsOn) : *Kept(0);
-    CLengthText& branchText = m_refresh.m_branchText;
+    CLengthText& branchText = m_state.branchText;
     const std::string& text = branchText.Of(end->length);
     // A kept dimension nearly always shows the text it is given again, which is then read
     // back once for all the dimensions of that length.
@@ -262,7 +270,7 @@ class CElementRefresh::CUpdate {
       a = &Make(CAnnotation::kDimension, kFlagRunsOn);
       PlaceLength(*a, *back);
     }
-    a->SetText(m_refresh.m_dimensionText.Of(m_e.GetBookedLength()));
+    a->SetText(m_state.dimensionText.Of(m_e.GetBookedLength()));
   }
 
   void PlaceLength(CAnnotation& a, const CDev& back) {
@@ -314,7 +322,7 @@ class CElementRefresh::CUpdate {
     auto label = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
     label->SetFlags(kFlagAutomaticText);
     label->SetOwnerElement(&m_e);
-    label->SetText(StringText(kMsgAutomaticText));
+    label->SetText(m_refresh.m_automaticText);
     const CLabelStyle& style = m_slots[kLabelText];
     label->SetFont(style.font);
     label->SetFontColor(style.fontColor.ToColorRef());
@@ -324,13 +332,15 @@ class CElementRefresh::CUpdate {
     Kept(kTextSlot) = &Append(std::move(label));
   }
 
-  CElementRefresh& m_refresh;
-  CDorneDoc& m_document;
-  CAnnotationList& m_list;
+  const CElementRefresh& m_refresh;
+  const CDorneDoc& m_document;
+  CThreadState& m_state;
+  CRunPass& m_pass;
   CDev& m_e;
   const CLabelStyleSlots& m_slots;
   std::vector<CAnnotation*>& m_owned;
   std::array<CAnnotation*, kSlotCount> m_kept{};
+  bool m_ownersChanged = false;
 };
 
 namespace {
@@ -347,13 +357,56 @@ CElementRefresh::CElementRefresh(CDorneDoc& document, const CLabelStyleSlots& sl
     : m_document(document),
       m_slots(slots),
       m_index(document.Annotations()),
-      m_branchText(UnitsOfStyle(document, slots[kLabelBranch])),
-      m_dimensionText(UnitsOfStyle(document, slots[kLabelDimension])) {}
+      m_automaticText(StringText(kMsgAutomaticText)) {}
+
+CElementRefresh::CThreadState::CThreadState(const CElementRefresh& refresh)
+    : branchText(UnitsOfStyle(refresh.m_document, refresh.m_slots[kLabelBranch])),
+      dimensionText(UnitsOfStyle(refresh.m_document, refresh.m_slots[kLabelDimension])) {}
+
+void CElementRefresh::UpdateInPass(CDev& element, CThreadState& state, CRunPass& pass) const {
+  const auto changed = pass.changedOwners.find(&element);
+  if (changed != pass.changedOwners.end()) state.owned = changed->second;
+  else m_index.Get(element, state.owned);
+  if (CUpdate(*this, state, pass, element).Run()) pass.changedOwners[&element] = state.owned;
+}
+
+void CElementRefresh::UpdateElementsOf(CRun& run, CThreadState& state, CRunPass& pass) const {
+  for (CDev* element : run.GetChainOrder()) UpdateInPass(*element, state, pass);
+  for (CDev* element : run.GetDevices())
+    if (element->GetKind() == CDev::kTapOff) UpdateInPass(*element, state, pass);
+  pass.changedOwners.clear();
+}
+
+void CElementRefresh::Take(CRunPass& pass) {
+  CAnnotationList& list = m_document.Annotations();
+  for (std::unique_ptr<CAnnotation>& made : pass.made) list.Append(std::move(made));
+  m_deleted.insert(m_deleted.end(), pass.deleted.begin(), pass.deleted.end());
+  pass.made.clear();
+  pass.deleted.clear();
+}
 
 void CElementRefresh::Update(CDev& element) {
-  m_index.Get(element, m_owned);
-  CUpdate(*this, element).Run();
-  m_index.Set(element, m_owned);
+  CThreadState state(*this);
+  UpdateInPass(element, state, m_elementPass);
+  Take(m_elementPass);
+}
+
+void CElementRefresh::UpdateRuns(std::span<CRun* const> runs,
+                                 const std::function<void(CRun&)>& after) {
+  std::vector<CRunPass> passes(runs.size());
+  // About 200 elements make a run of the larger layouts; a piece under that pays no thread.
+  constexpr std::size_t kMinRunsPerPiece = 2;
+  constexpr std::size_t kPiecesPerThread = 4;
+  CParallelChunks::RunFirstFree(
+      runs.size(), CParallelChunks::PieceCount(runs.size(), kMinRunsPerPiece, kPiecesPerThread),
+      [&](std::size_t, std::size_t from, std::size_t to) {
+        CThreadState state(*this);
+        for (std::size_t i = from; i < to; ++i) UpdateElementsOf(*runs[i], state, passes[i]);
+      });
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    Take(passes[i]);
+    after(*runs[i]);
+  }
 }
 
 void CElementRefresh::Finish() {
@@ -375,15 +428,15 @@ double CElementRefresh::CLengthText::Parsed(const CDimension& in) {
   return *parsed;
 }
 
-const CElementRefresh::CRunMarks& CElementRefresh::MarksOf(const CRun& run) {
-  if (m_marks.run == &run) return m_marks;
-  m_marks = {&run, false, false};
+const CElementRefresh::CRunMarks& CElementRefresh::CThreadState::MarksOf(const CRun& run) {
+  if (marks.run == &run) return marks;
+  marks = {&run, false, false};
   for (const CDev* other : run.GetDevices()) {
     if (!other->IsActive() || other->GetKind() > CDev::kBend) continue;
-    m_marks.marked = m_marks.marked || StyleMarked(*other);
-    m_marks.phases = m_marks.phases || PhaseElement(*other);
+    marks.marked = marks.marked || StyleMarked(*other);
+    marks.phases = marks.phases || PhaseElement(*other);
   }
-  return m_marks;
+  return marks;
 }
 
 void UpdateElementAnnotations(CDorneDoc& document, CDev& element, const CLabelStyleSlots& slots) {

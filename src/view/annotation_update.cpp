@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/message_text.h"
@@ -159,11 +160,13 @@ struct CRunLabelIndex {
   std::unordered_map<const CRun*, std::vector<CAnnotation*>> byRun;
   std::vector<CAnnotation*> totals;
   std::vector<CAnnotation*> sections;
+  CAnnotation* titleBlock = nullptr;  // the last one
 
   explicit CRunLabelIndex(const CAnnotationList& list) {
     for (std::size_t i = 0; i < list.Size(); ++i) {
       CAnnotation* a = list.At(i);
       const int kind = a->GetKind();
+      if (kind == CAnnotation::kTitleBlock) titleBlock = a;
       if (kind < CAnnotation::kBom || kind > CAnnotation::kSection) continue;
       if (a->GetOwnerKind() == EAnnotationOwner::kRun) byRun[a->GetOwnerRun()].push_back(a);
       if (a->GetOwnerKind() == EAnnotationOwner::kTotalsPage && kind == CAnnotation::kBom)
@@ -237,22 +240,21 @@ void UpdateRunLabels(CDorneDoc& document, CRun& run, bool weights, CElementRefre
   section.SetText(SectionText(document, run));
 }
 
-void UpdateRun(CDorneDoc& document, CRun& run, bool weights, CElementRefresh& elements,
-               CRunLabelIndex& labels) {
-  for (CDev* element : run.GetChainOrder()) elements.Update(*element);
-  for (CDev* element : run.GetDevices())
-    if (element->GetKind() == CDev::kTapOff) elements.Update(*element);
-  if (!run.GetPropText("Catalog").empty())
-    UpdateRunLabels(document, run, weights, elements, labels);
+// The runs' elements, then each run's labels (a run with a catalogue).
+void UpdateRuns(CDorneDoc& document, std::span<CRun* const> runs, bool weights,
+                CElementRefresh& elements, CRunLabelIndex& labels) {
+  elements.UpdateRuns(runs, [&](CRun& run) {
+    if (!run.GetPropText("Catalog").empty())
+      UpdateRunLabels(document, run, weights, elements, labels);
+  });
 }
 
 }  // namespace
 
 void UpdateTitleBlock(CDorneDoc& document, const CLabelStyleSlots& slots, bool weights) {
   CAnnotationList& list = document.Annotations();
-  CAnnotation* title = nullptr;
-  for (std::size_t i = list.Size(); i-- > 0 && title == nullptr;)
-    if (list.At(i)->GetKind() == CAnnotation::kTitleBlock) title = list.At(i);
+  CRunLabelIndex labels(list);
+  CAnnotation* title = labels.titleBlock;
   if (title == nullptr) {
     auto made = std::make_unique<CAnnotationLabel>(CAnnotation::kTitleBlock);
     made->SetOwnerDocument();
@@ -262,12 +264,11 @@ void UpdateTitleBlock(CDorneDoc& document, const CLabelStyleSlots& slots, bool w
   }
   title->SetText(TitleBlockText(document));
   CElementRefresh elements(document, slots);
-  CRunLabelIndex labels(list);
-  const std::vector<CRun*> runs = document.GetRuns();
-  for (std::size_t i = runs.size(); i-- > 0;) {
-    if (document.IsCurrentRunOnly() && runs[i] != document.GetCurrentRun()) continue;
-    UpdateRun(document, *runs[i], weights, elements, labels);
-  }
+  std::vector<CRun*> shown = document.GetRuns();
+  std::reverse(shown.begin(), shown.end());
+  if (document.IsCurrentRunOnly())
+    std::erase_if(shown, [&document](const CRun* run) { return run != document.GetCurrentRun(); });
+  UpdateRuns(document, shown, weights, elements, labels);
   elements.Finish();
 }
 
@@ -275,7 +276,8 @@ void UpdateRunAnnotations(CDorneDoc& document, CRun& run, const CLabelStyleSlots
                           bool weights) {
   CElementRefresh elements(document, slots);
   CRunLabelIndex labels(document.Annotations());
-  UpdateRun(document, run, weights, elements, labels);
+  CRun* const one[] = {&run};
+  UpdateRuns(document, one, weights, elements, labels);
   elements.Finish();
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
 #include "app/app_settings.h"
 #include "layout_scene.h"
 #include "model/annotation/annotation_label.h"
@@ -103,6 +108,64 @@ TEST_F(AnnotationUpdateTest, UserTextsOnAnElementAreLeftAlone) {
   const CAnnotation* kept = &List().Append(std::move(note));
   Refresh();
   EXPECT_TRUE(List().Contains(kept));
+}
+
+// Each annotation of the list but the title block, in order: its kind, which run's element or run
+// owns it, its text and its place.
+std::vector<std::string> Listing(const CDorneDoc& document) {
+  const std::vector<CRun*> runs = document.GetRuns();
+  const auto owner = [&runs](const CAnnotation& a) {
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      if (a.GetOwnerRun() == runs[r]) return "run " + std::to_string(r);
+      const std::vector<CDev*> chain = runs[r]->GetChainOrder();
+      const auto found = std::find(chain.begin(), chain.end(), a.GetOwnerElement());
+      if (found != chain.end())
+        return "run " + std::to_string(r) + " element " + std::to_string(found - chain.begin());
+    }
+    return std::string("none");
+  };
+  std::vector<std::string> listing;
+  const CAnnotationList& list = document.Annotations();
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    const CAnnotation& a = *list.At(i);
+    if (a.GetKind() == CAnnotation::kTitleBlock) continue;
+    listing.push_back(std::to_string(a.GetKind()) + " " + owner(a) + " '" + a.GetText() + "' " +
+                      std::to_string(a.GetOffset()[0]) + "," + std::to_string(a.GetOffset()[1]));
+  }
+  return listing;
+}
+
+// The runs of a large layout are refreshed side by side on the threads; the list must end
+// as refreshing them one by one leaves it, made and dropped annotations alike.
+TEST(AnnotationUpdateOfManyRunsTest, EndsAsTheRunsRefreshedOneByOne) {
+  constexpr int kRuns = 24;
+  std::array<std::unique_ptr<CDorneDoc>, 2> documents{BuildLayoutScene(kRuns, 6),
+                                                      BuildLayoutScene(kRuns, 6)};
+  CLabelStyleSlots slots = CAppSettings().labels;
+  const auto refreshBoth = [&] {
+    UpdateTitleBlock(*documents[0], slots);
+    const std::vector<CRun*> runs = documents[1]->GetRuns();
+    for (std::size_t r = runs.size(); r-- > 0;)
+      UpdateRunAnnotations(*documents[1], *runs[r], slots);
+  };
+  for (auto& document : documents) {
+    for (std::size_t r = 0; r < kRuns; r += 3) document->GetRuns()[r]->SetPartsState(1);
+    // Runs with a catalogue get their tables and labels between their elements' annotations.
+    for (std::size_t r = 0; r < kRuns; r += 2) document->GetRuns()[r]->SetCatalog("QDA");
+  }
+  refreshBoth();
+  ASSERT_GT(documents[0]->Annotations().Size(), static_cast<std::size_t>(kRuns * 6));
+  EXPECT_EQ(Listing(*documents[0]), Listing(*documents[1]));
+  // Then lengths change, some runs are unbuilt and length dimensions shown everywhere.
+  for (auto& document : documents) {
+    for (std::size_t r = 0; r < kRuns; r += 2) {
+      document->GetRuns()[r]->GetChainOrder().at(2)->SetBookedLength(1234);
+      document->GetRuns()[r]->SetPartsState(0);
+    }
+  }
+  slots[kLabelDimension].flags = 1;
+  refreshBoth();
+  EXPECT_EQ(Listing(*documents[0]), Listing(*documents[1]));
 }
 
 TEST(ConnectionTextValuesTest, UnsetBoxesShowNoValues) {
