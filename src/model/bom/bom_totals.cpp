@@ -9,6 +9,7 @@
 #include "model/bom/bom_group.h"
 #include "model/bom/bom_line.h"
 #include "model/bom/bom_source.h"
+#include "geometry/parallel_chunks.h"
 
 namespace {
 
@@ -33,11 +34,22 @@ CBOMTotals::CResult CBOMTotals::Compute(CBOMGrid& total, std::span<const CBOMTot
   m_merged.clear();
   m_lines.assign(1, CLineSums{});
   m_keys.clear();
+  // The values are read first, the pages side by side (a page reads its own run only);
+  // the lines are then merged in page order, so that the sums add up in the same order.
+  std::vector<std::vector<CLineValues>> read(values ? pages.size() : 0);
+  constexpr std::size_t kMinPagesPerPiece = 4;
+  constexpr std::size_t kPiecesPerThread = 4;
+  CParallelChunks::RunFirstFree(
+      read.size(), CParallelChunks::PieceCount(read.size(), kMinPagesPerPiece, kPiecesPerThread),
+      [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+          if (pages[i].grid != nullptr) read[i] = ValuesOf(*pages[i].grid);
+      });
   CResult result;
-  for (const CBOMTotalsPage& page : pages) {
-    if (page.grid == nullptr) continue;
-    if (!page.complete) result.allComplete = false;
-    MergePage(*page.grid, values);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (pages[i].grid == nullptr) continue;
+    if (!pages[i].complete) result.allComplete = false;
+    MergePage(*pages[i].grid, values ? &read[i] : nullptr);
   }
   FillGrid(total, values);
   if (values) {
@@ -50,7 +62,7 @@ CBOMTotals::CResult CBOMTotals::Compute(CBOMGrid& total, std::span<const CBOMTot
   return result;
 }
 
-void CBOMTotals::MergePage(const CBOMGrid& page, bool values) {
+void CBOMTotals::MergePage(const CBOMGrid& page, std::vector<CLineValues>* values) {
   for (int row = 1; row < page.GetLineCount(); ++row) {
     const CBOMLine* line = page.GetLine(row);
     const std::int64_t quantity = page.GetLineQuantity(row);
@@ -65,7 +77,7 @@ void CBOMTotals::MergePage(const CBOMGrid& page, bool values) {
     }
     CMerged& merged = m_merged[found->second];
     merged.quantity = std::min(merged.quantity + quantity, CBOMGrid::kMaxQuantity);
-    if (values) AddLineValues(page, row, quantity, m_lines[found->second + 1]);
+    if (values) AddLineValues((*values)[static_cast<std::size_t>(row)], m_lines[found->second + 1]);
   }
 }
 
@@ -90,24 +102,40 @@ void CBOMTotals::FillGrid(CBOMGrid& total, bool values) {
   }
 }
 
-void CBOMTotals::AddLineValues(const CBOMGrid& page, int row, std::int64_t quantity,
-                               CLineSums& sums) const {
-  sums.valued = true;
-  if (const CBOMSource* source = page.GetRecordSource()) {
-    const std::string_view reference = page.GetLine(row)->reference;
-    const std::int64_t pack =
-        TextToInt(source->GetDevicePropByRef(reference, kRunPackQuantity).value_or(""));
-    if (pack > 0) sums.packQuantity = pack;
-  }
-  for (std::size_t k = 0; k < kFieldKinds.size(); ++k) {
-    const std::string text = page.GetLineFieldText(row, kFieldKinds[k]).value_or(std::string());
-    if (k >= 6) {
-      sums.texts[k - 6] = text;
-    } else {
-      const double x = TextToDouble(text);
-      sums.sums[k] += k < 3 ? static_cast<double>(quantity) * x : x;
+std::vector<CBOMTotals::CLineValues> CBOMTotals::ValuesOf(const CBOMGrid& page) {
+  std::vector<CLineValues> values(static_cast<std::size_t>(std::max(page.GetLineCount(), 0)));
+  const CBOMSource* source = page.GetRecordSource();
+  for (int row = 1; row < page.GetLineCount(); ++row) {
+    const CBOMLine* line = page.GetLine(row);
+    const std::int64_t quantity = page.GetLineQuantity(row);
+    if (line == nullptr || quantity < 1) continue;
+    CLineValues& read = values[static_cast<std::size_t>(row)];
+    if (source != nullptr) {
+      read.packQuantity =
+          TextToInt(source->GetDevicePropByRef(line->reference, kRunPackQuantity).value_or(""));
+    }
+    // Asked together: the line's record is found once, and its fields read through one
+    // reader.
+    std::array<std::optional<std::string>, kFieldKinds.size()> texts;
+    page.GetLineFieldTexts(row, kFieldKinds, texts);
+    for (std::size_t k = 0; k < kFieldKinds.size(); ++k) {
+      std::string text = std::move(texts[k]).value_or(std::string());
+      if (k >= read.addends.size()) {
+        read.texts[k - read.addends.size()] = std::move(text);
+      } else {
+        const double x = TextToDouble(text);
+        read.addends[k] = k < 3 ? static_cast<double>(quantity) * x : x;
+      }
     }
   }
+  return values;
+}
+
+void CBOMTotals::AddLineValues(CLineValues& read, CLineSums& sums) {
+  sums.valued = true;
+  if (read.packQuantity > 0) sums.packQuantity = read.packQuantity;
+  for (std::size_t k = 0; k < read.addends.size(); ++k) sums.sums[k] += read.addends[k];
+  for (std::size_t k = 0; k < read.texts.size(); ++k) sums.texts[k] = std::move(read.texts[k]);
 }
 
 void CBOMTotals::FinishLine(CBOMGrid& total, int row, bool packaging) {

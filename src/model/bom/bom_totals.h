@@ -66,8 +66,18 @@ class CBOMTotals {
     std::int64_t quantity = 0;
   };
 
-  void MergePage(const CBOMGrid& page, bool values);
-  void AddLineValues(const CBOMGrid& page, int row, std::int64_t quantity, CLineSums& sums) const;
+  // What a line of a run's page adds to its total line's values, read on any thread.
+  struct CLineValues {
+    std::int64_t packQuantity = 0;
+    std::array<double, 6> addends{};  // the first three weighted by the quantity
+    std::array<std::string, 2> texts;
+  };
+
+  // The values of each line of the page (by row) that has a quantity.
+  static std::vector<CLineValues> ValuesOf(const CBOMGrid& page);
+  // With the values read, the summed fields too.
+  void MergePage(const CBOMGrid& page, std::vector<CLineValues>* values);
+  static void AddLineValues(CLineValues& read, CLineSums& sums);
   void FillGrid(CBOMGrid& total, bool values);
   void FinishLine(CBOMGrid& total, int row, bool packaging);
   void WriteCells(CBOMGrid& total, int row) const;

@@ -96,4 +96,30 @@ TEST_F(BOMTotalsTest, PackagingRoundsUpToWholePacksWhenEveryRunIsComplete) {
   }
 }
 
+// Many runs are read side by side: the totals must stay those of the runs in their order,
+// the last run's texts and the pack of the last run that has one.
+TEST_F(BOMTotalsTest, ManyRunsMergeAsReadOneAfterTheOther) {
+  constexpr int kRuns = 24;
+  std::vector<CFakeBOMSource> manySources(kRuns);
+  std::vector<CBOMGrid> many(kRuns);
+  std::vector<CBOMTotalsPage> pages;
+  for (int i = 0; i < kRuns; ++i) {
+    many[i].SetSource(&manySources[i]);
+    manySources[i].Put("R", "PrixT", std::to_string(i + 1));
+    manySources[i].Put("R", "Designation", "run " + std::to_string(i));
+    if (i % 5 == 0) manySources[i].Put("R", "HBv2_Single_Qty", std::to_string(i + 2));
+    many[i].AddRefQuantity("R", 1);
+    many[i].AddRefQuantity("OWN" + std::to_string(i), 2);
+    pages.push_back({&many[i], true});
+  }
+  totals.Compute(total, pages, true, false);
+  ASSERT_EQ(total.GetLineCount() - 1, 1 + kRuns);
+  EXPECT_EQ(total.GetLineQuantity(1), kRuns);
+  EXPECT_EQ(totals.GetValue(1, "PrixT"), "300.00");  // 1 + 2 + ... + 24
+  EXPECT_EQ(totals.GetValue(1, "Designation"), "run 23");
+  EXPECT_EQ(totals.GetPackQuantity(1), 22);
+  EXPECT_EQ(total.GetLine(2)->reference, "OWN0");
+  EXPECT_EQ(total.GetLine(kRuns + 1)->reference, "OWN23");
+}
+
 }  // namespace
