@@ -28,8 +28,7 @@ QSize COngletControl::sizeHint() const { return {200, m_height}; }
 
 void COngletControl::AddTab(const QString& text) {
   m_items.push_back({text, -1, {}});
-  Layout(m_firstVisible);
-  update();
+  MarkLayoutStale();
 }
 
 void COngletControl::RemoveTab(int n) {
@@ -38,19 +37,30 @@ void COngletControl::RemoveTab(int n) {
   if (m_current > n) --m_current;
   if (m_current >= GetItemCount()) m_current = 0;
   if (m_marked == n) m_marked = -1;
-  Layout(0);
-  update();
+  m_firstVisible = 0;
+  MarkLayoutStale();
 }
 
 void COngletControl::SetTabText(int n, const QString& text) {
   if (n < 0 || n >= GetItemCount()) return;
   m_items[static_cast<std::size_t>(n)].text = text;
   m_items[static_cast<std::size_t>(n)].fullWidth = -1;
-  Layout(m_firstVisible);
+  MarkLayoutStale();
+}
+
+void COngletControl::MarkLayoutStale() {
+  m_layoutStale = true;
   update();
 }
 
+void COngletControl::LayOutIfStale() const {
+  // The places are a cache of what the items, the fonts and the width give: worked out
+  // here for a caller that only reads them.
+  if (m_layoutStale) const_cast<COngletControl*>(this)->Layout(m_firstVisible);
+}
+
 const COngletItem* COngletControl::GetItem(int n) const {
+  LayOutIfStale();
   return n >= 0 && n < GetItemCount() ? &m_items[static_cast<std::size_t>(n)] : nullptr;
 }
 
@@ -98,16 +108,19 @@ void COngletControl::SetTextColors(const QColor& unselected, const QColor& selec
 }
 
 bool COngletControl::IsFullyVisible(int n) const {
+  LayOutIfStale();
   const COngletItem* item = GetItem(n);
   return item != nullptr && !item->rect.isEmpty() && item->rect.width() >= item->fullWidth;
 }
 
 bool COngletControl::CanScroll() const {
+  LayOutIfStale();
   if (m_items.empty()) return false;
   return m_items.front().rect.isEmpty() || !IsFullyVisible(GetItemCount() - 1);
 }
 
 void COngletControl::Layout(int start) {
+  m_layoutStale = false;
   start = std::clamp(start, 0, std::max(0, GetItemCount() - 1));
   const QFontMetrics metrics(m_normalFont);
   const QFontMetrics boldMetrics(m_boldFont);
@@ -166,6 +179,7 @@ void COngletControl::ScrollBy(int arrow) {
 }
 
 bool COngletControl::ArrowEnabled(int arrow) const {
+  LayOutIfStale();
   if (!CanScroll()) return false;
   if (arrow == kArrowNext || arrow == kArrowLast) return !IsFullyVisible(GetItemCount() - 1);
   if (arrow == kArrowFirst || arrow == kArrowPrevious) return m_items.front().rect.isEmpty();

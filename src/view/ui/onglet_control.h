@@ -86,6 +86,11 @@ class COngletControl : public QWidget {
 
  private:
   void Layout(int start);
+  // Tabs that come, go or change name mark the places stale, to be laid out once when next
+  // read or painted: the runs of a design swapped by an undo come one by one, and laying
+  // out the whole strip for each cost the square of their number.
+  void MarkLayoutStale();
+  void LayOutIfStale() const;
   void MakeVisible(int n);
   int HitTab(const QPoint& point) const;
   int HitArrow(const QPoint& point) const;
@@ -112,5 +117,6 @@ class COngletControl : public QWidget {
   bool m_arrowOutside = false;
   int m_dragTarget = 0;
   bool m_inLayout = false;
+  bool m_layoutStale = false;
   QTimer m_repeat;
 };

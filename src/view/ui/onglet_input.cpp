@@ -18,6 +18,7 @@ static QPoint Logical(const QWidget& widget, bool onTop, const QPoint& point) {
 }
 
 int COngletControl::HitTab(const QPoint& point) const {
+  LayOutIfStale();
   for (int i = 0; i < GetItemCount(); ++i) {
     if (m_items[static_cast<std::size_t>(i)].rect.contains(point)) return i;
   }

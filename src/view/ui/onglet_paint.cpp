@@ -42,6 +42,7 @@ void DrawArrowButton(QPainter& painter, const QRect& cell, int index, bool press
 }  // namespace
 
 void COngletControl::paintEvent(QPaintEvent*) {
+  LayOutIfStale();
   QPainter painter(this);
   painter.fillRect(rect(), m_brushes[0]);
   if (!m_tabsOnTop) {

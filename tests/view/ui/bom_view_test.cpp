@@ -163,6 +163,12 @@ TEST_F(BOMViewTest, ArrowsScrollTabsThatDoNotFit) {
   EXPECT_EQ(tabs.GetFirstVisible(), last);
   tabs.ScrollBy(COngletControl::kArrowFirst);
   EXPECT_EQ(tabs.GetFirstVisible(), 0);
+  // Tabs that come and go are laid out as soon as the strip is asked, unpainted.
+  const int secondLeft = tabs.GetItem(1)->rect.left();
+  tabs.RemoveTab(1);
+  EXPECT_EQ(tabs.GetItem(1)->rect.left(), secondLeft) << "the next tab takes its place";
+  while (tabs.GetItemCount() > 1) tabs.RemoveTab(1);
+  EXPECT_FALSE(tabs.CanScroll());
 }
 
 // Dragging tab 3 onto tab 1 gives 0, 3, 1, 2; the document's runs follow, the document is
