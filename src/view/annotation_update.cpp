@@ -241,8 +241,8 @@ void UpdateRunLabels(CDorneDoc& document, CRun& run, bool weights, CElementRefre
 }
 
 // The runs' elements, then each run's labels (a run with a catalogue).
-void UpdateRuns(CDorneDoc& document, std::span<CRun* const> runs, bool weights,
-                CElementRefresh& elements, CRunLabelIndex& labels) {
+void UpdateRunsWithLabels(CDorneDoc& document, std::span<CRun* const> runs, bool weights,
+                          CElementRefresh& elements, CRunLabelIndex& labels) {
   elements.UpdateRuns(runs, [&](CRun& run) {
     if (!run.GetPropText("Catalog").empty())
       UpdateRunLabels(document, run, weights, elements, labels);
@@ -268,7 +268,7 @@ void UpdateTitleBlock(CDorneDoc& document, const CLabelStyleSlots& slots, bool w
   std::reverse(shown.begin(), shown.end());
   if (document.IsCurrentRunOnly())
     std::erase_if(shown, [&document](const CRun* run) { return run != document.GetCurrentRun(); });
-  UpdateRuns(document, shown, weights, elements, labels);
+  UpdateRunsWithLabels(document, shown, weights, elements, labels);
   elements.Finish();
 }
 
@@ -277,7 +277,7 @@ void UpdateRunAnnotations(CDorneDoc& document, CRun& run, const CLabelStyleSlots
   CElementRefresh elements(document, slots);
   CRunLabelIndex labels(document.Annotations());
   CRun* const one[] = {&run};
-  UpdateRuns(document, one, weights, elements, labels);
+  UpdateRunsWithLabels(document, one, weights, elements, labels);
   elements.Finish();
 }
 
