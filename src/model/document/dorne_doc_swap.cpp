@@ -50,8 +50,9 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
   std::swap(m_viewPreset, other.m_viewPreset);
   std::swap(m_totalsPageShown, other.m_totalsPageShown);
   std::swap(m_totalsPageRect, other.m_totalsPageRect);
-  for (CRun* run : m_runList) run->SetDocument(this);
-  for (CRun* run : other.m_runList) run->SetDocument(&other);
+  // The rate and the units went along with the runs above.
+  for (CRun* run : m_runList) run->MoveWithDesign(this);
+  for (CRun* run : other.m_runList) run->MoveWithDesign(&other);
   const int a = other.m_projection.GetViewAngle(0);
   const int b = other.m_projection.GetViewAngle(1);
   const int c = other.m_projection.GetViewAngle(2);

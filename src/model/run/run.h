@@ -107,6 +107,10 @@ class CRun : public CObjWithProp {
     m_document = document;
     MarkBillStale();  // the document's sales rate is in the bill's prices
   }
+  // The run goes over to a document that takes along all its bill shows of the one it
+  // leaves (the sales rate and the units, as when two designs swap their contents): the
+  // bill stays as fresh as it was.
+  void MoveWithDesign(CRunDocument* document) { m_document = document; }
 
   // "Name", "Comment", "Catalog" and "Calibre" from their fields, any other name from
   // the property list; nothing when absent.

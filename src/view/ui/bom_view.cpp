@@ -100,7 +100,9 @@ void CBOMView::AppendPage(CBOMGrid& grid, const QString& title) {
   m_pages.push_back(&grid);
   grid.SetView(this);
   if (GetPageCount() == 2) m_totalGrid.CopyLayoutFrom(grid);
-  grid.NumberLines(1);
+  // A page read with its run, or one whose run came back from an undo, shows its lines
+  // numbered already.
+  if (!grid.AreCellsFresh()) grid.NumberLines(1);
 }
 
 bool CBOMView::SelectPage(int n) {

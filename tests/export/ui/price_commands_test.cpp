@@ -65,6 +65,18 @@ class PriceCommandsTest : public RangeTest {
                             .GetLineFieldText(row, kBOMKindUnitPrice)
                             .value_or("0"));
   }
+  // Every cell of the first run's page in the bill pane, as shown.
+  std::vector<std::string> ShownBill() const {
+    auto* bom = dynamic_cast<CBOMView*>(m_frame->LowerPane());
+    CBOMGrid* page = bom != nullptr ? bom->GetPage(1) : nullptr;
+    std::vector<std::string> cells;
+    if (page == nullptr) return cells;
+    for (int row = 0; row < page->GetRowCount(); ++row) {
+      for (int column = 0; column < page->GetColumnCount(); ++column)
+        cells.push_back(page->GetCellText(row, column));
+    }
+    return cells;
+  }
   CPriceBaseDlg* Dialog() const { return m_frame->Exports().PriceDialog(); }
   QLineEdit* Edit(int id) const { return Dialog()->findChild<QLineEdit*>(QString::number(id)); }
   static void Save(QWidget& widget, const char* name) {
@@ -84,7 +96,10 @@ TEST_F(PriceCommandsTest, UpdatePricesFillsTheBillAndUndoTakesItBack) {
   ASSERT_TRUE(m_frame->UpdateCommand(kIdUpdatePrices, state));
   EXPECT_TRUE(state.enabled);
   const double before = UnitPrice();
+  const std::vector<std::string> shownBefore = ShownBill();
   ASSERT_TRUE(m_frame->OnCommand(kIdUpdatePrices));
+  const std::vector<std::string> shownPriced = ShownBill();
+  EXPECT_NE(shownPriced, shownBefore);
   EXPECT_TRUE(m_reports.empty()) << m_reports.front().toStdString();
   EXPECT_GT(UnitPrice(), 0);
   EXPECT_NE(UnitPrice(), before);
@@ -94,6 +109,10 @@ TEST_F(PriceCommandsTest, UpdatePricesFillsTheBillAndUndoTakesItBack) {
   Save(*Dialog(), "price_list_dialog.png");
   ASSERT_EQ(m_document->GetUndo().Undo(), 1);
   EXPECT_EQ(UnitPrice(), before);
+  // The pages that come back with each step show the cells of their own design.
+  EXPECT_EQ(ShownBill(), shownBefore);
+  ASSERT_EQ(m_document->GetUndo().Redo(), 1);
+  EXPECT_EQ(ShownBill(), shownPriced);
 }
 
 // The title named an empty project in brackets ("Price list  []"); it names the price
