@@ -66,6 +66,8 @@ class CLineWidths {
 
 CSize CQtTextMeasurer::MeasureLine(const CLogFont& font, std::string_view line) const {
   const QFontMetrics& metrics = Metrics(font);
+  // A bill's pages hold many empty cells, which need no look-up.
+  if (line.empty()) return {0, m_lastHeight};
   if (m_lastWidths == nullptr)
     return {metrics.horizontalAdvance(tvr::grid::ToQString(line)), m_lastHeight};
   if (const std::optional<int> width = m_lastWidths->Find(line)) return {*width, m_lastHeight};
