@@ -287,4 +287,25 @@ void BM_DeleteInTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteInTheWindow)->Apply(EditRunSizes);
 
+// Edit ▸ Undo of that delete: the run's piece comes back with its bill, the rest of the
+// design read back as it stood.
+void BM_UndoOfDeleteInTheWindow(benchmark::State& state) {
+  constexpr int kCmdSelect = 32780;
+  constexpr int kCmdDeleteElement = 32862;
+  EditsInTheWindow(
+      state,
+      [](CDorneDoc& document, CChildFrame& frame) {
+        frame.OnCommand(kCmdSelect);
+        CDev* piece = document.GetCurrentRun()->GetDevices()[1];
+        piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
+        frame.OnCommand(kCmdDeleteElement);
+        frame.View()->repaint();
+        CUndoManager& undo = document.GetUndo();
+        undo.ReleaseDiscarded();
+        undo.PrepareSnapshotFile();
+      },
+      [](CDorneDoc& document, CChildFrame&) { return document.GetUndo().Undo() != 0; });
+}
+BENCHMARK(BM_UndoOfDeleteInTheWindow)->Apply(EditRunSizes);
+
 }  // namespace
