@@ -38,6 +38,8 @@
 namespace {
 
 constexpr int kCmdOrbit = 33024;
+constexpr int kCmdSelect = 32780;
+constexpr int kCmdDeleteElement = 32862;
 
 // The window over the document (or the main window around it), shown and fitted to the
 // layout.
@@ -240,6 +242,21 @@ void EditRunSizes(benchmark::internal::Benchmark* edits) {
   edits->UseRealTime()->MeasureProcessCPUTime();
 }
 
+// The select tool on, and the piece on the current run's second element selected.
+void SelectSecondPiece(CDorneDoc& document, CChildFrame& frame) {
+  frame.OnCommand(kCmdSelect);
+  CDev* piece = document.GetCurrentRun()->GetDevices()[1];
+  piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
+}
+
+// The window's work once an edit is shown: what the edit let go is freed, and the next
+// step's snapshot written ahead.
+void FinishAfterRepaint(CDorneDoc& document) {
+  CUndoManager& undo = document.GetUndo();
+  undo.ReleaseDiscarded();
+  undo.PrepareSnapshotFile();
+}
+
 // Edit ▸ Undo after an edit of the design's name, made and repainted untimed with the
 // window's work after the repaint.
 void BM_UndoInTheWindow(benchmark::State& state) {
@@ -248,12 +265,10 @@ void BM_UndoInTheWindow(benchmark::State& state) {
   EditsInTheWindow(
       state,
       [&edits](CDorneDoc& document, CChildFrame& frame) {
-        CUndoManager& undo = document.GetUndo();
-        undo.SaveUndoState(kEditName, true);
+        document.GetUndo().SaveUndoState(kEditName, true);
         document.SetDocPropertyModified("Name", "edit " + std::to_string(++edits));
         frame.View()->repaint();
-        undo.ReleaseDiscarded();
-        undo.PrepareSnapshotFile();
+        FinishAfterRepaint(document);
       },
       [](CDorneDoc& document, CChildFrame&) { return document.GetUndo().Undo() != 0; });
 }
@@ -263,20 +278,14 @@ BENCHMARK(BM_UndoInTheWindow)->Apply(EditRunSizes);
 // back by an undo after each delete (untimed): the run's parts were built, so its bill
 // of materials is rebuilt too, with the status bar showing that at once.
 void BM_DeleteInTheWindow(benchmark::State& state) {
-  constexpr int kCmdSelect = 32780;
-  constexpr int kCmdDeleteElement = 32862;
   bool deleted = false;
   EditsInTheWindow(
       state,
       [&deleted](CDorneDoc& document, CChildFrame& frame) {
-        CUndoManager& undo = document.GetUndo();
-        if (deleted) undo.Undo();
-        frame.OnCommand(kCmdSelect);
-        CDev* piece = document.GetCurrentRun()->GetDevices()[1];
-        piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
+        if (deleted) document.GetUndo().Undo();
+        SelectSecondPiece(document, frame);
         frame.View()->repaint();
-        undo.ReleaseDiscarded();
-        undo.PrepareSnapshotFile();
+        FinishAfterRepaint(document);
       },
       [&deleted](CDorneDoc& document, CChildFrame& frame) {
         const std::size_t before = document.GetCurrentRun()->GetDevices().size();
@@ -290,19 +299,13 @@ BENCHMARK(BM_DeleteInTheWindow)->Apply(EditRunSizes);
 // Edit ▸ Undo of that delete: the run's piece comes back with its bill, the rest of the
 // design read back as it stood.
 void BM_UndoOfDeleteInTheWindow(benchmark::State& state) {
-  constexpr int kCmdSelect = 32780;
-  constexpr int kCmdDeleteElement = 32862;
   EditsInTheWindow(
       state,
       [](CDorneDoc& document, CChildFrame& frame) {
-        frame.OnCommand(kCmdSelect);
-        CDev* piece = document.GetCurrentRun()->GetDevices()[1];
-        piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
+        SelectSecondPiece(document, frame);
         frame.OnCommand(kCmdDeleteElement);
         frame.View()->repaint();
-        CUndoManager& undo = document.GetUndo();
-        undo.ReleaseDiscarded();
-        undo.PrepareSnapshotFile();
+        FinishAfterRepaint(document);
       },
       [](CDorneDoc& document, CChildFrame&) { return document.GetUndo().Undo() != 0; });
 }
