@@ -19,6 +19,13 @@ std::uint64_t NewEra() {
   return eras.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+// A map keeps its buckets when cleared, and clearing writes them all again: a view clears
+// the cache at every notice, hundreds of times as an undo brings every run back.
+template <class Map>
+void ClearUnlessEmpty(Map& map) {
+  if (!map.empty()) map.clear();
+}
+
 }  // namespace
 
 CElementDrawCache::CElementDrawCache() : m_era(NewEra()) {}
@@ -34,6 +41,13 @@ CElementDrawCache::ElementKey CElementDrawCache::KeyOf(const CDev* element) {
           parts};
 }
 
+template <class Key, class Entry>
+CElementDrawCache::CShard<Key, Entry>& CElementDrawCache::ShardOf(CShards<Key, Entry>& shards,
+                                                                  std::uintptr_t key) {
+  // Boxes and elements lie at least 16 bytes apart, often in one block after another.
+  return shards[((key >> 4) ^ (key >> 10)) % kShards];
+}
+
 const CSupportData& CElementDrawCache::Supports(const CBox& box, int slot) {
   const CDev* support = FindSupportElement(box, slot);
   if (support == nullptr) return kNoSupports;
@@ -46,15 +60,16 @@ const CSupportData& CElementDrawCache::Supports(const CBox& box, int slot) {
   auto current = [&](const SupportEntry& entry) {
     return entry.key == key && entry.boxKey == boxKey;
   };
+  auto& shard = ShardOf(m_supports, reinterpret_cast<std::uintptr_t>(&box));
   {
-    const std::lock_guard lock(m_mutex);
-    const auto found = m_supports.find(&box);
-    if (found != m_supports.end() && current(found->second)) return found->second.data;
+    const std::lock_guard lock(shard.mutex);
+    const auto found = shard.entries.find(&box);
+    if (found != shard.entries.end() && current(found->second)) return found->second.data;
   }
   CSupportData data = ComputeSupports(box, slot, *support, *text);
-  const std::lock_guard lock(m_mutex);
-  ++m_computations;
-  SupportEntry& entry = m_supports[&box];
+  const std::lock_guard lock(shard.mutex);
+  m_computations.fetch_add(1, std::memory_order_relaxed);
+  SupportEntry& entry = shard.entries[&box];
   if (!current(entry)) entry = {key, boxKey, std::move(data)};
   return entry.data;
 }
@@ -66,15 +81,16 @@ const COutletLayout& CElementDrawCache::Outlets(const COutletChain& chain, int s
   auto current = [&](const OutletEntry& entry) {
     return entry.key == key && entry.length == chain.length;
   };
+  auto& shard = ShardOf(m_outlets, id);
   {
-    const std::lock_guard lock(m_mutex);
-    const auto found = m_outlets.find(id);
-    if (found != m_outlets.end() && current(found->second)) return found->second.layout;
+    const std::lock_guard lock(shard.mutex);
+    const auto found = shard.entries.find(id);
+    if (found != shard.entries.end() && current(found->second)) return found->second.layout;
   }
   COutletLayout layout = ComputeOutletLayout(MakeOutletQuery(chain, side));
-  const std::lock_guard lock(m_mutex);
-  ++m_computations;
-  OutletEntry& entry = m_outlets[id];
+  const std::lock_guard lock(shard.mutex);
+  m_computations.fetch_add(1, std::memory_order_relaxed);
+  OutletEntry& entry = shard.entries[id];
   if (!current(entry)) entry = {key, chain.length, std::move(layout)};
   return entry.layout;
 }
@@ -124,10 +140,16 @@ int CElementDrawCache::NeutralSide(const CDev& element) {
 }
 
 void CElementDrawCache::Clear() {
+  for (auto& shard : m_supports) {
+    const std::lock_guard lock(shard.mutex);
+    ClearUnlessEmpty(shard.entries);
+  }
+  for (auto& shard : m_outlets) {
+    const std::lock_guard lock(shard.mutex);
+    ClearUnlessEmpty(shard.entries);
+  }
   const std::lock_guard lock(m_mutex);
-  m_supports.clear();
-  m_outlets.clear();
-  m_specialCalibre.clear();
-  m_neutralSides.clear();
+  ClearUnlessEmpty(m_specialCalibre);
+  ClearUnlessEmpty(m_neutralSides);
   m_era.store(NewEra(), std::memory_order_relaxed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,7 @@ class CElementDrawCache {
   int NeutralSide(const CDev& element);
   void Clear();
   // How many support texts and outlet layouts were computed since construction.
-  std::size_t Computations() const { return m_computations; }
+  std::size_t Computations() const { return m_computations.load(std::memory_order_relaxed); }
 
  private:
   struct ElementKey {
@@ -66,13 +67,27 @@ class CElementDrawCache {
     COutletLayout layout;
   };
 
-  mutable std::mutex m_mutex;
-  std::unordered_map<const CBox*, SupportEntry> m_supports;
-  std::unordered_map<std::uintptr_t, OutletEntry> m_outlets;
+  // The supports and outlets are asked about box by box by every drawing thread: they are
+  // kept in shards of their own lock each, chosen by key, so that the threads seldom wait
+  // for one another (one lock for all took more time than the computations after a Clear).
+  template <class Key, class Entry>
+  struct alignas(64) CShard {
+    std::mutex mutex;
+    std::unordered_map<Key, Entry> entries;
+  };
+  static constexpr std::size_t kShards = 64;
+  template <class Key, class Entry>
+  using CShards = std::array<CShard<Key, Entry>, kShards>;
+  template <class Key, class Entry>
+  static CShard<Key, Entry>& ShardOf(CShards<Key, Entry>& shards, std::uintptr_t key);
+
+  mutable std::mutex m_mutex;  // of the answers by run
+  CShards<const CBox*, SupportEntry> m_supports;
+  CShards<std::uintptr_t, OutletEntry> m_outlets;
   std::unordered_map<const void*, bool> m_specialCalibre;  // by run
   std::unordered_map<const void*, int> m_neutralSides;     // by run
   // A number of this cache's own, new at every Clear: a thread's memo of its last answer
   // about a run holds while it carries the number.
   std::atomic<std::uint64_t> m_era;
-  std::size_t m_computations = 0;
+  std::atomic<std::size_t> m_computations = 0;
 };
