@@ -249,9 +249,11 @@ void SelectSecondPiece(CDorneDoc& document, CChildFrame& frame) {
   piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
 }
 
-// The window's work once an edit is shown: what the edit let go is freed, and the next
-// step's snapshot written ahead.
+// The window's work once an edit is shown: what waited for its idle moment (the pages of
+// the runs an undo brought back laid out), what the edit let go freed, and the next step's
+// snapshot written ahead.
 void FinishAfterRepaint(CDorneDoc& document) {
+  QCoreApplication::processEvents();
   CUndoManager& undo = document.GetUndo();
   undo.ReleaseDiscarded();
   undo.PrepareSnapshotFile();

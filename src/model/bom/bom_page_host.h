@@ -15,6 +15,6 @@ class CBOMPageHost {
   virtual void RecomputeTotals(int compute, int quiet) = 0;
   // The first page of the view's page list; null when it has none.
   virtual CBOMGrid* GetFirstPage() const = 0;
-  // Every page, the total page first.
-  virtual std::vector<CBOMGrid*> GetPages() const { return {}; }
+  // Every page, the total page first, each laid out as the view lays its pages out.
+  virtual std::vector<CBOMGrid*> GetPages() { return {}; }
 };

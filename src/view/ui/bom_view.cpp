@@ -234,6 +234,7 @@ void CBOMView::OnTabMoved(int from, int to) {
 }
 
 CGridControl& CBOMView::WindowOf(CBOMGrid& grid) {
+  if (m_layoutPending.erase(&grid) != 0) LayOutRunPage(grid);
   std::unique_ptr<CGridControl>& window = m_windows[&grid];
   if (!window) window = MakeWindow(grid);
   return *window;
@@ -257,6 +258,7 @@ std::unique_ptr<CGridControl> CBOMView::MakeWindow(CBOMGrid& grid) {
 void CBOMView::Release(CBOMGrid& grid) {
   if (grid.GetTextMeasurer() == &m_measurer) grid.SetTextMeasurer(nullptr);
   m_laidOut.erase(&grid);
+  m_layoutPending.erase(&grid);
 }
 
 // What making and showing a run's page does to the page, without its window: a design of
@@ -267,6 +269,24 @@ void CBOMView::LayOutRunPage(CBOMGrid& grid) {
   grid.UpdateWeightColumn();
   grid.NumberLines(0);
   m_laidOut[&grid] = PageRect();
+}
+
+void CBOMView::LayOutLater(CBOMGrid& grid) {
+  // Laying out every page measures all their cells again: at 400 runs that delayed the
+  // undone design's picture by some 5 ms, for pages the user does not see. The page
+  // measures with the pane from now on, as a page laid out at once does.
+  if (grid.GetTextMeasurer() == nullptr) grid.SetTextMeasurer(&m_measurer);
+  const bool first = m_layoutPending.empty();
+  m_layoutPending.insert(&grid);
+  if (first) QTimer::singleShot(0, this, [this] { LayOutPendingPages(); });
+}
+
+void CBOMView::LayOutPendingPages() {
+  if (m_layoutPending.empty()) return;
+  for (CBOMGrid* page : m_pages) {
+    if (m_layoutPending.erase(page) != 0) LayOutRunPage(*page);
+  }
+  m_layoutPending.clear();
 }
 
 void CBOMView::ShowPage(int n) {
@@ -350,7 +370,7 @@ void CBOMView::OnDocNotice(EDocNotice notice, CRun* run) {
       // Each of the runs an undo brings back, chosen in turn, made its run current and
       // the scene follow it: half a second at 400 runs, and the last run left current.
       AppendPage(run->GetBOM(), Text(run->GetPropText("Name")));
-      LayOutRunPage(run->GetBOM());
+      LayOutLater(run->GetBOM());
       m_runsReplaced = true;
       break;
     case EDocNotice::kRunPageTitle:

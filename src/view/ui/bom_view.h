@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "grid/ui/qt_text_measurer.h"
@@ -53,7 +54,10 @@ class CBOMView : public QWidget, public CBOMPageHost, private CDocObserver {
   // CBOMPageHost.
   void RecomputeTotals(int compute, int quiet) override;
   CBOMGrid* GetFirstPage() const override { return m_pages.empty() ? nullptr : m_pages.front(); }
-  std::vector<CBOMGrid*> GetPages() const override { return m_pages; }
+  std::vector<CBOMGrid*> GetPages() override {
+    LayOutPendingPages();
+    return m_pages;
+  }
 
   COngletControl& GetTabs() { return *m_tabs; }
   CGridControl* GetGridWindow() const { return m_shown; }
@@ -82,6 +86,10 @@ class CBOMView : public QWidget, public CBOMPageHost, private CDocObserver {
   void MergeTotals(bool computed);
   void ShowPage(int n);
   void LayOutRunPage(CBOMGrid& grid);
+  // The pages that runs brought back by an undo or a redo bring along are laid out once the
+  // step is shown, each at the latest when it is first shown or its columns change.
+  void LayOutLater(CBOMGrid& grid);
+  void LayOutPendingPages();
   // Where the shown page's window goes.
   QRect PageRect() const;
   CGridControl& WindowOf(CBOMGrid& grid);
@@ -99,6 +107,7 @@ class CBOMView : public QWidget, public CBOMPageHost, private CDocObserver {
   // they are first shown; where each window stands until then.
   CQtTextMeasurer m_measurer;
   std::map<const CBOMGrid*, QRect> m_laidOut;
+  std::set<const CBOMGrid*> m_layoutPending;
   std::map<const CBOMGrid*, std::unique_ptr<CGridControl>> m_windows;
   CGridControl* m_shown = nullptr;
   COngletControl* m_tabs = nullptr;

@@ -57,7 +57,7 @@ class CFakeBOMView : public CBOMPageHost {
  public:
   void RecomputeTotals(int compute, int quiet) override { calls.push_back({compute, quiet}); }
   CBOMGrid* GetFirstPage() const override { return firstPage; }
-  std::vector<CBOMGrid*> GetPages() const override { return pages; }
+  std::vector<CBOMGrid*> GetPages() override { return pages; }
 
   std::vector<std::pair<int, int>> calls;
   std::vector<CBOMGrid*> pages;

@@ -254,6 +254,27 @@ TEST_F(BOMViewTest, AnUndoKeepsThePageAndTheCurrentRunOfItsStep) {
   }
 }
 
+// The pages an undo brings back come with the widths their snapshot stored; the pane fits
+// their columns again once the step is shown, and a page chosen before that at once.
+TEST_F(BOMViewTest, PagesAnUndoBringsBackAreFittedByTheTimeTheyShow) {
+  CBOMGrid& first = m_document->GetRunAt(0)->GetBOM();
+  int column = 0;
+  while (column < first.GetColumnCount() && !first.GetColumn(column)->autoWidth) ++column;
+  ASSERT_LT(column, first.GetColumnCount());
+  const int fitted = first.GetColumnWidth(column);
+  ASSERT_GT(fitted, 3);
+  for (CRun* run : m_document->GetRuns()) run->GetBOM().PutColumnWidth(column, 3);
+  ASSERT_TRUE(m_view->SelectPage(0));
+  ASSERT_EQ(m_document->GetUndo().SaveUndoState(undo_actions::kDeleteRun, true), 1);
+  m_document->AddNewRun();
+  ASSERT_EQ(m_document->GetUndo().Undo(), 1);
+  ASSERT_TRUE(m_view->SelectPage(2));
+  EXPECT_EQ(m_view->GetPage(2)->GetColumnWidth(column), fitted);
+  QCoreApplication::processEvents();
+  for (int page = 1; page <= 3; ++page)
+    EXPECT_EQ(m_view->GetPage(page)->GetColumnWidth(column), fitted) << page;
+}
+
 TEST_F(BOMViewTest, PrintsTheShownPageToPdf) {
   m_document->SetDocPropertyModified("Name", "Plant room");
   ASSERT_TRUE(m_view->SelectPage(1));
