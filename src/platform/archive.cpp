@@ -136,12 +136,37 @@ double CArchiveReader::ReadDouble() { return std::bit_cast<double>(ReadLittleEnd
 
 void CArchiveReader::SkipBeyondBuffer(std::size_t count) {
   Require(count, "skipped bytes");
+  if (m_copy != nullptr && m_source) return CopyBeyondBuffer(count);
   while (Buffered() < count) {
     count -= Buffered();
     m_pos = m_end;
     Fill(std::min(count, kStreamChunk), "skipped bytes");
   }
   m_pos += count;
+}
+
+void CArchiveReader::CopyBeyondBuffer(std::size_t count) {
+  // The buffer's rest joins the copy, and what lies past it goes from the stream straight
+  // into the copy: a run's record passed whole (tens of kilobytes in a large layout) is not
+  // first read into the buffer and then copied out of it.
+  const std::size_t direct = count - Buffered();
+  m_pos = m_end;
+  CopyPassedBytes();
+  m_base += m_end;
+  m_pos = 0;
+  m_end = 0;
+  m_copyFrom = 0;
+  const std::size_t at = m_copy->size();
+  m_copy->resize(at + direct);
+  const std::size_t got = m_source(m_copy->data() + at, direct);
+  m_base += got;
+  if (got < direct) {
+    // The file ended before its size, as a refill may find.
+    m_copy->resize(at + got);
+    m_size = m_base;
+    m_source = nullptr;
+    NotEnough(direct - got, "skipped bytes");
+  }
 }
 
 void CArchiveReader::SkipStringOfAnyForm() {

@@ -155,6 +155,8 @@ class CArchiveReader {
   }
   [[noreturn]] void NotEnough(std::uint64_t bytes, std::string_view what) const;
   void SkipBeyondBuffer(std::size_t count);
+  // Of that, while copying: past the buffer, the stream read straight into the copy.
+  void CopyBeyondBuffer(std::size_t count);
   void SkipStringOfAnyForm();
   // Appends the bytes passed since m_copyFrom to the copy.
   void CopyPassedBytes();

@@ -69,6 +69,41 @@ TEST(ArchiveCopyTest, TheCopyIsTheStretchPassedAcrossRefills) {
   }
 }
 
+std::uint32_t DwordAt(const Bytes& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 4; i-- > 0;) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+// A skip past the buffer while copying (a run's record passed whole) reads the stream
+// straight into the copy: the copy, and the reading after it, are still the stream's.
+TEST(ArchiveCopyTest, ALongSkipWhileCopyingCopiesTheStream) {
+  const Bytes bytes = ManyItems(3000);
+  for (const std::size_t skip : {std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                                 std::size_t{200000}, std::size_t{500000}}) {
+    SCOPED_TRACE(skip);
+    CArchiveReader reader(bytes.size(), SourceOf(bytes));
+    ReadItems(reader, 7);
+    const std::size_t from = reader.Position();
+    Bytes copy;
+    reader.StartCopy(copy);
+    ReadItems(reader, 2);
+    reader.Skip(skip);
+    const std::size_t at = reader.Position();
+    EXPECT_EQ(reader.ReadDword(), DwordAt(bytes, at));
+    reader.StopCopy();
+    ASSERT_EQ(copy.size(), reader.Position() - from);
+    EXPECT_TRUE(std::equal(copy.begin(), copy.end(), bytes.begin() + static_cast<long>(from)));
+    EXPECT_EQ(reader.ReadDword(), DwordAt(bytes, at + 4));
+  }
+  // A stream that ends before its size fails the skip, as a refill does.
+  const Bytes cut(bytes.begin(), bytes.begin() + 300000);
+  CArchiveReader reader(bytes.size(), SourceOf(cut));
+  Bytes copy;
+  reader.StartCopy(copy);
+  EXPECT_THROW(reader.Skip(400000), CArchiveError);
+}
+
 // SkipString passes exactly what ReadString reads, in every length form.
 TEST(ArchiveCopyTest, SkipStringPassesWhatReadStringReads) {
   CArchiveWriter writer;
