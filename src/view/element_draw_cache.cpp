@@ -71,6 +71,7 @@ const CSupportData& CElementDrawCache::Supports(const CBox& box, int slot) {
   m_computations.fetch_add(1, std::memory_order_relaxed);
   SupportEntry& entry = shard.entries[&box];
   if (!current(entry)) entry = {key, boxKey, std::move(data)};
+  m_holdsEntries.store(true, std::memory_order_relaxed);
   return entry.data;
 }
 
@@ -92,6 +93,7 @@ const COutletLayout& CElementDrawCache::Outlets(const COutletChain& chain, int s
   m_computations.fetch_add(1, std::memory_order_relaxed);
   OutletEntry& entry = shard.entries[id];
   if (!current(entry)) entry = {key, chain.length, std::move(layout)};
+  m_holdsEntries.store(true, std::memory_order_relaxed);
   return entry.layout;
 }
 
@@ -140,13 +142,18 @@ int CElementDrawCache::NeutralSide(const CDev& element) {
 }
 
 void CElementDrawCache::Clear() {
-  for (auto& shard : m_supports) {
-    const std::lock_guard lock(shard.mutex);
-    ClearUnlessEmpty(shard.entries);
-  }
-  for (auto& shard : m_outlets) {
-    const std::lock_guard lock(shard.mutex);
-    ClearUnlessEmpty(shard.entries);
+  // The shards are looked through only when an entry was stored since the last clear (set
+  // once it is stored, under its shard's lock): a view clears at every notice of the
+  // document, hundreds of times in a row as an undo brings the runs back.
+  if (m_holdsEntries.exchange(false, std::memory_order_relaxed)) {
+    for (auto& shard : m_supports) {
+      const std::lock_guard lock(shard.mutex);
+      ClearUnlessEmpty(shard.entries);
+    }
+    for (auto& shard : m_outlets) {
+      const std::lock_guard lock(shard.mutex);
+      ClearUnlessEmpty(shard.entries);
+    }
   }
   const std::lock_guard lock(m_mutex);
   ClearUnlessEmpty(m_specialCalibre);

@@ -90,4 +90,5 @@ class CElementDrawCache {
   // about a run holds while it carries the number.
   std::atomic<std::uint64_t> m_era;
   std::atomic<std::size_t> m_computations = 0;
+  std::atomic<bool> m_holdsEntries = false;  // of the shards, since the last Clear
 };

@@ -138,6 +138,14 @@ TEST_F(ElementDrawingTest, SupportsAndOutletsAreComputedOnceUntilTheElementChang
   scene.elements[1]->SetPropValue("SUPP", "4:700");
   EXPECT_EQ(DrawBox(scene, Body(2), cache).supportBands > 0, true);
   EXPECT_EQ(cache.Computations(), first + 1);
+  // A clear forgets them all, however often it comes.
+  for (const int clears : {1, 3}) {
+    const std::size_t before = cache.Computations();
+    for (int i = 0; i < clears; ++i) cache.Clear();
+    DrawBox(scene, Body(2), cache);
+    DrawBox(scene, *scene.elements[14]->GetBox(7), cache);
+    EXPECT_EQ(cache.Computations(), before + 2) << clears;
+  }
 }
 
 TEST_F(ElementDrawingTest, TheSupportSettingHidesSupportsWithoutForgettingThem) {
