@@ -41,11 +41,23 @@ CElementDrawCache::ElementKey CElementDrawCache::KeyOf(const CDev* element) {
           parts};
 }
 
-template <class Key, class Entry>
-CElementDrawCache::CShard<Key, Entry>& CElementDrawCache::ShardOf(CShards<Key, Entry>& shards,
-                                                                  std::uintptr_t key) {
+template <class Key, class Entry, class Current, class Make>
+const Entry& CElementDrawCache::Kept(CShards<Key, Entry>& shards, const Key& key,
+                                     std::uintptr_t bits, Current current, Make make) {
   // Boxes and elements lie at least 16 bytes apart, often in one block after another.
-  return shards[((key >> 4) ^ (key >> 10)) % kShards];
+  CShard<Key, Entry>& shard = shards[((bits >> 4) ^ (bits >> 10)) % kShards];
+  {
+    const std::lock_guard lock(shard.mutex);
+    const auto found = shard.entries.find(key);
+    if (found != shard.entries.end() && current(found->second)) return found->second;
+  }
+  Entry made = make();
+  const std::lock_guard lock(shard.mutex);
+  m_computations.fetch_add(1, std::memory_order_relaxed);
+  Entry& entry = shard.entries[key];
+  if (!current(entry)) entry = std::move(made);
+  m_holdsEntries.store(true, std::memory_order_relaxed);
+  return entry;
 }
 
 const CSupportData& CElementDrawCache::Supports(const CBox& box, int slot) {
@@ -60,19 +72,11 @@ const CSupportData& CElementDrawCache::Supports(const CBox& box, int slot) {
   auto current = [&](const SupportEntry& entry) {
     return entry.key == key && entry.boxKey == boxKey;
   };
-  auto& shard = ShardOf(m_supports, reinterpret_cast<std::uintptr_t>(&box));
-  {
-    const std::lock_guard lock(shard.mutex);
-    const auto found = shard.entries.find(&box);
-    if (found != shard.entries.end() && current(found->second)) return found->second.data;
-  }
-  CSupportData data = ComputeSupports(box, slot, *support, *text);
-  const std::lock_guard lock(shard.mutex);
-  m_computations.fetch_add(1, std::memory_order_relaxed);
-  SupportEntry& entry = shard.entries[&box];
-  if (!current(entry)) entry = {key, boxKey, std::move(data)};
-  m_holdsEntries.store(true, std::memory_order_relaxed);
-  return entry.data;
+  return Kept(m_supports, &box, reinterpret_cast<std::uintptr_t>(&box), current,
+              [&] {
+                return SupportEntry{key, boxKey, ComputeSupports(box, slot, *support, *text)};
+              })
+      .data;
 }
 
 const COutletLayout& CElementDrawCache::Outlets(const COutletChain& chain, int side) {
@@ -82,19 +86,12 @@ const COutletLayout& CElementDrawCache::Outlets(const COutletChain& chain, int s
   auto current = [&](const OutletEntry& entry) {
     return entry.key == key && entry.length == chain.length;
   };
-  auto& shard = ShardOf(m_outlets, id);
-  {
-    const std::lock_guard lock(shard.mutex);
-    const auto found = shard.entries.find(id);
-    if (found != shard.entries.end() && current(found->second)) return found->second.layout;
-  }
-  COutletLayout layout = ComputeOutletLayout(MakeOutletQuery(chain, side));
-  const std::lock_guard lock(shard.mutex);
-  m_computations.fetch_add(1, std::memory_order_relaxed);
-  OutletEntry& entry = shard.entries[id];
-  if (!current(entry)) entry = {key, chain.length, std::move(layout)};
-  m_holdsEntries.store(true, std::memory_order_relaxed);
-  return entry.layout;
+  return Kept(m_outlets, id, id, current,
+              [&] {
+                return OutletEntry{key, chain.length,
+                                   ComputeOutletLayout(MakeOutletQuery(chain, side))};
+              })
+      .layout;
 }
 
 // Threads drawing stretches of the scene at once ask about nearly every box: each

@@ -78,8 +78,12 @@ class CElementDrawCache {
   static constexpr std::size_t kShards = 64;
   template <class Key, class Entry>
   using CShards = std::array<CShard<Key, Entry>, kShards>;
-  template <class Key, class Entry>
-  static CShard<Key, Entry>& ShardOf(CShards<Key, Entry>& shards, std::uintptr_t key);
+  // The entry kept for the key (its address or number in bits) while current() says it
+  // holds, else the one make() gives, stored unless another thread stored a current one
+  // meanwhile: an entry handed out stays as it is for the rest of the paint.
+  template <class Key, class Entry, class Current, class Make>
+  const Entry& Kept(CShards<Key, Entry>& shards, const Key& key, std::uintptr_t bits,
+                    Current current, Make make);
 
   mutable std::mutex m_mutex;  // of the answers by run
   CShards<const CBox*, SupportEntry> m_supports;
