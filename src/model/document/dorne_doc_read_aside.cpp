@@ -105,42 +105,43 @@ void CDorneDoc::ReadRunsAsideAndTail(CArchiveReader& archive, std::uint32_t coun
   std::size_t stoppedAt = 0;
   std::uint32_t skimmed = 0;
   std::size_t lastSize = 0;
-  for (; skimmed < count && !pipeline.Failed(); ++skimmed) {
-    std::vector<std::uint8_t> bytes;
-    // Runs of one file are much alike: room for as much as the last one took spares copies.
-    bytes.reserve(lastSize + lastSize / 8);
-    const std::size_t offset = archive.Position();
-    archive.StartCopy(bytes);
-    // The run of a range not met yet is made here: it takes that range's tables, filling
-    // them, while no run is being read. The readers make the others, each as it reads it:
-    // making a run takes longer than skimming it, and this thread skims them all.
-    std::unique_ptr<CRun> run;
-    bool passed = false;
-    try {
-      const std::string code = archive.ReadString();
-      if (codes.insert(code).second) {
-        pipeline.WaitUntilIdle();
-        run = RunOfFileCode(code, this);
+  pipeline.Run([&] {
+    for (; skimmed < count && !pipeline.Failed(); ++skimmed) {
+      std::vector<std::uint8_t> bytes;
+      // Runs of one file are much alike: room for as much as the last one took spares copies.
+      bytes.reserve(lastSize + lastSize / 8);
+      const std::size_t offset = archive.Position();
+      archive.StartCopy(bytes);
+      // The run of a range not met yet is made here: it takes that range's tables, filling
+      // them, while no run is being read. The readers make the others, each as it reads it:
+      // making a run takes longer than skimming it, and this thread skims them all.
+      std::unique_ptr<CRun> run;
+      bool passed = false;
+      try {
+        const std::string code = archive.ReadString();
+        if (codes.insert(code).second) {
+          pipeline.WaitUntilIdle();
+          run = RunOfFileCode(code, this);
+        }
+        if (storedKnown) PassStoredRun(archive, offset, stored[skimmed].bytes);
+        else skimmer.SkipRun(archive);
+        passed = true;
+      } catch (const std::exception&) {
+        passed = false;  // the reading in place meets it again, and fails as it must
       }
-      if (storedKnown) PassStoredRun(archive, offset, stored[skimmed].bytes);
-      else skimmer.SkipRun(archive);
-      passed = true;
-    } catch (const std::exception&) {
-      passed = false;  // the reading in place meets it again, and fails as it must
+      archive.StopCopy();
+      if (!passed) {
+        stoppedAt = offset;
+        break;
+      }
+      lastSize = bytes.size();
+      auto aside = std::make_unique<CRunReadAside>(std::move(run), m_fileVersion);
+      aside->bytes = std::move(bytes);
+      aside->offset = offset;
+      aside->elements = storedKnown ? stored[skimmed].elements : skimmer.LastRunElements();
+      pipeline.Push(std::move(aside));
     }
-    archive.StopCopy();
-    if (!passed) {
-      stoppedAt = offset;
-      break;
-    }
-    lastSize = bytes.size();
-    auto aside = std::make_unique<CRunReadAside>(std::move(run), m_fileVersion);
-    aside->bytes = std::move(bytes);
-    aside->offset = offset;
-    aside->elements = storedKnown ? stored[skimmed].elements : skimmer.LastRunElements();
-    pipeline.Push(std::move(aside));
-  }
-  pipeline.WaitUntilIdle();
+  });
 
   std::deque<std::unique_ptr<CRunReadAside>>& runs = pipeline.Runs();
   const std::size_t first = pipeline.FirstUnread();

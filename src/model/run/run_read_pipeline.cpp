@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
+#include <thread>
 
+#include "geometry/parallel_chunks.h"
 #include "model/run/run.h"
 
 namespace {
-
-// The feeding thread is one of the readers too.
-std::size_t WorkerCount() {
-  const unsigned threads = std::thread::hardware_concurrency();
-  return std::clamp<std::size_t>(threads, 2, 8) - 1;
-}
 
 // Longer than the feeding thread takes to skim a run, so that a worker that has read one
 // finds the next without sleeping; short enough to cost little once the runs are all given.
@@ -28,26 +23,32 @@ CRunReadAside::CRunReadAside(std::unique_ptr<CRun> madeRun, int fileVersion)
 CRunReadAside::~CRunReadAside() = default;
 
 CRunReadPipeline::CRunReadPipeline(std::size_t maxQueuedBytes, CRead read, std::size_t batchBytes)
-    : m_maxQueued(maxQueuedBytes), m_read(std::move(read)), m_batchBytes(batchBytes) {
-  const std::size_t count = WorkerCount();
-  m_workers.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    try {
-      m_workers.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the feeding thread reads more itself
-    }
-  }
+    : m_maxQueued(maxQueuedBytes), m_read(std::move(read)), m_batchBytes(batchBytes) {}
+
+CRunReadPipeline::~CRunReadPipeline() = default;
+
+void CRunReadPipeline::Run(const std::function<void()>& feed) {
+  // The feeding thread is one of the readers too.
+  const std::size_t pieces = CParallelChunks::WorkerCount() + 1;
+  CParallelChunks::Run(pieces, pieces, [&](std::size_t piece, std::size_t, std::size_t) {
+    if (piece != 0) return Work();
+    // The workers wait for runs until told to stop, whatever ends the feeding.
+    struct CStopAtEnd {
+      CRunReadPipeline& pipeline;
+      ~CStopAtEnd() { pipeline.Stop(); }
+    } stopAtEnd{*this};
+    feed();
+    WaitUntilIdle();
+  });
 }
 
-CRunReadPipeline::~CRunReadPipeline() {
+void CRunReadPipeline::Stop() {
   {
     const std::lock_guard lock(m_mutex);
     m_stopping = true;
     m_changes.fetch_add(1, std::memory_order_release);
   }
   m_workGiven.notify_all();
-  m_workers.clear();  // joins
 }
 
 void CRunReadPipeline::Work() {

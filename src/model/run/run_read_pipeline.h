@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "model/run/run_read_sink.h"
@@ -36,9 +35,11 @@ struct CRunReadAside {
 
 // Reads runs on worker threads while the thread that feeds it goes on through the file:
 // the runs are given in the file's order and read in any order, each from its bytes, which
-// are let go once it has been read. Runs are handed to the readers in batches, read in
-// their order by one reader: small runs then cost one hand-off for several. Beyond a given
-// amount of bytes waiting to be read, the feeding thread reads batches itself instead of
+// are let go once it has been read. The workers are those kept for all parallel work
+// (CParallelChunks), lent for the while of Run: starting threads of its own cost each
+// reading (an undo step among them) a millisecond or two. Runs are handed to the readers in
+// batches, read in their order by one reader: small runs then cost one hand-off for several. Beyond
+// a given amount of bytes waiting to be read, the feeding thread reads batches itself instead of
 // going on, which bounds the memory a large file takes beside the document.
 class CRunReadPipeline {
  public:
@@ -52,6 +53,11 @@ class CRunReadPipeline {
   CRunReadPipeline(const CRunReadPipeline&) = delete;
   CRunReadPipeline& operator=(const CRunReadPipeline&) = delete;
 
+  // Calls feed on this thread while the workers read the runs it gives (Push), and returns
+  // once every run given is read or, after a failure, none is being read (WaitUntilIdle).
+  // Without workers to be had, this thread reads them all. An exception from feed goes on
+  // once the workers have let go of the runs.
+  void Run(const std::function<void()>& feed);
   // Takes the next run; returns once the bytes waiting are within bounds again.
   void Push(std::unique_ptr<CRunReadAside> run);
   // Returns once every run given is read or, after a failure, no run is being read; a batch
@@ -69,6 +75,8 @@ class CRunReadPipeline {
 
  private:
   void Work();
+  // The workers leave Work once they have read what they took.
+  void Stop();
   // Hands the batch being filled to the readers.
   void HandOver();
   // Reads the next queued batch outside the lock; false when none is queued.
@@ -109,5 +117,4 @@ class CRunReadPipeline {
   // Set under the lock; the feeding thread asks it after every run, without the lock.
   std::atomic<bool> m_failed = false;
   bool m_stopping = false;
-  std::vector<std::jthread> m_workers;
 };

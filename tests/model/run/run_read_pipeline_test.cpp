@@ -1,5 +1,6 @@
 #include "model/run/run_read_pipeline.h"
 
+#include "geometry/parallel_chunks.h"
 #include "model/run/run.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,15 +55,16 @@ void ReadAllRunsInBatches(std::size_t batchRuns) {
           return index != c.failAt;
         },
         batchBytes);
-    for (std::size_t i = 0; i < c.runs && !pipeline.Failed(); ++i) {
-      auto aside = std::make_unique<CRunReadAside>(run, 0);
-      aside->bytes.assign(c.bytesEach, 0);
-      aside->bytes[0] = static_cast<std::uint8_t>(i % 256);
-      aside->bytes[1] = static_cast<std::uint8_t>(i / 256);
-      given.push_back(aside.get());
-      pipeline.Push(std::move(aside));
-    }
-    pipeline.WaitUntilIdle();
+    pipeline.Run([&] {
+      for (std::size_t i = 0; i < c.runs && !pipeline.Failed(); ++i) {
+        auto aside = std::make_unique<CRunReadAside>(run, 0);
+        aside->bytes.assign(c.bytesEach, 0);
+        aside->bytes[0] = static_cast<std::uint8_t>(i % 256);
+        aside->bytes[1] = static_cast<std::uint8_t>(i / 256);
+        given.push_back(aside.get());
+        pipeline.Push(std::move(aside));
+      }
+    });
     EXPECT_EQ(pipeline.FirstUnread(), c.failAt);
     EXPECT_EQ(pipeline.Failed(), c.failAt < c.runs);
     ASSERT_EQ(pipeline.Runs().size(), given.size());
@@ -105,20 +108,46 @@ TEST(RunReadPipelineTest, ARunGivenAfterTheWorkersSleptIsReadByAWorker) {
     return true;
   });
   constexpr int kRuns = 6;
-  for (int i = 0; i < kRuns; ++i) {
-    auto aside = std::make_unique<CRunReadAside>(run, 0);
-    aside->bytes.assign(10, 0);
-    pipeline.Push(std::move(aside));
-    // Long after the workers stopped looking on; a busy machine gets a second to start one.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (read.load() <= i && std::chrono::steady_clock::now() < until)
+  pipeline.Run([&] {
+    for (int i = 0; i < kRuns; ++i) {
+      auto aside = std::make_unique<CRunReadAside>(run, 0);
+      aside->bytes.assign(10, 0);
+      pipeline.Push(std::move(aside));
+      // Long after the workers stopped looking on; a busy machine gets a second to start one.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      while (read.load() <= i && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  pipeline.WaitUntilIdle();
+    }
+  });
   EXPECT_EQ(read.load(), kRuns);
   EXPECT_EQ(readByFeeder.load(), 0);
   EXPECT_EQ(pipeline.FirstUnread(), std::size_t{kRuns});
+}
+
+// The workers are lent for the reading only: a feeding that throws stops them and the
+// exception goes on, and the parallel work after it finds them free again.
+TEST(RunReadPipelineTest, AFeedingThatThrowsLetsTheWorkersGo) {
+  CRun run;
+  std::atomic<int> read = 0;
+  CRunReadPipeline pipeline(1 << 20, [&](CRunReadAside&) {
+    ++read;
+    return true;
+  });
+  EXPECT_THROW(pipeline.Run([&] {
+    for (int i = 0; i < 20; ++i) {
+      auto aside = std::make_unique<CRunReadAside>(run, 0);
+      aside->bytes.assign(10, 0);
+      pipeline.Push(std::move(aside));
+    }
+    throw std::runtime_error("the file ends here");
+  }),
+               std::runtime_error);
+  EXPECT_LE(read.load(), 20);
+  std::atomic<std::size_t> pieces = 0;
+  const std::size_t chunks = CParallelChunks::WorkerCount() + 1;
+  CParallelChunks::Run(chunks, chunks, [&](std::size_t, std::size_t, std::size_t) { ++pieces; });
+  EXPECT_EQ(pieces.load(), chunks);
 }
 
 }  // namespace
