@@ -46,8 +46,10 @@ REPORTS="$BUILD_DIR/sanitizer-reports"
 rm -rf "$REPORTS"
 mkdir -p "$REPORTS"
 # Every process writes its report to a file of its own, so that the reports of the
-# programs the tests start are kept too. Leaks are not looked for: Qt and the font
-# libraries keep memory to the end on purpose.
+# programs the tests start are kept too (the undefined behaviour runtime beside the
+# address one writes to standard error only: every program repeats its reports into the
+# file, see cmake/ubsan_report.cpp). Leaks are not looked for: Qt and the font libraries
+# keep memory to the end on purpose.
 export ASAN_OPTIONS="detect_leaks=0:log_path=$REPORTS/asan"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$REPORTS/ubsan"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$REPORTS/tsan"

@@ -12,8 +12,9 @@ void CCellText::Assign(std::string_view text) {
   text = text.substr(0, std::min<std::size_t>(text.size(), kMaxSize));
   char* const far = IsFar() ? FarData() : nullptr;
   if (text.size() <= kTag) {
-    // The text may be this one's own: moved before its block goes.
-    std::memmove(m_bytes, text.data(), text.size());
+    // The text may be this one's own: moved before its block goes. An empty text may
+    // have no data at all, which even a copy of nothing must not be given.
+    if (!text.empty()) std::memmove(m_bytes, text.data(), text.size());
     m_bytes[kTag] = static_cast<unsigned char>(text.size());
   } else {
     char* data = new char[text.size()];

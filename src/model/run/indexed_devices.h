@@ -28,10 +28,17 @@ class CIndexedDevices {
 #pragma pack(pop)
   static_assert(sizeof(CEntry) == 12);
 
+  // What iteration gives: a copy, since a packed entry's pointer sits on four bytes and
+  // a reference to it would be misaligned.
+  struct CItem {
+    std::uint32_t stamp;
+    CDev* element;
+  };
+
   class CIterator {
    public:
     CIterator(const CEntry* at, const CEntry* end) : m_at(at), m_end(end) { SkipEmpty(); }
-    const CEntry& operator*() const { return *m_at; }
+    CItem operator*() const { return {m_at->stamp, m_at->element}; }
     CIterator& operator++() {
       ++m_at;
       SkipEmpty();
