@@ -4,6 +4,7 @@
 #include "model/run/run.h"
 #include "model/tapoff/tap_off_path_section.h"
 #include "platform/code_page.h"
+#include "platform/text_edit.h"
 
 #include <algorithm>
 #include <cctype>

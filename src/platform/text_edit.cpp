@@ -20,3 +20,10 @@ std::string PadWithChar(std::string text, std::size_t length, char c) {
   if (text.size() < length) text.append(length - text.size(), c);
   return text;
 }
+
+std::string BlankControlCharacters(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return result;
+}

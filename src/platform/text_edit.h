@@ -17,3 +17,6 @@ std::string TrimTrailingChar(std::string text, char c);
 std::string TrimChar(std::string text, char c);
 // Appends c until the text is length long; a longer text is returned unchanged.
 std::string PadWithChar(std::string text, std::size_t length, char c);
+// The text with every control character (CR, LF and TAB among them, and DEL) made a
+// blank: a name is one line, and no exchange file may hold a control character.
+std::string BlankControlCharacters(std::string_view text);

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "app/message_text.h"
+#include "platform/text_edit.h"
 #include "reference/ref_catalogue.h"
 #include "reference/ref_export_records.h"
 
@@ -138,7 +139,8 @@ void WriteXmlItems(CXmlLines& xml, const CRefProject& project, const CRefExportC
 std::string XmlEscape(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
-  for (char c : text) {
+  // XML takes no control character, not even as a reference: a file holding one is refused.
+  for (char c : BlankControlCharacters(text)) {
     switch (c) {
       case '&': escaped += "&amp;"; break;
       case '\'': escaped += "&apos;"; break;

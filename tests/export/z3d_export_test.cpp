@@ -4,6 +4,7 @@
 #include "model/element/dev.h"
 #include "model/document/dorne_doc.h"
 #include "model/run/run.h"
+#include "platform/text_edit.h"
 #include "ranges/range_test_support.h"
 #include "support/golden_file.h"
 #include "support/temp_folder.h"

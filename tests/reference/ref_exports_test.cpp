@@ -14,6 +14,7 @@
 #include "linear_test_support.h"
 #include "ref_test_support.h"
 #include "reference/ref_catalogue.h"
+#include "reference/ref_file.h"
 #include "reference/ref_report.h"
 #include "support/golden_file.h"
 #include "support/command_output.h"
@@ -83,6 +84,7 @@ TEST(RefExportsTest, XmlEscapeReplacesEachSpecialCharacterOnce) {
                {"&amp;", "&amp;amp;"},
                {"\"x\" 'y' >", "&quot;x&quot; &apos;y&apos; &gt;"},
                {"plain é", "plain é"},
+               {"form\ffeed\x01\tand\r\nline", "form feed  and  line"},
                {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(XmlEscape(c.text), c.escaped) << c.text;
 }
@@ -253,6 +255,27 @@ TEST(RefExportsTest, XmlOrderFileParsesWithItsElements) {
   // The hanger: 1 of the QFP line at 0.85, 3 of the QYX line at 1.0 -> 0.9625.
   EXPECT_TRUE(HasLine(merged, "\t\t\t\t\t<Discount>962</Discount>")) << Joined(merged);
   EXPECT_TRUE(HasLine(merged, "\t\t\t\t\t<Discount>850</Discount>"));
+}
+
+// A line name stored with a form feed, as a file from elsewhere may hold it, and one with
+// other control characters: the order file is one that an XML reader takes.
+TEST(RefExportsTest, NoControlCharacterOfALineNameReachesTheOrderFile) {
+  const CEnglishTexts texts;
+  CRefProject project;
+  ASSERT_EQ(ReadRefFileBytes(ReadGoldenBytes("reference/name_with_control_character.ref"),
+                             project, CRefLoadContext{}),
+            0);
+  CRefLine& line = project.lines[1];
+  ASSERT_NE(line.name.find('\f'), std::string::npos) << line.name;
+  CRefExportContext context;
+  context.selection = {1};
+  const std::string read = ReadBack(WriteXmlFile(project, context), "read.xml",
+                                    "tests/data/reference/read_order_xml.py");
+  EXPECT_EQ(read.rfind("SectionConfiguration", 0), 0u) << read;
+  line.name = "one\x01two\x1fthree";
+  const std::string pasted = ReadBack(WriteXmlFile(project, context), "pasted.xml",
+                                      "tests/data/reference/read_order_xml.py");
+  EXPECT_NE(pasted.find("one two three'"), std::string::npos) << pasted;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "model/run/path_tokens.h"
 #include "model/run/run.h"
 #include "model/tapoff/tap_off_position.h"
+#include "platform/text_edit.h"
 
 #include <algorithm>
 #include <charconv>
