@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -156,11 +157,13 @@ bool CLocalListener::Listen(const std::string& path, bool userOnly) {
   return true;
 }
 
-CLocalConnection CLocalListener::Accept() const {
+CLocalConnection CLocalListener::Accept(bool* failed) const {
   int descriptor;
   do {
     descriptor = accept4(m_descriptor, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  } while (descriptor < 0 && errno == EINTR);
+    // A connection closed while it waited is gone: the next one is looked at.
+  } while (descriptor < 0 && (errno == EINTR || errno == ECONNABORTED));
+  if (failed != nullptr) *failed = descriptor < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
   return CLocalConnection(descriptor);
 }
 
@@ -169,6 +172,19 @@ void CLocalListener::Close() {
   close(std::exchange(m_descriptor, -1));
   unlink(m_path.c_str());
   m_path.clear();
+}
+
+CPathLock::CPathLock(const std::string& path)
+    : m_descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR)) {
+  if (m_descriptor < 0) return;
+  int result;
+  do {
+    result = flock(m_descriptor, LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+}
+
+CPathLock::~CPathLock() {
+  if (m_descriptor >= 0) close(m_descriptor);  // which lets the lock go
 }
 
 }  // namespace tvr::platform

@@ -51,8 +51,10 @@ class CLocalListener {
   // folder of its own and moved into place once its access is set, so that no one else
   // can connect to it meanwhile.
   bool Listen(const std::string& path, bool userOnly);
-  // The next waiting connection, which never blocks its reader; none when none waits.
-  CLocalConnection Accept() const;
+  // The next waiting connection, which never blocks its reader; none when none waits, or
+  // when the accept failed (failed set): then, out of descriptors or memory, the connection
+  // stays waiting and the listener ready to read.
+  CLocalConnection Accept(bool* failed = nullptr) const;
   void Close();
 
   bool IsListening() const { return m_descriptor >= 0; }
@@ -61,6 +63,20 @@ class CLocalListener {
  private:
   int m_descriptor = -1;
   std::string m_path;
+};
+
+// An exclusive lock on a file (made when missing), held while the object lives, so that
+// starts claiming one socket path take turns. It holds nothing when the file cannot be
+// opened: the claim then goes on unguarded rather than not at all.
+class CPathLock {
+ public:
+  explicit CPathLock(const std::string& path);
+  ~CPathLock();
+  CPathLock(const CPathLock&) = delete;
+  CPathLock& operator=(const CPathLock&) = delete;
+
+ private:
+  int m_descriptor = -1;
 };
 
 }  // namespace tvr::platform

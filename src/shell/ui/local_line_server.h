@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -12,9 +13,10 @@
 
 class QSocketNotifier;
 
-// A local socket server on the window thread's event loop that reads one line from each
+// A local socket server on its thread's event loop that reads one line from each
 // connection, writes the answer to it and closes the connection. Running copies of the
 // program hand files over through one; the end-to-end tests ask the program through another.
+// Anyone may connect and say nothing: the connections kept are few, and a silent one goes.
 class CLocalLineServer : public QObject {
   Q_OBJECT
 
@@ -22,8 +24,16 @@ class CLocalLineServer : public QObject {
   // The bytes that answer a line (given without its line feed).
   using Answer = std::function<std::string(const std::string& line)>;
 
-  // A connection that sends more than the most bytes is closed unanswered.
-  CLocalLineServer(Answer answer, std::size_t mostBytes, QObject* parent = nullptr);
+  struct CLimits {
+    // A connection that sends more than the most bytes is closed unanswered.
+    std::size_t mostBytes;
+    // Past this many connections waiting for their line, the one silent longest goes.
+    std::size_t mostConnections = 16;
+    // A connection silent this long is closed unanswered.
+    int silentMs = 5000;
+  };
+
+  CLocalLineServer(Answer answer, CLimits limits, QObject* parent = nullptr);
   ~CLocalLineServer() override;
 
   // Listens at the path, which must be free (see CLocalListener::Listen).
@@ -45,12 +55,16 @@ class CLocalLineServer : public QObject {
   struct CPending;
 
   void AcceptWaiting();
+  void Keep(tvr::platform::CLocalConnection connection);
   void ReadFrom(CPending* pending);
   void Drop(CPending* pending);
+  void DropSilent();
 
   Answer m_answer;
-  std::size_t m_mostBytes;
+  CLimits m_limits;
   tvr::platform::CLocalListener m_listener;
   CNotifier m_listening;
   std::vector<std::unique_ptr<CPending>> m_pending;
+  QTimer m_silenceCheck;  // runs while connections wait
+  QTimer m_acceptAgain;   // after an accept that failed
 };

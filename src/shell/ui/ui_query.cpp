@@ -470,7 +470,7 @@ void StartUiQueryServer(CMainFrame& frame) {
         return (Answer(frame, QString::fromStdString(query).trimmed()).toUtf8() + '\n')
             .toStdString();
       },
-      kMaxQuery, &frame);
+      CLocalLineServer::CLimits{kMaxQuery}, &frame);
   QFile::remove(path);
   if (!server->Listen(QFile::encodeName(path).toStdString(), false)) delete server;
 }
