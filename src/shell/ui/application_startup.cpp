@@ -147,9 +147,10 @@ bool CApplicationShell::ClaimSingleInstance() {
     QString file = m_commandLine.file.empty()
                        ? QString()
                        : QFileInfo(QString::fromStdString(m_commandLine.file)).absoluteFilePath();
-    if (m_singleInstance->HandOver(file)) return false;
+    if (m_singleInstance->HandOverOrListen(file)) return false;
+  } else {
+    m_singleInstance->Listen();
   }
-  m_singleInstance->Listen();
   connect(m_singleInstance.get(), &CSingleInstance::Activated, this,
           &CApplicationShell::OnHandOver);
   return true;

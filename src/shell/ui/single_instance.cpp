@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <optional>
 #include <string>
@@ -49,25 +50,42 @@ bool CSingleInstance::HandOver(const QString& file, int timeoutMs) {
 
 bool CSingleInstance::Listen() {
   if (IsListening()) return true;
+  const std::string path = SocketPath(m_serverName);
+  // Without turns, two starts at once could each find the name free, and the later one
+  // remove the earlier one's socket as left behind.
+  const tvr::platform::CPathLock turn(path + ".lock");
   // A live copy keeps its name. The check comes first because a server for its user only
   // is put in place by renaming, which would take the name from a live copy.
-  const std::string path = SocketPath(m_serverName);
   if (tvr::platform::CLocalConnection::Connect(path, kAliveProbeMs).IsOpen()) return false;
   QFile::remove(QFile::decodeName(path.c_str()));  // left behind by a copy that is gone
+  m_thread = std::make_unique<QThread>();
   m_server = new CLocalLineServer([](const std::string&) { return std::string("OK\n"); },
-                                  kMaxMessage, this);
+                                  {kMaxMessage});
+  m_server->moveToThread(m_thread.get());
+  // Told on this object's thread, in turn with its events.
   connect(m_server, &CLocalLineServer::Answered, this,
           [this](const QString& file) { emit Activated(file.trimmed()); });
-  if (m_server->Listen(path, true)) return true;
-  delete m_server;
-  m_server = nullptr;
-  return false;
+  m_thread->start();
+  bool listening = false;
+  QMetaObject::invokeMethod(
+      m_server, [&] { listening = m_server->Listen(path, true); }, Qt::BlockingQueuedConnection);
+  if (!listening) StopListening();
+  return listening;
+}
+
+bool CSingleInstance::HandOverOrListen(const QString& file) {
+  if (HandOver(file)) return true;
+  return !Listen() && HandOver(file);
 }
 
 void CSingleInstance::StopListening() {
   if (!m_server) return;
-  m_server->Close();
-  delete m_server;
+  // Closed on its thread before this returns: a new copy may take the name at once.
+  QMetaObject::invokeMethod(m_server, [this] { m_server->Close(); }, Qt::BlockingQueuedConnection);
+  m_server->deleteLater();  // on its thread, as that ends
+  m_thread->quit();
+  m_thread->wait();
+  m_thread.reset();
   m_server = nullptr;
 }
 

@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include <future>
+#include <latch>
+#include <thread>
 #include <unistd.h>
 
 #include "shell_test_support.h"
@@ -64,6 +66,51 @@ TEST(SingleInstanceTest, ANameLeftBehindIsTakenOverAndLaterStartsHandTheirFilesT
   EXPECT_TRUE(HandOverFromAnotherStart(name, ""));
   ProcessEvents();
   EXPECT_EQ(received, (QStringList{"/home/u/a b.run", ""}));
+}
+
+// The first copy's window thread is busy (starting, say) and runs no events: the file is
+// taken at once all the same, and handed on when the window thread is free.
+TEST(SingleInstanceTest, ABusyCopyTakesTheFileAtOnceAndOpensItWhenFree) {
+  const QString name = UniqueName();
+  CSingleInstance first(name);
+  ASSERT_TRUE(first.Listen());
+  QStringList received;
+  QObject::connect(&first, &CSingleInstance::Activated,
+                   [&received](const QString& file) { received << file; });
+  EXPECT_TRUE(CSingleInstance(name).HandOver("/a.run", 2000));
+  EXPECT_TRUE(received.isEmpty());
+  QElapsedTimer waited;
+  waited.start();
+  while (received.isEmpty() && waited.elapsed() < 10000) ProcessEvents();
+  EXPECT_EQ(received, QStringList{"/a.run"});
+}
+
+// Starts at once: one copy listens, and every other hands its file to it, the starts that
+// found no copy at first included.
+TEST(SingleInstanceTest, StartsAtOnceLeaveOneCopyAndHandTheRestOver) {
+  constexpr int kStarts = 6;
+  for (int round = 0; round < 5; ++round) {
+    const QString name = UniqueName();
+    std::latch ready(kStarts), done(kStarts);
+    std::vector<std::future<std::pair<bool, bool>>> starts;
+    for (int i = 0; i < kStarts; ++i) {
+      starts.push_back(std::async(std::launch::async, [&] {
+        CSingleInstance start(name);
+        ready.arrive_and_wait();
+        const bool handedOver = start.HandOverOrListen("/a.run");
+        const bool listening = start.IsListening();
+        done.arrive_and_wait();  // the copy listening stays until all have claimed
+        return std::pair{handedOver, listening};
+      }));
+    }
+    int handedOver = 0, listening = 0;
+    for (auto& start : starts) {
+      const auto [handed, listens] = start.get();
+      handedOver += handed, listening += listens;
+    }
+    EXPECT_EQ(listening, 1) << "round " << round;
+    EXPECT_EQ(handedOver, kStarts - 1) << "round " << round;
+  }
 }
 
 }  // namespace
