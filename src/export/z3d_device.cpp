@@ -36,7 +36,7 @@ bool CodeSingleElbow(CZ3dCoding& state, const CDev& element, int pending) {
     if (state.name[10] == 'D') state.p208 = 2;
     if (state.name[10] == 'E') state.p208 = 3;
   }
-  if (state.family == 5) state.q2 = t <= 2 ? 5 : 2;  // the mark that would give 4 or 1 is not kept
+  if (state.family == 5) state.q2 = (t <= 2 ? 5 : 2) - (element.IsMounted() ? 1 : 0);
   return true;
 }
 
@@ -140,7 +140,7 @@ void CodePhase(CZ3dCoding& state, const CDev& element) {
     state.q1 = variant - 4;
     if (flip) state.marks = 3;
     if (state.q1 == 7) state.q2 = StyleBit(element.GetStyle(), 13) ? 2 : 1;
-    if (state.q1 == 11) state.q2 = 1;  // the mark that would give 2 is not kept
+    if (state.q1 == 11) state.q2 = element.IsMounted() ? 2 : 1;
   }
   if (state.family == 4 && variant == 1 && total == 1000) device = 27;
   if (device > 0) {
@@ -153,7 +153,7 @@ int JointDevice(CZ3dCoding& state, const CDev& element) {
   const int family = state.family;
   switch (element.GetVariantIndex()) {
     case 0:
-      if (family == 5) state.q2 = 7;  // the mark that would give 6 is not kept
+      if (family == 5) state.q2 = element.IsMounted() ? 6 : 7;
       return 11;
     case 1:
       if (family == 2) state.q1 = 3;
@@ -197,10 +197,10 @@ void CodeJoint(CZ3dCoding& state, const CDev& element, int pending) {
     state.marks = 3;
 }
 
-// QM and QG fixings carry a kit: a further device in a group of its own at the kit's
-// distance from the fixing.
+// QM fixings, and QG fixings that are not mounted, carry a kit: a further device in a
+// group of its own at the kit's distance from the fixing.
 bool CodeKit(CZ3dCoding& state, const CDev& element, int pending) {
-  if (state.family != 3 && state.family != 5) return false;
+  if (state.family != 3 && !(state.family == 5 && !element.IsMounted())) return false;
   state.device = pending;
   const std::string kit = element.GetFieldText("KITCF").value_or("");
   if (kit.empty() || state.second != 0) return true;

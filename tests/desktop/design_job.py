@@ -408,5 +408,34 @@ def steps(s):
         if len(feeds) != 2:
             raise desktop.StepFailed(f"the feed units turned over: {feeds} in {lines}")
 
+    with s.step("a QG run laid through a wall crossing is mounted past it, in its 3D file too") as p:
+        p.close_window("Base tarifaire")
+        new_run(p, "QGA", "1000", PLUS_X)
+        toward(p, PLUS_X, 3000)
+        toward(p, PLUS_Z, 9000)
+        run = p.dump()["current"]
+
+        def joint_codes():
+            """The device codes of the joints (11) in the run's 3D file, in the run's order."""
+            update_prices(p)
+            path = desktop.export(p, ".z3d", "Fichier", "Exporter", "Fichier d'échange 3D*")
+            with open(path, encoding="latin-1") as f:
+                codes = [line[4:10] for line in f if line.startswith("dev:11")]
+            os.remove(path)
+            return codes
+        plain = joint_codes()
+        click_last_straight(p, run, "Insérer un élément")
+        p.wait(lambda: any(e["kind"] == 8 for e in p.elements(run)), "the piece inserted")
+        piece = next(e for e in p.elements(run) if e["kind"] == 8)
+        open_element_properties(p, piece["index"], "Caractéristiques", run)
+        p.choose("1020", "Traversée de mur")
+        p.key("Escape")
+        mounted = joint_codes()
+        p.shot("wall_crossing")
+        # Joints past the wall crossing are mounted (qualifier 06), the others not (07).
+        if (not plain or any(code[4:] != "07" for code in plain)
+                or not mounted or mounted[-1][4:] != "06" or mounted[0][4:] != "07"):
+            raise desktop.StepFailed(f"joint codes {plain}, with the wall crossing {mounted}")
+
 if __name__ == "__main__":
     desktop.main(steps)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace {
 
@@ -363,6 +364,50 @@ TEST_F(QGRunTest, AJointIsMountedByTheWallPiecesBehindIt) {
     for (CDev& wall : walls) wall.SetNeighbour(0, nullptr);
     joint.SetNeighbour(0, nullptr);
     joint.SetNeighbour(4, nullptr);
+  }
+}
+
+// The chain of a row, from the run's start on: 'E' the start, 'S' a straight, 'W' a wall
+// piece (kind 8, variant 15), 'P' another kind-8 element (variant 7); each element's flag
+// word as the row gives it before, and as inheritance leaves it.
+TEST_F(QGRunTest, EachElementTakesTheFlagWordBehindItTurnedPastAWallPiece) {
+  struct Row {
+    const char* fault;
+    const char* chain;
+    std::vector<std::uint32_t> before;
+    std::vector<std::uint32_t> after;
+  };
+  const Row rows[] = {
+      {"the first element keeps its own word", "E", {5}, {5}},
+      {"the whole word goes on, other bits too", "ESS", {6, 0, 1}, {6, 6, 6}},
+      {"a word left by an earlier build is replaced", "ESS", {0, 1, 7}, {0, 0, 0}},
+      {"past a wall piece the mounting bit turns", "EWS", {0, 0, 0}, {0, 0, 1}},
+      {"a wall piece keeps the word of what is behind it", "EWW", {2, 0, 0}, {2, 2, 3}},
+      {"a second wall piece turns it back", "EWSWS", {0, 0, 0, 0, 0}, {0, 0, 1, 1, 0}},
+      {"another kind-8 element turns nothing", "EPS", {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    // Settled in the chain's order, and from its far end, which the walk may give first.
+    for (const bool farEndFirst : {false, true}) {
+      std::vector<CDev> chain;
+      for (const char* at = row.chain; *at != '\0'; ++at) {
+        const bool kind8 = *at == 'W' || *at == 'P';
+        chain.push_back(MakeStraight(kind8 ? CDev::kInLineVariant : CDev::kEnd,
+                                     *at == 'W' ? 15 : *at == 'P' ? 7 : 2, 0));
+      }
+      for (std::size_t i = 0; i < chain.size(); ++i) {
+        chain[i].SetDirection(4);
+        chain[i].SetFlagWord(row.before[i]);
+        if (i > 0) chain[i].SetNeighbour(0, &chain[i - 1]);
+      }
+      std::unordered_set<const CDev*> settled;
+      if (farEndFirst) CRunQG::InheritFlagWord(chain.back(), settled);
+      for (CDev& element : chain) CRunQG::InheritFlagWord(element, settled);
+      std::vector<std::uint32_t> words;
+      for (CDev& element : chain) words.push_back(element.GetFlagWord());
+      EXPECT_EQ(words, row.after) << row.fault << (farEndFirst ? ", far end first" : "");
+      for (CDev& element : chain) element.SetNeighbour(0, nullptr);
+    }
   }
 }
 

@@ -106,6 +106,12 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   // is the user's and never the run's default text.
   bool IsManualRecord() const { return m_kind == kAccessory && m_active == 0; }
   std::uint32_t GetFlags() const override { return static_cast<std::uint32_t>(m_active); }
+  // The flag word, 0 when made: bit 0 the mounting bit, which a range's part builder
+  // settles along the run (kMountedBit). The file does not keep it.
+  static constexpr std::uint32_t kMountedBit = 1;
+  std::uint32_t GetFlagWord() const { return m_extras.FlagWord(); }
+  void SetFlagWord(std::uint32_t word) { m_extras.SetFlagWord(word); }
+  bool IsMounted() const { return (GetFlagWord() & kMountedBit) != 0; }
 
   CRun* GetRun() const { return m_run; }
   void SetRun(CRun* run) { m_run = run; }

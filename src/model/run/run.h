@@ -209,6 +209,9 @@ class CRun : public CObjWithProp {
   virtual int RebuildParts(int level);
   // A new part builder of the run's range for one rebuild; none for a run of no range.
   virtual std::unique_ptr<CPartBuilder> CreatePartBuilder();
+  // After the run's elements are read (a file, an undo): what the range keeps on them
+  // that the file does not.
+  virtual void OnElementsRead() {}
   // Whether the run's range turns its elements into catalogue parts: CreatePartBuilder
   // gives a builder. A rebuild without one would make every reference generic and call
   // the run built, so the rebuilds refuse it. Asked of the range once, then kept.

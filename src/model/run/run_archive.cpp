@@ -184,6 +184,7 @@ void CRun::Serialize(CArchiveReader& archive) {
   m_lastStoredSize.store(archive.Position() - recordStart, std::memory_order_relaxed);
   UpdatePJPRecords(3);
   m_catalogueKnown = IsCatalogueKnown();
+  OnElementsRead();
   // Files keep the first boxes of an element; the range's further drawing of it (the
   // outlets of a feed unit) is made again from the element as read.
   for (CDev* device : m_devices) {

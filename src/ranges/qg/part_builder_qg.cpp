@@ -11,16 +11,8 @@
 #include "platform/wildcard.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
-
-constexpr int kWalkBound = 65536;
-
-bool IsWallPiece(const CDev* element) {
-  return element != nullptr && element->GetKind() == CDev::kInLineVariant &&
-         element->GetVariant() == 15;
-}
 
 bool IsDoubleElbowFamily(std::string_view family) {
   return family == "ZP" || family == "ZC" || family == "CP";
@@ -56,26 +48,13 @@ void CPartBuilderQG::AddSplitDefinitions() {
 }
 
 bool CPartBuilderQG::IsMounted(const CDev& element) const {
-  const auto known = m_mounted.find(&element);
-  if (known != m_mounted.end()) return known->second;
-  // A run starts unmounted; every wall piece behind an element turns its mounting over.
-  bool mounted = false;
-  std::unordered_set<const CDev*> seen{&element};
-  const CDev* behind = element.GetBackNeighbour();
-  for (int step = 0; behind != nullptr && step < kWalkBound && seen.insert(behind).second; ++step) {
-    if (IsWallPiece(behind)) mounted = !mounted;
-    const auto cached = m_mounted.find(behind);
-    if (cached != m_mounted.end()) {
-      mounted = mounted != cached->second;
-      break;
-    }
-    behind = behind->GetBackNeighbour();
-  }
-  return mounted;
+  // Every element the walk gives is settled when it is prepared; one it never gave keeps
+  // the flag word it had.
+  return element.IsMounted();
 }
 
 CDev* CPartBuilderQG::PrepareElement(CDev& element) {
-  m_mounted[&element] = IsMounted(element);
+  CRunQG::InheritFlagWord(element, m_settled);
   // Support codes are written afresh by this build; one left by an earlier build would
   // stand for supports that are no longer there (and go with the pieces cut off).
   element.SetPropValue("SUPP", "");

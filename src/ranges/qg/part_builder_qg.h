@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CRunQG;
@@ -168,7 +169,8 @@ class CPartBuilderQG : public CPartBuilder {
   int m_groupCounter = 0;
   int m_longRun = 0;
   bool m_passStarted = false;
-  std::unordered_map<const CDev*, bool> m_mounted;
+  // The elements whose flag word this build has settled.
+  std::unordered_set<const CDev*> m_settled;
   // The element whose line a kit's joint took over (the holder of its name).
   std::unordered_map<const CDev*, CDev*> m_holders;
 };

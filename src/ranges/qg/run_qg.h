@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // A run of range QG: "QG" and the variant; set A for variants beginning with 'A', set C
@@ -76,6 +77,13 @@ class CRunQG : public CRangeRun {
   // over: true when an odd number of them lie on the chain behind it. (The element's
   // active word cannot tell: every laid element is active.)
   static bool IsMountedByWalls(const CDev& element);
+  // Mounting inheritance: the element behind gives the element its whole flag word, the
+  // mounting bit turned over when that one is a wall piece; the first element keeps its
+  // own. The elements behind that are not in `settled` are settled first, from the
+  // farthest on, so that the order elements are asked in does not matter.
+  static void InheritFlagWord(CDev& element, std::unordered_set<const CDev*>& settled);
+  // The flag words settled along the built run again, as the file does not keep them.
+  void OnElementsRead() override;
   // The common pages up to the element name page; for the whole element the pages of
   // the special shapes, risers and accessories; the name page last.
   std::vector<int> GetSubObjects(const CDev& element) const override;

@@ -56,6 +56,31 @@ bool CRunQG::IsMountedByWalls(const CDev& element) {
   return mounted;
 }
 
+void CRunQG::InheritFlagWord(CDev& element, std::unordered_set<const CDev*>& settled) {
+  if (settled.contains(&element)) return;
+  std::vector<CDev*> unsettled{&element};
+  std::unordered_set<const CDev*> listed{&element};
+  for (CDev* behind = element.GetBackNeighbour();
+       behind != nullptr && !settled.contains(behind) && unsettled.size() < kWalkBound &&
+       listed.insert(behind).second;
+       behind = behind->GetBackNeighbour()) {
+    unsettled.push_back(behind);
+  }
+  for (auto at = unsettled.rbegin(); at != unsettled.rend(); ++at) {
+    if (const CDev* behind = (*at)->GetBackNeighbour()) {
+      const bool wallPiece = behind->GetKind() == CDev::kInLineVariant && behind->GetVariant() == 15;
+      (*at)->SetFlagWord(behind->GetFlagWord() ^ (wallPiece ? CDev::kMountedBit : 0));
+    }
+    settled.insert(*at);
+  }
+}
+
+void CRunQG::OnElementsRead() {
+  if (GetPartsState() == 0) return;
+  std::unordered_set<const CDev*> settled;
+  for (CDev* device : GetDevices()) InheritFlagWord(*device, settled);
+}
+
 void CRunQG::FitJointToFHousing(const CDev& element, CHousingDims& dims) const {
   const CReferenceRow fHousing = FindReference(GetPropText("Calibre") + "F");
   dims.width = fHousing.Width();
