@@ -1,4 +1,5 @@
 #include "model/document/dorne_doc.h"
+#include "model/tapoff/tap_off_delete.h"
 
 #include "model/bom/bom_grid.h"
 #include "model/element/dev.h"
@@ -316,6 +317,7 @@ bool CDorneDoc::RemoveBranchEnd(CRun& run, CDev& element) {
   back->SetNeighbour(face, nullptr);
   back->SetFreeFace(face, 1);
   if (run.GetCurrentElement() == &element) run.SetCurrentElement(back);
+  DeleteTapOffUnitsOn(run, {&element});
   run.DeleteElement(&element);
   return true;
 }

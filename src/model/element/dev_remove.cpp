@@ -100,6 +100,8 @@ int CDev::RemoveFromRun(int face, C3DPoint* position) {
     m_run->RemoveDevice(this);
   } else {
     std::vector<CDev*> beyond = ChainFrom(*this);
+    // The units that hang on what goes leave the run and its bill with it.
+    DeleteTapOffUnitsOn(*m_run, std::unordered_set<const CDev*>(beyond.begin(), beyond.end()));
     for (auto it = beyond.rbegin(); it != beyond.rend(); ++it) {
       if (*it == this) continue;
       Unbook(*m_run, **it);

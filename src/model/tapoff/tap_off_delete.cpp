@@ -68,6 +68,16 @@ int DeleteTapOffUnitsAt(CDev& element) {
   return deleted;
 }
 
+int DeleteTapOffUnitsOn(CRun& run, const std::unordered_set<const CDev*>& hosts) {
+  int deleted = 0;
+  for (CDev* unit : UnitsFromLast(run)) {
+    if (hosts.count(unit->GetAttached()) == 0) continue;
+    DeleteUnit(run, *unit);
+    ++deleted;
+  }
+  return deleted;
+}
+
 int ResetMarkedTapOffUnits(CDev* element, bool remove) {
   int touched = 0;
   CRun* run = element != nullptr ? element->GetRun() : nullptr;

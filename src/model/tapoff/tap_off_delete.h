@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_set>
+
 class CDev;
 class CRun;
 
@@ -7,6 +9,11 @@ class CRun;
 // straight, at the same joint position and straight type, unbooked first. Only on a run
 // whose parts have been built; any other element holds none. Returns how many went.
 int DeleteTapOffUnitsAt(CDev& element);
+
+// Deletes the run's tap-off units that hang on any of the elements (elements about to
+// leave the run), each unbooked first, so that their lines go with them. Returns how
+// many went.
+int DeleteTapOffUnitsOn(CRun& run, const std::unordered_set<const CDev*>& hosts);
 
 // The units of the run marked last (other than the element) whose box carries a
 // selection mark lose it: with `remove` they are deleted, otherwise their mark becomes 2

@@ -64,6 +64,27 @@ TEST_F(TapOffDeleteTest, DeletingAtAJointTakesOnlyItsUnitsAndTheirLines) {
   }
 }
 
+// A delete in the middle of the run takes what lies beyond: the units that hang on what
+// goes go too, and take their lines with them, so that the bill holds what the run holds.
+TEST_F(TapOffDeleteTest, CuttingTheRunTakesTheUnitsBeyondAndTheirLines) {
+  struct Row {
+    const char* name;
+    int element;  // 0: the in-line unit, 2: J2, 3: the last straight
+  };
+  const Row rows[] = {{"from the in-line unit on", 0}, {"from the second joint on", 2},
+                      {"the last straight", 3}};
+  for (const Row& row : rows) {
+    TearDown();
+    SetUp();
+    CDev* element = row.element == 0 ? m_unit : row.element == 2 ? m_j2 : m_end;
+    ASSERT_EQ(element->RemoveFromRun(element->GetDirection(), nullptr), 1) << row.name;
+    m_run->DeleteElement(element);
+    const std::vector<CDev*> left = Units();
+    EXPECT_EQ(Quantity(), static_cast<int>(left.size())) << row.name;
+    for (const CDev* unit : left) EXPECT_TRUE(m_run->OwnsElement(unit->GetAttached())) << row.name;
+  }
+}
+
 TEST_F(TapOffDeleteTest, MarkingAUnitResetsTheOnesMarkedBefore) {
   const std::vector<CDev*> units = Units();
   ASSERT_EQ(units.size(), 3u);
