@@ -52,6 +52,7 @@ void AppendTotalLines(const CDorneDoc& document, std::vector<CLabelLine>& lines)
   for (const CRun* run : runs) pages.push_back({&run->GetBOM(), run->GetPartsState() != 0});
   CBOMGrid total;
   total.CopyLayoutFrom(runs.front()->GetBOM());
+  total.SetItemPrefix(StringText(kMsgTotalPageTitle));
   CBOMTotals().Compute(total, pages, false, false);
   AppendGridLines(total, lines);
 }

@@ -1,6 +1,7 @@
 #include "model/bom/bom_totals.h"
 
 #include <charconv>
+#include <cmath>
 #include <algorithm>
 
 #include "platform/text_conversions.h"
@@ -14,17 +15,34 @@
 namespace {
 
 // The column kinds that show the summed fields, in the order of CBOMTotals::kFields.
-constexpr std::array<int, 8> kFieldKinds = {
+constexpr std::array<int, CBOMTotals::kFields.size()> kFieldKinds = {
+    kBOMKindUnitPrice,  kBOMKindSalesCoefficient, kBOMKindUnitWeight,     kBOMKindTotalPrice,
+    kBOMKindSalesPrice, kBOMKindTotalWeight,      kBOMKindTotalTime,      kBOMKindUnitTime,
+    kBOMKindDiscount,   kBOMKindUnitSalesPrice,   kBOMKindComment,        kBOMKindDesignation};
+// The kinds read from each run line: the addends, then the two texts.
+constexpr std::array<int, CBOMTotals::kAddendCount + 2> kReadKinds = {
     kBOMKindUnitPrice,  kBOMKindSalesCoefficient, kBOMKindUnitWeight, kBOMKindTotalPrice,
-    kBOMKindSalesPrice, kBOMKindTotalWeight,      kBOMKindComment,    kBOMKindDesignation};
-// Decimals of the numeric fields as the total page shows them.
-constexpr std::array<int, 6> kDecimals = {2, 3, 3, 2, 2, 3};
+    kBOMKindSalesPrice, kBOMKindTotalWeight,      kBOMKindTotalTime,  kBOMKindComment,
+    kBOMKindDesignation};
+// Decimals of the numeric fields as the total page shows them (the discount is written
+// as a run line writes it).
+constexpr std::array<int, CBOMTotals::kNumberCount> kDecimals = {2, 3, 3, 2, 2, 3, 2, 2, 0, 2};
+constexpr std::size_t kDiscountField = 8;
 
 std::string FixedText(double value, int decimals) {
   char text[64];
   const auto result =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   return std::string(text, result.ptr);
+}
+
+// A discount as a run line shows it: "%.4g%%", with no sign left on a rounded zero.
+std::string DiscountText(double percent) {
+  const double rounded = std::round(percent * 1e4) / 1e4;
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded,
+                                    std::chars_format::general, 4);
+  return std::string(text, result.ptr) + "%";
 }
 
 }  // namespace
@@ -116,9 +134,9 @@ std::vector<CBOMTotals::CLineValues> CBOMTotals::ValuesOf(const CBOMGrid& page) 
     }
     // Asked together: the line's record is found once, and its fields read through one
     // reader.
-    std::array<std::optional<std::string>, kFieldKinds.size()> texts;
-    page.GetLineFieldTexts(row, kFieldKinds, texts);
-    for (std::size_t k = 0; k < kFieldKinds.size(); ++k) {
+    std::array<std::optional<std::string>, kReadKinds.size()> texts;
+    page.GetLineFieldTexts(row, kReadKinds, texts);
+    for (std::size_t k = 0; k < kReadKinds.size(); ++k) {
       std::string text = std::move(texts[k]).value_or(std::string());
       if (k >= read.addends.size()) {
         read.texts[k - read.addends.size()] = std::move(text);
@@ -145,18 +163,22 @@ void CBOMTotals::FinishLine(CBOMGrid& total, int row, bool packaging) {
   const double totalPrice = sums.sums[3];
   const double salesPrice = sums.sums[4];
   const double totalWeight = sums.sums[5];
+  const double totalTime = sums.sums[6];
   const double count = quantity > 0 ? static_cast<double>(quantity) : 1.0;
-  const std::array<double, 6> shown = {
-      totalPrice / count,  totalPrice > 0 ? salesPrice / totalPrice : 1.0,
-      totalWeight / count, totalPrice,
-      salesPrice,          totalWeight};
+  const double coefficient = totalPrice > 0 ? salesPrice / totalPrice : 1.0;
+  const std::array<double, kNumberCount> shown = {
+      totalPrice / count,  coefficient, totalWeight / count,
+      totalPrice,          salesPrice,  totalWeight,
+      totalTime,           totalTime / count,
+      (1.0 - coefficient) * 100.0, salesPrice / count};
   for (std::size_t k = 0; k < shown.size(); ++k) sums.shown[k] = FixedText(shown[k], kDecimals[k]);
-  sums.shown[6] = sums.texts[0];
-  sums.shown[7] = sums.texts[1];
+  sums.shown[kDiscountField] = DiscountText(shown[kDiscountField]);
+  sums.shown[kNumberCount] = sums.texts[0];
+  sums.shown[kNumberCount + 1] = sums.texts[1];
   const std::int64_t pack = sums.packQuantity;
   if (packaging && pack > 1 && quantity % pack != 0) {
     total.AddRefQuantity(total.GetLine(row)->reference, pack - quantity % pack);
-    for (std::size_t k : {3u, 4u, 5u}) sums.shown[k].clear();
+    for (std::size_t k : {3u, 4u, 5u, 6u}) sums.shown[k].clear();
   }
   WriteCells(total, row);
 }

@@ -13,6 +13,10 @@
 
 class CBOMGrid;
 
+// The total page's title, which its item numbers take as their prefix as a run page's
+// take its run's name.
+constexpr int kMsgTotalPageTitle = 30043;
+
 // One run page as the totals see it: its grid and whether its run is complete (a run
 // that is not keeps the total page hidden rather than showing partial totals).
 struct CBOMTotalsPage {
@@ -27,9 +31,14 @@ struct CBOMTotalsPage {
 class CBOMTotals {
  public:
   // The summed fields, in the order of their rules: the first three are weighted by the
-  // quantity, the next three added, the last two take the text of the last run.
-  static constexpr std::array<std::string_view, 8> kFields = {
-      "PrixU", "CoefVente", "PoidsU", "PrixT", "PrixV", "PoidsT", "Comment", "Designation"};
+  // quantity, the next four added, the next three made from those sums (the laying time
+  // per piece, the discount that the sales price gives, the sales price per piece), the
+  // last two take the text of the last run.
+  static constexpr std::size_t kAddendCount = 7;
+  static constexpr std::size_t kNumberCount = 10;
+  static constexpr std::array<std::string_view, 12> kFields = {
+      "PrixU",  "CoefVente", "PoidsU", "PrixT",  "PrixV",   "PoidsT",
+      "TPoseT", "TPoseU",    "Remise", "PrixVU", "Comment", "Designation"};
   static constexpr std::string_view kPackQuantity = "Qte_Indiv";
   static constexpr std::string_view kRunPackQuantity = "HBv2_Single_Qty";
 
@@ -52,10 +61,10 @@ class CBOMTotals {
 
  private:
   struct CLineSums {
-    std::array<double, 6> sums{};
+    std::array<double, kAddendCount> sums{};
     std::array<std::string, 2> texts;
     std::int64_t packQuantity = 0;
-    std::array<std::string, 8> shown;
+    std::array<std::string, kFields.size()> shown;
     bool valued = false;
   };
 
@@ -69,7 +78,7 @@ class CBOMTotals {
   // What a line of a run's page adds to its total line's values, read on any thread.
   struct CLineValues {
     std::int64_t packQuantity = 0;
-    std::array<double, 6> addends{};  // the first three weighted by the quantity
+    std::array<double, kAddendCount> addends{};  // the first three weighted by the quantity
     std::array<std::string, 2> texts;
   };
 

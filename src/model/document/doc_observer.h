@@ -19,6 +19,8 @@ enum class EDocNotice {
   kLoaded,             // the document was read: views choose their select tool
   kRunRemoved,         // a run's page leaves the bill-of-materials view (run given, about to go)
   kSelectionChanged,   // another element (or none) is selected, and nothing else changed
+  kRunLayoutCopied,    // the run pages took a model's layout: the totals page takes it too
+                       // (run given: the first run)
 };
 
 class CDocObserver {

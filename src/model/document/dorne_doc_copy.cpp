@@ -115,5 +115,6 @@ void CDorneDoc::CopyFromModel(const CDorneDoc& model) {
     run->GetBOM().CopyLayoutFrom(layout);
     run->GetBOM().NumberLines(1);
   }
+  Notify(EDocNotice::kRunLayoutCopied, m_runList.front());
   Notify(EDocNotice::kUpdateViews);
 }

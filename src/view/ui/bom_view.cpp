@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kMsgTotalPage = 30043;
+constexpr int kMsgTotalPage = kMsgTotalPageTitle;
 constexpr int kLabelHeight = 20;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -43,6 +43,7 @@ CBOMView::CBOMView(CDorneDoc& document, QWidget* parent) : QWidget(parent), m_do
   connect(m_tabs, &COngletControl::TabChanged, this, &CBOMView::OnTabChanged);
   connect(m_tabs, &COngletControl::TabMoved, this, &CBOMView::OnTabMoved);
   m_totalGrid.SetView(this);
+  m_totalGrid.SetItemPrefix(StringText(kMsgTotalPageTitle));
   m_pages.push_back(&m_totalGrid);
   m_tabs->AddTab(Text(StringText(kMsgTotalPage)));
   // Every run's page laid out once, ready for editing with its columns and rows fitted,
@@ -383,6 +384,13 @@ void CBOMView::OnDocNotice(EDocNotice notice, CRun* run) {
       // The totals page stays: every run is shown there, the new current one too.
       if (run != nullptr && m_tabs->GetCurSel() != 0 && !m_document.IsSwappingContent())
         SelectPage(FindRunPage(&run->GetBOM()));
+      break;
+    case EDocNotice::kRunLayoutCopied:
+      // The totals page shows the columns of the first run's page, whenever they came.
+      if (run != nullptr && FindRunPage(&run->GetBOM()) == 1) {
+        m_totalGrid.CopyLayoutFrom(run->GetBOM());
+        RecomputeTotals(0, 0);
+      }
       break;
     case EDocNotice::kTotalsStale: RecomputeTotals(0, 1); break;
     case EDocNotice::kTotalsChanged:

@@ -67,6 +67,36 @@ TEST_F(BOMTotalsTest, LinesMergeByReferenceOverRunsAndGroups) {
   EXPECT_EQ(total.GetCellText(1, 1), ".1");
 }
 
+// The columns a run page carries besides the summed ones: the laying time is summed
+// too, and the discount, the time and the sales price per piece are made from the sums,
+// so that the total page leaves none of them empty beside the prices.
+TEST_F(BOMTotalsTest, LayingTimesDiscountsAndSalesPricesPerPieceFollowTheSums) {
+  for (int kind : {kBOMKindDiscount, kBOMKindTotalTime, kBOMKindUnitTime, kBOMKindUnitSalesPrice})
+    total.InsertColumn(total.GetColumnCount() - 1, kind, "t");
+  sources[0].Put("R1", "TPoseT", "1.50");
+  sources[1].Put("R1", "TPoseT", "2.50");
+  Line(0, "R1", 3, "30", "24");
+  Line(1, "R1", 1, "10", "8");
+  Line(1, "R2", 2, "40", "40");
+  Line(1, "R3", 2, "0");
+  Compute();
+  const struct {
+    int row;
+    const char* field;
+    const char* text;
+  } rows[] = {{1, "TPoseT", "4.00"}, {1, "TPoseU", "1.00"}, {1, "Remise", "20%"},
+              {1, "PrixVU", "8.00"}, {2, "Remise", "0%"},   {2, "TPoseT", "0.00"},
+              // nothing priced: nothing taken off
+              {3, "Remise", "0%"}};
+  for (const auto& row : rows)
+    EXPECT_EQ(totals.GetValue(row.row, row.field), row.text) << row.row << " " << row.field;
+  EXPECT_EQ(total.GetLineFieldText(1, kBOMKindDiscount), "20%");
+  EXPECT_EQ(total.GetLineFieldText(1, kBOMKindTotalTime), "4.00");
+  // Numbered with the page's title, as a run page with its run's name.
+  total.SetItemPrefix("Total");
+  EXPECT_EQ(total.GetCellText(1, 1), "Total.1");
+}
+
 TEST_F(BOMTotalsTest, QuantitiesOnlyAndRecomputingStartAfresh) {
   Line(0, "R1", 3, "30");
   Compute();
