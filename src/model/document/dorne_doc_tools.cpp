@@ -156,6 +156,10 @@ int CDorneDoc::ToolRightClick(CPoint point) {
   const int acted = EditElementAt(point, [point](CDev& element, CBox* box) {
     return element.InsertOnLine(point, box, CDev::kBend);
   });
+  // A bend point put in the line waits for its branch: until a length is added at one of
+  // its free faces it is provisional, and goes at the next right click or save.
+  const CDev* current = m_currentRun != nullptr ? m_currentRun->GetCurrentElement() : nullptr;
+  if (acted != 0 && current != nullptr && current->GetKind() == CDev::kBend) m_pending = true;
   if (dropped && acted == 0) UpdateAllViews();
   return acted;
 }

@@ -114,6 +114,11 @@ int CDev::InsertOnLineAt(std::int64_t distance, const CBox* faceBox, int kind, C
   added->m_position = centre;
   added->CompleteInsertion(*back, *front, direction, MainColorOfKind(*added));
   if (kind == kBend) {
+    // A bend point is a node whose line runs straight on: the faces across the line are
+    // free, so that a branch added there makes it a tee, as on a bend point that an
+    // elbow turned straight became.
+    for (int face = 0; face < kFaceCount; ++face)
+      if (face != direction && face != OppositeDirection(direction)) added->SetFreeFace(face, 1);
     m_run->SetCurrentElement(added);
     if (CRunDocument* document = GetDocument()) document->SetCurrentRun(m_run);
     FollowCurrent(*added);

@@ -423,6 +423,22 @@ TEST_F(PlacementTest, EveryInLineKindGoesInAndOutAgain) {
   }
 }
 
+// A bend point put in a line is a node that can take a branch across the line, and only
+// there: a length added at one of those faces makes it a tee.
+TEST_F(PlacementTest, ABendPointPutInALineBecomesATeeWithABranch) {
+  CDev* line = m_start->AddStraightToward(4, 4000);
+  ASSERT_EQ(line->InsertOnLineAt(1500, line->GetBox(0), CDev::kBend, nullptr), 1);
+  CDev* bend = line->GetBackNeighbour();
+  // Up, down and both sides; neither along the line.
+  EXPECT_EQ(bend->GetOpenFaceMask(), 4 | 8 | 16 | 32);
+  CDev* riser = bend->AddStraightToward(2, 3000);
+  ASSERT_NE(riser, nullptr);
+  EXPECT_EQ(bend->GetKind(), CDev::kJunction2);
+  EXPECT_EQ(riser->GetBackNeighbour(), bend);
+  EXPECT_EQ(bend->GetOpenFaceMask(), 8 | 16 | 32);
+  ExpectLinksSymmetric();
+}
+
 class CShownPages : public CBOMPageHost {
  public:
   void RecomputeTotals(int, int) override {}
