@@ -21,6 +21,8 @@ constexpr int kMsgPreparingParts = 31503;
 constexpr int kMsgPartsBuilt = 31505;
 constexpr int kMsgRebuildingBOM = 31511;
 constexpr int kMsgBOMRebuilt = 31514;
+// The same, when the parts it threw away were priced: the prices are gone with them.
+constexpr int kMsgBuiltPartsDropped = 31513;
 
 // A dialog that keeps answering with a length correction cannot hold the program in a
 // loop of rebuilds.
@@ -125,6 +127,7 @@ void CRun::RebuildOnce(int level) {
 int CRun::RebuildBOM(bool recomputeTotals) {
   for (int i = 0; i < 4; ++i) m_totals[static_cast<std::size_t>(i)] = 0.0;
   if (m_devices.size() < 2) return 1;
+  const bool wasBuilt = m_partsState != 0;
   DropSelection(Selection());
   CWaitCursorGuard wait;
   {
@@ -139,7 +142,8 @@ int CRun::RebuildBOM(bool recomputeTotals) {
     ResetDeviceStyles();
     RebookGenericReferences();
     GetRangeRules().FinishBOMRebuild(*this);
-    ShowWorkStatus(kMsgBOMRebuilt);
+    // Whoever changed the run sees why its lines lost their prices.
+    ShowWorkStatus(wasBuilt ? kMsgBuiltPartsDropped : kMsgBOMRebuilt);
     m_partsState = 0;
     UpdateElementColors(1);
     if (m_document != nullptr && recomputeTotals) m_document->RecomputeRunTotals(*this);

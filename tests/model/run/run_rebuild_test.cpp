@@ -122,6 +122,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, RunRebuildLevelTest,
                                            LevelCase{"always_corrected", 1, {2}, 32, 33}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A rebuild of the bill that throws built parts away tells the user that their prices
+// went with them; one of a run never built says only that the bill was rebuilt.
+TEST_F(RunRebuildTest, TellsWhenBuiltPartsAndTheirPricesAreDropped) {
+  Line("NOPE", {3200});
+  for (const bool built : {false, true}) {
+    if (built) ASSERT_EQ(m_run->RebuildParts(0), 1);
+    m_notifier.statuses.clear();
+    EXPECT_EQ(m_run->RebuildBOM(true), 1);
+    EXPECT_EQ(m_notifier.statuses.back(), built ? 31513 : 31514) << built;
+    EXPECT_EQ(m_run->GetPartsState(), 0);
+  }
+}
+
 // What the bill-of-materials rebuild does to each kind of device.
 struct NormalCase {
   const char* name;
