@@ -222,8 +222,8 @@ def write_range(w, rng):
                     w.article(ref, fr + "," + lfr, en + "," + len_, es + "," + les,
                               per_metre * metres * (1.0 if neutral == "4" else 0.88),
                               20 + 12 * metres, mass_metre * metres, tc=rng.discount)
-            lfr, len_, les = label(code, amps, "4", metal)
             for fam, suffix, fr, en, es, pf, tf, mf in PARTS:
+                lfr, len_, les = shared_label(rng.name, fam, label(code, amps, "4", metal), amps)
                 ref = "%s%s%s4%s" % (code, rt, fam, suffix)
                 w.article(ref, fr + "," + lfr, en + "," + len_, es + "," + les,
                           per_metre * pf, 30 * tf, mass_metre * mf, tc=rng.discount)
@@ -933,15 +933,20 @@ def costing_references():
     ]
 
 
-# Range QP's supports and feed connection kits serve a group of ratings under the code of
-# the highest (a 250 A run takes the 400 A part): their designations name the group.
-QP_SHARED_FAMILIES = ("SU", "AF")
-QP_SHARED_RATINGS = {400: 250, 1000: 630}
+# Parts that serve a group of ratings under the code of the highest name the group in
+# their designations: range QP's supports and feed connection kits (a 250 A run takes the
+# 400 A part), and range QD's end cover and side feed box, whose 63 A housing a 40 A line
+# takes.
+SHARED_RATINGS = {
+    "QP": (("SU", "AF"), {400: 250, 1000: 630}),
+    "QD": (("EX", "AB"), {63: 40}),
+}
 
 
 def shared_label(rng, letters, texts, amps):
-    low = QP_SHARED_RATINGS.get(amps) if rng == "QP" else None
-    if low is None or letters[:2] not in QP_SHARED_FAMILIES:
+    families, ratings = SHARED_RATINGS.get(rng, ((), {}))
+    low = ratings.get(amps)
+    if low is None or letters[:2] not in families:
         return texts
     words = (" à ", " to ", " a ")
     return tuple(t.replace(" %d A" % amps, " %d%s%d A" % (low, word, amps), 1)
