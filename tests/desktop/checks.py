@@ -65,6 +65,28 @@ def check_every_line_priced(lines, reference="Référence", unit="Prix unitaire"
         raise StepFailed(f"lines without a price: {unpriced}")
 
 
+def check_total_page(lines, run_heading):
+    """The Total page carries every column of the run pages, each filled on its priced
+    lines (the discount and the laying time as well as the prices), and its lines are
+    numbered with its own name."""
+    faults = []
+    heading = list(lines[0]) if lines else []
+    missing = [title for title in run_heading if title.strip() and title.strip() not in heading]
+    if missing or not lines:
+        raise StepFailed(f"the Total page lacks the columns {missing} of the run page: {heading}")
+    filled = [title for title in heading if title.startswith("Remise") or title.startswith("Temps de pose")]
+    for line in lines:
+        if number(line.get("Prix total", "")) is None:
+            continue
+        empty = [title for title in filled if number(line.get(title, "")) is None]
+        if empty:
+            faults.append(f"{line.get('Référence', '').strip()}: {empty} empty")
+        if "Repère" in heading and not line["Repère"].startswith("Total."):
+            faults.append(f"{line.get('Référence', '').strip()} numbered '{line.get('Repère')}'")
+    if faults:
+        raise StepFailed("the Total page: " + "; ".join(faults))
+
+
 def check_no_negative_lengths(lines):
     negative = [" | ".join(line.values()) for line in lines
                 if any(re.search(r"(^|\s)-\d", cell) for cell in line.values())]

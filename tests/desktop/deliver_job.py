@@ -81,6 +81,10 @@ def steps(s):
         checks.check_every_line_priced(lines)
         if any(not line.get("Désignation", "").strip() for line in lines):
             raise desktop.StepFailed("Total page lines without a designation")
+        # The 40 A run's end cover is of the 63 A housing, and says that it serves 40 A.
+        covers = [line["Désignation"] for line in lines if line["Référence"].strip() == "QDA63EX4"]
+        if not covers or any(" 40 " not in cover for cover in covers):
+            raise desktop.StepFailed(f"the end cover of the 40 A run reads {covers}")
 
     with s.step("turn the view with the mouse: the position marks go with their pieces") as p:
         before = marks(p)
@@ -175,13 +179,19 @@ def steps(s):
             rows = list(csv.reader(f, delimiter=";"))
         shown, written = checks.bill_lines(p.bill()[1]), checks.bill_lines(rows)
         checks.check_bill_sums(written)
+        # The Total page and its CSV leave no discount or laying time empty, and number
+        # their lines with the page's name.
+        checks.check_total_page(shown, [])
+        checks.check_total_page(written, [])
         checks.check_every_line_priced(shown)
         free = [line["Référence"] for line in shown if checks.number(line["Prix total"])
                 and not checks.number(line["Prix de vente"])]
         if free or not all(line["Désignation"].strip() for line in shown):
             raise desktop.StepFailed(f"the total page sells for nothing {free} or names no part")
         for column, read in (("Désignation", str.strip), ("Prix unitaire", checks.number),
-                             ("Prix de vente", checks.number), ("Poids total", checks.number)):
+                             ("Prix de vente", checks.number), ("Poids total", checks.number),
+                             ("Remise", checks.number), ("Temps de pose total", checks.number),
+                             ("Repère", str.strip)):
             if [read(line.get(column, "")) for line in written] != [read(line.get(column, "")) for line in shown]:
                 raise desktop.StepFailed(f"the CSV's {column} differs from the screen's")
         for column in ("Prix total", "Prix de vente"):

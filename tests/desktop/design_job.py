@@ -211,6 +211,18 @@ def steps(s):
         p.close_window("Propriétés")
         p.menu("Affichage", "Zoom arrière")
 
+    with s.step("after the first pricing, the Total page shows the run's columns, filled") as p:
+        run_heading = [cell.strip() for cell in p.bill()[1][0]]
+        p.click_text("Total")
+        p.wait(lambda: any(current and text == "Total" for text, current in p.bill()[0]), "the Total page")
+        p.shot("total_page")
+        lines = current_bill(p)
+        checks.check_total_page(lines, run_heading)
+        checks.check_every_line_priced(lines)
+        checks.check_bill_sums(lines)
+        p.click_text("A")
+        p.wait(lambda: any(current and text == "A" for text, current in p.bill()[0]), "run A's page")
+
     with s.step("an end made with the mouse has its reference at once") as p:
         straight = [e for e in p.elements("A") if e["kind"] == 1][-1]
         p.menu("Conception", "Extrémité")
@@ -287,6 +299,9 @@ def steps(s):
         open_run_properties(p, "Calibre")
         p.choose("1021", "800")
         p.key("Escape")
+        # The built parts and their prices went with the change: the status bar says so.
+        p.wait_status("prochaine mise à jour des prix")
+        p.shot("rating_changed")
         update_prices(p)
         lines = current_bill(p)
         wrong = [line["Référence"] for line in lines if line["Référence"].startswith("QGA")
@@ -309,6 +324,16 @@ def steps(s):
         checks.check_bill_sums(lines)
         if any(line["Référence"].startswith("QGA0800LP") for line in lines):
             raise desktop.StepFailed("the deleted elbow is still in the bill")
+        # Priced again, the bill holds the pieces of what stays, every one priced, on the
+        # run's page and on the Total page.
+        update_prices(p)
+        p.shot("deleted_priced")
+        for page in ("Total", "A"):
+            lines = current_bill(p)
+            checks.check_every_line_priced(lines)
+            checks.check_bill_sums(lines)
+            p.click_text(page)
+            p.wait(lambda: any(current and text == page for text, current in p.bill()[0]), f"the page {page}")
 
     with s.step("new runs are named in turn") as p:
         for _ in range(3):
@@ -386,6 +411,35 @@ def steps(s):
                   and line["Prix unitaire"].strip()]
         if not priced or any(line["Référence"].strip() in pieces for line in lines):
             raise desktop.StepFailed(f"the piece {pieces} not priced: {lines}")
+
+    with s.step("a tee on a QMA 1600 A line: a bend point put in with the right button takes "
+                "a riser, and the tee is priced") as p:
+        new_run(p, "QMA", "1600", PLUS_X)
+        p.close_window("Base tarifaire")
+        toward(p, PLUS_X, 8000)
+        run = p.dump()["current"]
+        straight = [e for e in p.elements(run) if e["kind"] == 1][-1]
+        face = next(f for f in range(6) if p.box(run, straight["index"], f))
+        # The turn tool's right button puts a bend point in the line where it is clicked.
+        p.menu("Conception", "Tourner")
+        p.click(*desktop._centre(p.box(run, straight["index"], face)), button=3)
+        p.wait(lambda: any(e["kind"] == 11 for e in p.elements(run)), "the bend point")
+        p.menu("Conception", "Ajouter une longueur droite")
+        laid = len(p.elements(run))
+        toward(p, UP, 3000)
+        p.wait(lambda: len(p.elements(run)) > laid, "the riser laid")
+        p.shot("tee_laid")
+        kinds = sorted(e["kind"] for e in p.elements(run))
+        if 3 not in kinds or 11 in kinds:
+            raise desktop.StepFailed(f"the bend point did not become a tee: kinds {kinds}")
+        update_prices(p)
+        p.shot("tee_priced")
+        lines = current_bill(p)
+        checks.check_every_line_priced(lines)
+        checks.check_bill_sums(lines)
+        tees = [line for line in lines if line["Référence"].startswith("QMA1600TC")]
+        if len(tees) != 1 or checks.number(tees[0]["Quantité"]) != 1:
+            raise desktop.StepFailed(f"the tee in the bill: {tees} of {lines}")
 
     with s.step("the QJF sample turned over with the rotation commands is priced") as p:
         p.close_window("Base tarifaire")

@@ -80,6 +80,16 @@ def unselected_shot(p, name):
     return p.shot(name)
 
 
+def check_units_billed(p):
+    """The bill holds as many of each unit as the run holds, none of a unit gone."""
+    lines = check_bill(p)
+    left = [unit["reference"].strip() for unit in units(p)]
+    wrong = {ref: (quantity(lines, ref), left.count(ref)) for ref in set(left) | {UNIT}
+             if quantity(lines, ref) != left.count(ref)}
+    if wrong:
+        raise desktop.StepFailed(f"units in the bill and on the run: {wrong}")
+
+
 OPPOSITE = checks.OPPOSITE
 
 
@@ -264,6 +274,8 @@ def steps(s):
         for command in ("Pivoter vers l'avant", "Pivoter vers l'arrière"):
             p.menu("Ligne", command)
             p.wait(lambda: layout_of(p, "B") != before, f"{command} to turn the copy")
+            # Turned, the copy's parts and prices are gone till the next pricing: it is told.
+            p.wait_status("prochaine mise à jour des prix")
             p.shot("rotated")
             check_bill(p)
             p.menu("Edition", "Annuler")
@@ -388,6 +400,32 @@ def steps(s):
             raise desktop.StepFailed("the bill did not lose both units")
         p.menu("Edition", "Annuler")
         p.wait(lambda: quantity(current_bill(p), UNIT) == quantity(lines, UNIT), "both back in one undo")
+
+    with s.step("delete a piece in the middle: what lies beyond goes, units and end with it, "
+                "and the bill holds exactly what the run holds") as p:
+        p.key("Escape")
+        p.menu("Conception", "Sélectionner")
+        update_prices(p)
+        s.pieces = pieces = piece_boxes(p)
+        chosen = sorted(pieces)[len(pieces) // 2]
+        p.click(*desktop._centre(pieces[chosen][6]))
+        p.menu("Edition", "Supprimer l'élément")
+        p.wait_modal()
+        p.key("Return")
+        p.wait(lambda: len(piece_boxes(p)) < len(pieces), "the piece and what lies beyond deleted")
+        p.shot("middle_deleted")
+        check_units_billed(p)
+        update_prices(p)
+        p.shot("middle_deleted_priced")
+        check_units_billed(p)
+
+    with s.step("the cut run priced again: every line of the bill is priced",
+                fails_until="153: the open end's made-to-measure piece of a QDA line finds no price") as p:
+        checks.check_every_line_priced(current_bill(p))
+
+    with s.step("the cut undone") as p:
+        p.menu("Edition", "Annuler")
+        p.wait(lambda: len(piece_boxes(p)) >= len(s.pieces), "the delete undone")
 
     with s.step("turn the elbow of a run being laid out") as p:
         p.menu("Ligne", "Nouvelle ligne")
