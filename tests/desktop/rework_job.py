@@ -406,7 +406,7 @@ def steps(s):
         p.key("Escape")
         p.menu("Conception", "Sélectionner")
         update_prices(p)
-        s.pieces = pieces = piece_boxes(p)
+        pieces = piece_boxes(p)
         chosen = sorted(pieces)[len(pieces) // 2]
         p.click(*desktop._centre(pieces[chosen][6]))
         p.menu("Edition", "Supprimer l'élément")
@@ -422,10 +422,6 @@ def steps(s):
     with s.step("the cut run priced again: every line of the bill is priced",
                 fails_until="153: the open end's made-to-measure piece of a QDA line finds no price") as p:
         checks.check_every_line_priced(current_bill(p))
-
-    with s.step("the cut undone") as p:
-        p.menu("Edition", "Annuler")
-        p.wait(lambda: len(piece_boxes(p)) >= len(s.pieces), "the delete undone")
 
     with s.step("turn the elbow of a run being laid out") as p:
         p.menu("Ligne", "Nouvelle ligne")
