@@ -181,12 +181,7 @@ def check_drawing_saved_and_reopened(p):
     p.wait(lambda: "atelier" in p.dump()["title"] and not p.dump()["title"].endswith("*]"),
            "the layout saved")
     p.menu("Fichier", "Quitter", ends_program=True)
-    p.start("/nsplash")
-    p.wait_modal("Créer")
-    p.key("Escape")
-    p.wait_no_modal()
-    p.menu("Fichier", "1 *")
-    p.wait(lambda: "atelier" in p.dump()["title"], "atelier.run reopened")
+    p.start_and_reopen_last("atelier")
     p.menu("Affichage", "Tout afficher")
     p.shot("reopened")
     reopened, texts_again = export_dxf(p)
