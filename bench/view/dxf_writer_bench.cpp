@@ -287,6 +287,51 @@ BENCHMARK(BM_DxfExportUnderFarReachingFills)
     ->Arg(16000)
     ->Unit(benchmark::kMillisecond);
 
+// A target four pixels high, so that the drawing is only ten units high, crossed from end
+// to end by a few long lines above many short marks and small fills (which hide and cut
+// the marks, not the long lines): the cells must not grow finer than the drawing is high,
+// and the export must grow with the figures and the cells they cross, not list every
+// figure anew at each one. Sizes 1, 4 and 16 times 2,000 figures; the time is the wall
+// time, the CPU column the whole process's (the hiding's workers included).
+void BM_DxfExportOfAFlatDrawingCrossedByLongLines(benchmark::State& state) {
+  constexpr CSize kFlatClient{4000, 4};
+  CNominalFontMeasurer measurer;
+  const int figures = 2000 * static_cast<int>(state.range(0));
+  std::size_t entities = 0;
+  for (auto _ : state) {
+    CDxfWriter writer;
+    CDrawContext dc(writer, measurer, kFlatClient);
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> x(0, kFlatClient.cx - 1), step(-3, 3);
+    for (int i = 0; i < figures; ++i) {
+      dc.SelectPen({PenStyle::Solid, 0, {}});
+      const int px = x(random);
+      if (i % 250 == 0) {
+        dc.MoveTo(0, 0);
+        dc.LineTo(kFlatClient.cx - 1, 0);
+      } else if (i % 10 == 9) {
+        const std::array<CPoint, 3> fill{{{px, 3}, {px + 4, 3}, {px + 2, 2}}};
+        dc.SelectPen({PenStyle::Null, 0, {}});
+        dc.SelectBrush(CBrush::Solid({200, 200, 200}));
+        dc.Polygon(fill);
+      } else {
+        dc.MoveTo(px, 2);
+        dc.LineTo(px + step(random), 3);
+      }
+    }
+    entities = writer.Entities().size();
+    benchmark::DoNotOptimize(entities);
+  }
+  state.counters["entities_kept"] = static_cast<double>(entities);
+}
+BENCHMARK(BM_DxfExportOfAFlatDrawingCrossedByLongLines)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The entities our writer kept, listed for the ezdxf script.
 std::string ListEntities(const std::filesystem::path& folder) {
   CNominalFontMeasurer measurer;

@@ -427,10 +427,22 @@ void ForEachShownOfKind(const CDorneDoc& document, int kind, Visit visit) {
 // The layered pass's order: kind by kind, each kind whose layer is on with its style, the
 // annotations shown from the last of the list to the first, a text or distance with a
 // style of its own.
+// A DXF file cannot show a text partly covered: a filled figure drawn later takes away a
+// text it overlaps altogether. So there the position marks, whose frames are filled, come
+// before the dimensions, whose values stand whole beside a mark that the screen draws
+// over their edge; each hides the drawing of the runs below it as on the screen.
+std::array<int, CAnnotation::kKindCount> LayerOrder(bool dxf) {
+  std::array<int, CAnnotation::kKindCount> order{};
+  for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) order[kind] = kind;
+  if (dxf) std::rotate(order.begin(), order.begin() + CAnnotation::kPosition,
+                       order.begin() + CAnnotation::kPosition + 1);
+  return order;
+}
+
 template <class Visit>
 void WalkLayers(CAnnotationPainter& painter, const CDorneDoc& document,
                 const CSceneDrawOptions& options, Visit visit) {
-  for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
+  for (const int kind : LayerOrder(options.dxf)) {
     if (!options.layers[static_cast<std::size_t>(kind)]) continue;
     painter.SelectKind(kind, nullptr);
     ForEachShownOfKind(document, kind, [&](CAnnotation& a) {

@@ -109,6 +109,9 @@ int TextMode(const CDev& e, const CRun& run, const Marks& marks, std::array<int,
 template <typename Marks>
 CWanted Wanted(const CDev& e, const CRun& run, const CLabelStyleSlots& slots, const Marks& marks) {
   CWanted wanted;
+  // An accessory record (a run's fixings, brackets, pads) is no piece of the drawing: it
+  // has no place of its own to be marked at, and a mark made for it is taken away.
+  if (e.GetKind() == CDev::kAccessory) return wanted;
   const CBOMGrid& grid = run.GetBOM();
   const bool built = run.GetPartsState() != 0;
   wanted.branch = e.GetKind() <= CDev::kInLineVariant && e.GetBackNeighbour() != nullptr;

@@ -13,34 +13,56 @@ int CellIndex(double offset, double cellsPerUnit, int cells) {
   return cell >= cells ? cells - 1 : static_cast<int>(cell);
 }
 
+// The area's extent on an axis, at least a unit.
+double Span(std::int32_t low, std::int32_t high) {
+  return double(std::max<std::int64_t>(1, std::int64_t{high} - low));
+}
+
+// How many cells no narrower than `narrowest` fit across a span, at least one.
+int CellsAcross(double span, double narrowest) {
+  const double cells = span / narrowest;
+  return cells >= 1.0 ? static_cast<int>(std::min(cells, 1e9)) : 1;
+}
+
 }  // namespace
 
 CDxfCellGrid::CDxfCellGrid(CPoint low, CPoint high, int cellsPerSide) : m_low(low), m_high(high) {
-  Reset(cellsPerSide);
+  const int most = std::max(1, cellsPerSide);
+  Reset(std::min(most, ColumnsOfWidth(kNarrowestCell)), std::min(most, RowsOfHeight(kNarrowestCell)));
 }
 
-void CDxfCellGrid::Reset(int cellsPerSide) {
-  m_cells = std::max(1, cellsPerSide);
-  m_cellWidth = double(std::max<std::int64_t>(1, std::int64_t{m_high.x} - m_low.x)) / m_cells;
-  m_cellHeight = double(std::max<std::int64_t>(1, std::int64_t{m_high.y} - m_low.y)) / m_cells;
+int CDxfCellGrid::ColumnsOfWidth(double width) const {
+  return CellsAcross(Span(m_low.x, m_high.x), width);
+}
+
+int CDxfCellGrid::RowsOfHeight(double height) const {
+  return CellsAcross(Span(m_low.y, m_high.y), height);
+}
+
+void CDxfCellGrid::Reset(int columns, int rows) {
+  m_columns = std::max(1, columns);
+  m_rows = std::max(1, rows);
+  m_cellWidth = Span(m_low.x, m_high.x) / m_columns;
+  m_cellHeight = Span(m_low.y, m_high.y) / m_rows;
   m_columnsPerUnit = 1.0 / m_cellWidth;
   m_rowsPerUnit = 1.0 / m_cellHeight;
-  m_entries.assign(static_cast<std::size_t>(m_cells) * m_cells, {});
+  m_entries.assign(static_cast<std::size_t>(m_columns) * m_rows, {});
   m_entryCount = 0;
 }
 
 int CDxfCellGrid::Column(double x) const {
-  return CellIndex(x - m_low.x, m_columnsPerUnit, m_cells);
+  return CellIndex(x - m_low.x, m_columnsPerUnit, m_columns);
 }
 
-int CDxfCellGrid::Row(double y) const { return CellIndex(y - m_low.y, m_rowsPerUnit, m_cells); }
+int CDxfCellGrid::Row(double y) const { return CellIndex(y - m_low.y, m_rowsPerUnit, m_rows); }
 
 void CDxfCellGrid::AddRows(const Entry& entry, int column, double lowY, double highY) {
-  const int y1 = Row(highY);
-  for (int y = Row(lowY); y <= y1; ++y) {
-    m_entries[static_cast<std::size_t>(y) * m_cells + column].push_back(entry);
-    ++m_entryCount;
-  }
+  const int y0 = Row(lowY), y1 = Row(highY);
+  for (int y = y0; y <= y1; ++y)
+    m_entries[static_cast<std::size_t>(y) * m_columns + column].push_back(entry);
+  const auto listed = static_cast<std::size_t>(y1 - y0 + 1);
+  m_entryCount += listed;
+  m_filed += listed;
 }
 
 void CDxfCellGrid::AddBox(int id, std::uint32_t tag, const CDxfBounds& bounds) {

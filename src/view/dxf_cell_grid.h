@@ -34,16 +34,28 @@ struct CDxfBounds {
 // its length in cells, not to the area of its bounds.
 class CDxfCellGrid {
  public:
+  // A figure is listed in every cell within a unit of it: cells narrower than this, on
+  // either axis, would list every figure in ever more cells and hold as many each.
+  static constexpr double kNarrowestCell = 8.0;
+
+  // At most cellsPerSide columns and rows, fewer on an axis where the area is too narrow
+  // for that many.
   CDxfCellGrid(CPoint low, CPoint high, int cellsPerSide);
 
-  int CellsPerSide() const { return m_cells; }
+  int Columns() const { return m_columns; }
+  int Rows() const { return m_rows; }
   std::size_t CellCount() const { return m_entries.size(); }
   double CellWidth() const { return m_cellWidth; }
   double CellHeight() const { return m_cellHeight; }
   // How many listings the cells hold (a figure once in each cell it reaches).
   std::size_t EntryCount() const { return m_entryCount; }
-  // Empties the cells and divides the same area into this many a side.
-  void Reset(int cellsPerSide);
+  // How many listings were ever made, refilings included: the work of the filing.
+  std::uint64_t FiledCount() const { return m_filed; }
+  // Empties the cells and divides the same area into so many columns and rows.
+  void Reset(int columns, int rows);
+  // How many cells of this size fit at most across the area's width or height.
+  int ColumnsOfWidth(double width) const;
+  int RowsOfHeight(double height) const;
 
   // A figure is listed under its id and a tag that the caller may compare to the one it
   // holds for the id, so that a listing made stale by reusing the id is told apart.
@@ -62,7 +74,7 @@ class CDxfCellGrid {
     for (int y = Row(area.minY); y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x)
         m_entryCount -=
-            ScanCell(m_entries[static_cast<std::size_t>(y) * m_cells + x], reach, touch, keep);
+            ScanCell(m_entries[static_cast<std::size_t>(y) * m_columns + x], reach, touch, keep);
     }
   }
 
@@ -129,9 +141,11 @@ class CDxfCellGrid {
   double m_cellHeight;
   double m_columnsPerUnit;
   double m_rowsPerUnit;
-  int m_cells;
+  int m_columns = 1;
+  int m_rows = 1;
   std::vector<std::vector<Entry>> m_entries;
   // The places in a cell of the figures a scan found there.
   std::vector<std::uint32_t> m_meeting;
   std::size_t m_entryCount = 0;
+  std::uint64_t m_filed = 0;
 };

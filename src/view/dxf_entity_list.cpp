@@ -13,6 +13,13 @@ namespace {
 constexpr std::size_t kEntriesPerCell = 4;
 // Cells a side at most: the cells' own lists cost memory even when empty.
 constexpr int kMostCellsPerSide = 512;
+// A line across more than this share of the area counts as that long in the mean size.
+constexpr double kLongLineShare = 64.0;
+
+// Twice as many cells on an axis when that many fit and stay within the most.
+int Finer(int cells, int fitting) {
+  return cells * 2 <= std::min(fitting, kMostCellsPerSide) ? cells * 2 : cells;
+}
 
 CPoint Middle(CPoint a, CPoint b) {
   return {static_cast<std::int32_t>((std::int64_t{a.x} + b.x) / 2),
@@ -103,15 +110,29 @@ int CDxfEntityList::AddNode(const Node& node, int payload, int after) {
 }
 
 void CDxfEntityList::CSizes::Add(const CDxfBounds& bounds) {
-  widths += double(bounds.maxX) - bounds.minX;
-  heights += double(bounds.maxY) - bounds.minY;
+  Add(double(bounds.maxX) - bounds.minX, double(bounds.maxY) - bounds.minY);
+}
+
+void CDxfEntityList::CSizes::Add(double width, double height) {
+  widths += width;
+  heights += height;
   ++count;
 }
 
 void CDxfEntityList::Append(CDxfEntity entity) { Append(std::move(entity), m_appended); }
 
 void CDxfEntityList::Append(CDxfEntity entity, std::uint64_t order) {
-  m_figureSizes.Add(CDxfBounds::Of(entity.p1, entity.p2));
+  const CDxfBounds bounds = CDxfBounds::Of(entity.p1, entity.p2);
+  if (entity.kind == DxfEntityKind::Text) {
+    m_figureSizes.Add(bounds);
+  } else {
+    // A line is listed only in the cells along its way: a long one costs cells for its
+    // length whatever their size, and is not let keep them coarse for all the others.
+    const double most = m_grid.CellWidth() * m_grid.Columns() / kLongLineShare;
+    const double mostHigh = m_grid.CellHeight() * m_grid.Rows() / kLongLineShare;
+    m_figureSizes.Add(std::min(double(bounds.maxX) - bounds.minX, most),
+                      std::min(double(bounds.maxY) - bounds.minY, mostHigh));
+  }
   Node node;
   node.p1 = node.from = entity.p1;
   node.p2 = node.to = entity.p2;
@@ -137,13 +158,19 @@ void CDxfEntityList::AppendFrom(const CDxfEntityList& other, int place) {
 
 void CDxfEntityList::RefineCrowdedCells() {
   if (m_grid.EntryCount() <= kEntriesPerCell * m_grid.CellCount()) return;
-  if (m_grid.CellsPerSide() * 2 > kMostCellsPerSide) return;
-  // Cells smaller than the figures or the fills would list a figure in many cells and
-  // have a hide pass over many: no finer than either on average.
-  const double width = m_grid.CellWidth() / 2, height = m_grid.CellHeight() / 2;
-  if (width < m_figureSizes.MeanWidth() || height < m_figureSizes.MeanHeight()) return;
-  if (width < m_hideSizes.MeanWidth() || height < m_hideSizes.MeanHeight()) return;
-  m_grid.Reset(m_grid.CellsPerSide() * 2);
+  // An axis is divided finer only while its cells stay no narrower than the figures and
+  // the fills on average, nor than what a listing reaches beyond a figure: finer still, a
+  // figure would be listed in ever more cells and each cell would hold as many, so every
+  // append would list anew all that is there for nothing. So the cells are made finer a
+  // bounded number of times, each listing anew only what the cells hold.
+  const double width = std::max({CDxfCellGrid::kNarrowestCell, m_figureSizes.MeanWidth(),
+                                 m_hideSizes.MeanWidth()});
+  const double height = std::max({CDxfCellGrid::kNarrowestCell, m_figureSizes.MeanHeight(),
+                                  m_hideSizes.MeanHeight()});
+  const int columns = Finer(m_grid.Columns(), m_grid.ColumnsOfWidth(width));
+  const int rows = Finer(m_grid.Rows(), m_grid.RowsOfHeight(height));
+  if (columns == m_grid.Columns() && rows == m_grid.Rows()) return;
+  m_grid.Reset(columns, rows);
   for (int id = m_first; id >= 0; id = m_links[id].next) File(id);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,7 +33,7 @@ struct CDxfEntity {
 class CDxfEntityList {
  public:
   // The area the cells cover (entities beyond it fall into the border cells), at first
-  // in cellsPerSide cells a side.
+  // in cellsPerSide cells a side (fewer across a narrow area).
   CDxfEntityList(CPoint low, CPoint high, int cellsPerSide = 16);
 
   // How many entities were appended so far: pass it as the start of a later hide to
@@ -65,8 +66,11 @@ class CDxfEntityList {
   }
 
   std::size_t Size() const { return m_alive; }
-  // How finely the cells divide the area now.
-  int CellsPerSide() const { return m_grid.CellsPerSide(); }
+  // How finely the cells divide the area now, on the axis divided more finely.
+  int CellsPerSide() const { return std::max(m_grid.Columns(), m_grid.Rows()); }
+  // How many listings of entities in cells were made so far, the listings made anew when
+  // the cells grow finer included: the work the cells cost.
+  std::uint64_t FilingWork() const { return m_grid.FiledCount(); }
   // The entities in file order.
   std::vector<CDxfEntity> InOrder() const;
   // Visits the entities in file order; the entity passed lives until the next visit.
@@ -190,12 +194,14 @@ class CDxfEntityList {
   int m_last = -1;
   std::size_t m_alive = 0;
   std::uint64_t m_appended = 0;
-  // The mean size of the entities appended and of the areas hidden so far.
+  // The mean size of the entities appended (long lines counted shorter) and of the areas
+  // hidden so far.
   struct CSizes {
     double widths = 0.0;
     double heights = 0.0;
     double count = 0.0;
     void Add(const CDxfBounds& bounds);
+    void Add(double width, double height);
     double MeanWidth() const { return count > 0 ? widths / count : 0.0; }
     double MeanHeight() const { return count > 0 ? heights / count : 0.0; }
   };

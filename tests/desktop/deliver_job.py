@@ -249,12 +249,7 @@ def steps(s):
         left = os.listdir(p.temp_folder())
         if left:
             raise desktop.StepFailed(f"the program left {left} in the temporary folder")
-        p.start("/nsplash")
-        p.wait_modal("Créer")
-        p.key("Escape")
-        p.wait_no_modal()
-        p.menu("Fichier", "1 *")
-        p.wait(lambda: "qd_sample" in p.dump()["title"], "qd_sample.run reopened")
+        p.start_and_reopen_last("qd_sample")
         p.shot("reopened")
 
     with s.step("the measured dimension reads the same after a reopen") as p:

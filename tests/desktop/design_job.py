@@ -1,6 +1,7 @@
 """A designer lays out a job from an empty design with the mouse, prices it, changes
 their mind, and checks the bill in numbers after each step."""
 
+import collections
 import csv
 import os
 import re
@@ -129,6 +130,69 @@ def click_last_straight(p, run, command):
 
 def current_bill(p):
     return checks.bill_lines(p.bill()[1])
+
+
+def read_dxf(path):
+    """What an independent reader finds in a DXF file: the entities by layer and kind,
+    and the texts by layer with where each stands."""
+    import collections
+    import ezdxf
+    entities = list(ezdxf.readfile(path).modelspace())
+    counts = collections.Counter((e.dxf.layer, e.dxftype()) for e in entities)
+    texts = [(e.dxf.layer, e.dxf.text, (round(e.dxf.insert[0]), round(e.dxf.insert[1])))
+             for e in entities if e.dxftype() == "TEXT"]
+    return counts, texts
+
+
+def export_dxf(p):
+    """The drawing exported as DXF through the menu and read back; the file goes, so that
+    a later export proposes the same name."""
+    path = desktop.export(p, ".dxf", "Fichier", "Exporter", "Dessin DXF")
+    read = read_dxf(path)
+    shutil.copy(path, os.path.join(p.out, f"{p.shots:02d}_drawing.dxf"))
+    os.remove(path)
+    return read
+
+
+def check_drawing_saved_and_reopened(p):
+    """The DXF holds every dimension shown on the screen and each mark by its piece; a
+    save, a restart and a reopen change nothing in it."""
+    p.close_window("Base tarifaire")
+    p.menu("Affichage", "Tout afficher")
+    shot = p.shot("before_save")
+    labels = checks.labels(p)
+    # Every mark stands by a piece drawn on the screen, none where no piece is.
+    drawn = {f"{run}.{e['index']}" for run in p.dump()["runs"].split(",")
+             for e in p.elements(run) if e["rect"]}
+    astray = [(label[1], label[2]) for label in labels if label[0] == "2" and label[2] not in drawn]
+    checks.check_marks_match_bill(p)
+    counts, texts = export_dxf(p)
+    values = sorted(label[1] for label in labels if label[0] in ("0", "1") and label[3])
+    written = sorted(text for layer, text, _ in texts if layer in ("DIMS1", "DIMS2"))
+    marks = collections.Counter(place for layer, _, place in texts if layer == "POS")
+    piled = {place: n for place, n in marks.items() if n > 2}
+    if astray or values != written or piled or not counts[("RACC", "LINE")]:
+        raise desktop.StepFailed(f"marks of no drawn piece {astray}; dimensions shown {values}, "
+                                 f"in the DXF {written}; marks piled at {piled}; "
+                                 f"connection lines {counts[('RACC', 'LINE')]} (see {shot})")
+    path = os.path.join(p.documents, "atelier.run")
+    p.menu("Fichier", "Enregistrer sous")
+    p.file_dialog("Enregistrer", path)
+    p.wait(lambda: "atelier" in p.dump()["title"] and not p.dump()["title"].endswith("*]"),
+           "the layout saved")
+    p.menu("Fichier", "Quitter", ends_program=True)
+    p.start_and_reopen_last("atelier")
+    p.menu("Affichage", "Tout afficher")
+    p.shot("reopened")
+    reopened, texts_again = export_dxf(p)
+    # The marks' item numbers are the bill's, which a reopen may number anew: what
+    # is drawn is compared, and every text but the marks' word for word.
+    changed = {key: (counts[key], reopened[key]) for key in counts.keys() | reopened.keys()
+               if counts[key] != reopened[key] and key != ("POS", "LINE")}
+    unmarked = [text for text in texts if text[0] != "POS"]
+    if changed or sorted(t for t in texts_again if t[0] != "POS") != sorted(unmarked):
+        raise desktop.StepFailed(f"the DXF after the reopen differs in {changed}; texts "
+                                 f"{sorted(set(texts) ^ set(texts_again))}")
 
 
 def steps(s):
@@ -440,6 +504,9 @@ def steps(s):
         tees = [line for line in lines if line["Référence"].startswith("QMA1600TC")]
         if len(tees) != 1 or checks.number(tees[0]["Quantité"]) != 1:
             raise desktop.StepFailed(f"the tee in the bill: {tees} of {lines}")
+    with s.step("the DXF holds every dimension shown, each mark by its piece, and a save "
+                "and reopen change nothing in it") as p:
+        check_drawing_saved_and_reopened(p)
 
     with s.step("the QJF sample turned over with the rotation commands is priced") as p:
         p.close_window("Base tarifaire")

@@ -149,6 +149,16 @@ class Program:
                                         cwd=self.home, stdout=self.log, stderr=self.log)
         self.wait(lambda: os.path.exists(self.socket_path) and self.dump().get("title"), "the main window")
 
+    def start_and_reopen_last(self, name):
+        """Starts the program again and reopens the design last saved, named `name`, from
+        the recent files, as a user does the next morning."""
+        self.start("/nsplash")
+        self.wait_modal("Créer")
+        self.key("Escape")
+        self.wait_no_modal()
+        self.menu("Fichier", "1 *")
+        self.wait(lambda: name in self.dump()["title"], f"{name} reopened")
+
     def running(self):
         if self.process is not None and self.process.poll() is None:
             return True

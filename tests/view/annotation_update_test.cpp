@@ -9,6 +9,7 @@
 #include "layout_scene.h"
 #include "model/annotation/annotation_label.h"
 #include "model/annotation/annotation_list.h"
+#include "model/bom/bom_grid.h"
 #include "model/element/dev.h"
 #include "model/document/dorne_doc.h"
 #include "model/run/run.h"
@@ -62,6 +63,36 @@ TEST_F(AnnotationUpdateTest, LengthDimensionsFollowTheRunsBuildState) {
   m_slots[kLabelDimension].flags = 1;
   Refresh();
   EXPECT_EQ(CountKind(List(), CAnnotation::kDimension), 6) << "shown on every run";
+}
+
+// A run's accessory records (fixings and the like) are on its bill but nowhere in the
+// drawing: no mark is made for them, and one left from before goes at the next refresh,
+// while the pieces of the same bill keep theirs.
+TEST_F(AnnotationUpdateTest, AccessoryRecordsCarryNoPositionMark) {
+  m_slots[kLabelPosition].flags = 1;
+  CRun& run = *m_document->GetRuns().front();
+  ASSERT_EQ(run.AddAccessoryParts(-1, 3, "FIXING-KIT"), 1);
+  CDev* record = run.GetDevices().back();
+  ASSERT_EQ(record->GetKind(), CDev::kAccessory);
+  const CDev* straight = run.GetChainOrder().at(1);
+  ASSERT_TRUE(run.GetBOM().AddHeldQuantity(straight->GetReference(), 1));
+  Refresh();
+  const auto marksOf = [this](const CDev* owner) {
+    int count = 0;
+    for (std::size_t i = 0; i < List().Size(); ++i) {
+      const CAnnotation& a = *List().At(i);
+      count += a.GetKind() == CAnnotation::kPosition && a.GetOwnerElement() == owner ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(marksOf(record), 0);
+  EXPECT_EQ(marksOf(straight), 1);
+  auto left = std::make_unique<CAnnotation>(CAnnotation::kPosition);
+  left->SetOwnerElement(record);
+  List().Append(std::move(left));
+  Refresh();
+  EXPECT_EQ(marksOf(record), 0);
+  EXPECT_EQ(marksOf(straight), 1);
 }
 
 TEST_F(AnnotationUpdateTest, OfTwoDimensionsOfOneElementTheLaterSurvives) {

@@ -195,6 +195,39 @@ TEST(DxfHidingEquivalence, CellsGrowFinerWithManySmallFiguresOnly) {
   }
 }
 
+// A drawing only a few units high (or wide), crossed from end to end by a few long lines
+// among many dots: the cells grow finer only where they stay wider than what a listing
+// reaches, so the listings made, refilings included, stay within n log n of the entities
+// and the cells they cross. The work is checked after every append, so that a list that
+// would list everything anew at each append fails at once instead of running for minutes.
+TEST(DxfHidingEquivalence, ANarrowDrawingCrossedByLongLinesCostsFewListings) {
+  struct Row {
+    CPoint high;
+    bool across;  // the long lines run along x
+  };
+  const Row rows[] = {{{10001, 2}, true}, {{2, 10001}, false}, {{10001, 40}, true}};
+  for (const Row& row : rows) {
+    CDxfEntityList list({-1, -1}, row.high);
+    const auto along = [&row](int a, int b) { return row.across ? CPoint{a, b} : CPoint{b, a}; };
+    constexpr int kDots = 4000, kLongLines = 8;
+    const double n = kDots + kLongLines;
+    // A dot in a cell or two, a long line in at most the columns it crosses, each listed
+    // anew at most once each time an axis is divided finer.
+    const double bound = 4.0 * n * std::log2(n);
+    for (int i = 0; i < kDots + kLongLines; ++i) {
+      const int width = row.across ? row.high.y : row.high.x;
+      if (i % (kDots / kLongLines) == 0) {
+        list.Append({DxfEntityKind::Line, along(0, i % width), along(10000, i % width), 0, 0, {}});
+      } else {
+        const CPoint dot = along(i * 7919 % 10000, i % width);
+        list.Append({DxfEntityKind::Line, dot, dot, 0, 0, {}});
+      }
+      ASSERT_LE(double(list.FilingWork()), bound) << row.high.x << "x" << row.high.y << " at " << i;
+    }
+    EXPECT_EQ(list.Size(), std::size_t(n));
+  }
+}
+
 // The hiding reads a line's corners apart from its layer and a text's corners apart
 // from its whole record: the pieces of a cut line keep its layer, and every text that
 // stays keeps its text and style, through fills that cut, remove and spare (from a

@@ -14,6 +14,7 @@
 #include "geometry/parallel_chunks.h"
 #include "platform/archive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -203,6 +204,18 @@ void CDorneDoc::ReadTail(CArchiveReader& archive) {
   }
   m_reading = false;
   ProjectBoxesOfReadFile();
+  // Files keep only the six values of an equipment box: its colour, turn, place, cabinet
+  // faces and hood are made again from its element as read, as a build of it makes them.
+  // Building one changes the extra boxes: their owners are taken first, each once. Only
+  // end elements and kind-8 units carry one that their build makes.
+  std::vector<CDev*> owners;
+  for (const CExtraBox& extra : m_extraBoxes) {
+    const int kind = extra.element->GetKind();
+    if ((kind == CDev::kEnd || kind == CDev::kInLineVariant) &&
+        std::find(owners.begin(), owners.end(), extra.element) == owners.end())
+      owners.push_back(extra.element);
+  }
+  for (CDev* owner : owners) owner->BuildEquipmentBox();
 }
 
 // The boxes were read before the angles were known. A box's projection is its own work,

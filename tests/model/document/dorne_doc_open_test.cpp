@@ -92,6 +92,43 @@ TEST_F(DorneDocOpenTest, AnOpenedFileIsWrittenBackByteForByte) {
   }
 }
 
+// A feed's equipment box (a transformer's or a switchboard's connection) keeps only its
+// six values in the file: read back, it is the box its build made, with its colour (which
+// puts its edges on the connection layer), turn, place, cabinet faces and scene listing.
+TEST_F(DorneDocOpenTest, EquipmentBoxesReadBackAsTheirBuildMadeThem) {
+  struct Row {
+    const char* name;
+    int element;  // in BuildChain's order
+    std::uint32_t selector;
+  };
+  const Row rows[] = {{"a start fed by a transformer", 0, 2},
+                      {"a start fed by a switchboard", 0, 1},
+                      {"a kind-8 unit with a cabinet", CDev::kInLineVariant, 3}};
+  const auto boxes = [](const CDorneDoc& document) {
+    std::vector<std::string> all;
+    for (const CBox* box : document.GetExtraBoxes()) {
+      const C3DPoint o = box->GetOrigin();
+      all.push_back(std::to_string(box->GetColor()) + " at " + std::to_string(o.x) + "," +
+                    std::to_string(o.y) + "," + std::to_string(o.z) + " size " +
+                    std::to_string(box->GetExtent(0)) + "," + std::to_string(box->GetExtent(1)) +
+                    "," + std::to_string(box->GetExtent(2)) + (box->IsListed() ? " listed" : ""));
+    }
+    return all;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto document = NewDocument();
+    CDev& element = *BuildChain(AddRun(*document, "QDA")).at(static_cast<std::size_t>(row.element));
+    element.SetStyle(element.GetStyle() | row.selector << 24);
+    element.BuildEquipmentBox();
+    const std::vector<std::string> built = boxes(*document);
+    ASSERT_GE(built.size(), 4u) << "the cabinet's faces";
+    const std::vector<std::uint8_t> bytes = Save(*document);
+    EXPECT_EQ(boxes(*OpenFile(bytes)), built);
+    EXPECT_EQ(Save(*Load(bytes)), bytes);
+  }
+}
+
 // Each run is coloured as soon as it is read; nothing read after it (the later runs, the
 // current run, the lists of annotations, the view angles) may leave a colour that the
 // colouring of every run at the very end would give otherwise.
