@@ -187,7 +187,11 @@ TEST(FrenchWalkTest, AFailedSaveNamesTheFileAndItsReasonOnce) {
          return entered;
        },
        ".run"},
-      {"linear", [&] { return frame.EnterEmptyMode() && frame.EnterLinearMode(QString()); },
+      {"linear",
+       [&] {
+         fixture.Documents().CloseAllDocuments();
+         return frame.EnterEmptyMode() && frame.EnterLinearMode(QString());
+       },
        ".lin"},
       {"reference", [&] { return frame.LeaveLinearMode() && frame.EnterRefMode(QString()); },
        ".ref"},
