@@ -90,8 +90,14 @@ std::vector<CDesktopFile> CShellFileTypes::OutOfDate() const {
 CShellRegistration CShellFileTypes::Register(std::chrono::milliseconds updaterWait) {
   CShellRegistration result;
   if (!tvr::platform::IsFolder(m_dataFolder)) {
-    result.problems.push_back("the data folder " + m_dataFolder + " does not exist");
-    return result;
+    std::error_code error;
+    if (fs::create_directories(m_dataFolder, error))
+      fs::permissions(m_dataFolder, fs::perms::owner_all, error);
+    if (!tvr::platform::IsFolder(m_dataFolder)) {
+      result.problems.push_back("the data folder " + m_dataFolder +
+                                " cannot be made: " + error.message());
+      return result;
+    }
   }
   std::vector<CDesktopFile> stale = OutOfDate();
   if (!WriteAll(stale, result.problems)) return result;

@@ -21,8 +21,8 @@ struct CShellRegistration {
 // runs nothing.
 class CShellFileTypes {
  public:
-  // The data folder must already exist: the program never makes the user's data
-  // folder itself, only the folders below it that the desktop files go into.
+  // A data folder that does not exist yet (a new account's) is made, readable by the user
+  // alone, as the desktop's base-directory rules ask of the first program that writes there.
   CShellFileTypes(std::string dataFolder, std::vector<CDesktopFile> files);
 
   // The files that are missing or hold something else, in their order.

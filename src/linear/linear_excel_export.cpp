@@ -1,5 +1,6 @@
 #include "linear/linear_excel_export.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -78,8 +79,12 @@ void WriteProjectFields(CXlExportFile& file, const CLinearProject& project,
 void WriteItemTable(CXlExportFile& file, const CLinearPriceTable& table, int variant,
                     const std::array<bool, 8>& shown) {
   static constexpr const char* kWidths[8] = {"c14", "c1", "c3", "c17", "c11", "c", "c", "c"};
-  std::string text;
-  const int count = table.FormatDesignation(CLinearPriceTable::kCountRows, 0, text);
+  // The rows and totals the screen shows, but the header, which the titles row gives.
+  std::vector<int> sources = table.ShownRows(false);
+  sources.erase(sources.begin());
+  // The table's size counts every row but the last, which the reader takes as its total.
+  file.AddLine(std::to_string(sources.size() - 1) + "," +
+               std::to_string(std::count(shown.begin(), shown.end(), true)));
   auto row = [&](const std::function<std::string(int)>& cell) {
     std::string line;
     bool first = true;
@@ -94,11 +99,9 @@ void WriteItemTable(CXlExportFile& file, const CLinearPriceTable& table, int var
   row([&](int c) { return XlQuote(Cell(table, 0, c) + (c == 1 ? "    " : "")); });
   row([](int c) { return std::string(c == 0 ? "l" : "r"); });
   row([](int c) { return std::string(c <= 1 ? "\"@\"" : "\" # ##0.00 \""); });
-  for (int r = 1; r <= count + 1; ++r) {
-    // The row after the items is the line's total.
-    const int source = r <= count ? r : -1;
+  for (int source : sources) {
     row([&](int c) {
-      if (variant == 1 && c == 3 && r <= count) return std::string();
+      if (variant == 1 && c == 3 && source > 0) return std::string();
       std::string cell = Cell(table, source, c);
       if (c == 0) return XlQuote(cell.empty() ? cell : " - " + cell + std::string(20, ' '));
       return c == 1 ? XlQuote(cell) : cell;
@@ -191,7 +194,7 @@ CXlExportFile WriteExcelExchangeFile(CLinearProject& project, int variant,
   CXlExportFile file;
   const double weight = SumLineTotals(project, context);
   CLinearPriceTable::Settings settings{project.settings.services, '.', project.settings.apod,
-                                       context.enabled};
+                                       context.enabled, context.decimal};
   const CLinearLine empty;
   const CLinearPriceTable totals(project.lines.LineCount() > 0 ? project.lines.Line(0) : empty,
                                  settings, &project.lines, CLinearLineList::kAllLines);
@@ -199,18 +202,12 @@ CXlExportFile WriteExcelExchangeFile(CLinearProject& project, int variant,
   file.AddLine("-,-,-");
   const int count = project.lines.FindLine(0, CLinearLineList::kAllLines, context.enabled);
   file.AddLine(std::to_string(count));
-  int shown = 0;
-  for (bool column : context.columnsShown) shown += column ? 1 : 0;
   for (int n = 1; n <= count; ++n) {
     const CLinearLine& line =
         project.lines.Line(project.lines.FindLine(n, CLinearLineList::kAllLines, context.enabled));
     const CLinearPriceTable table(line, settings);
     WriteLineFields(file, line, table, project.settings.apod);
     file.AddLine("-,-");
-    std::string ignored;
-    file.AddLine(
-        std::to_string(table.FormatDesignation(CLinearPriceTable::kCountRows, 0, ignored)) + "," +
-        std::to_string(shown));
     WriteItemTable(file, table, variant, context.columnsShown);
   }
   return file;

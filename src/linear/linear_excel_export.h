@@ -17,6 +17,8 @@ struct CLinearExportContext {
   std::array<bool, 8> columnsShown{true, true, true, true, true, false, false, false};
   const CProfile* profile = nullptr;  // [User] Name, Dept, Phone, Fax, Email
   CLinearTables* tables = nullptr;    // open tables, for the weights; null: no weights
+  // The user's decimal character, for the texts the workbook shows; its numbers keep '.'.
+  char decimal = '.';
 };
 
 // The keys FolderNo .. Modification: the project's number, follower, the user's settings
@@ -37,6 +39,8 @@ void WriteXlProjectKeys(CXlExportFile& file, const CProjectFields& project, cons
 double SumLineTotals(CLinearProject& project, const CLinearExportContext& context);
 
 // The exchange file of the project: the project fields, then per line its fields and its
-// item table (variant 1 leaves the sale prices of the item rows out).
+// item table (variant 1 leaves the sale prices of the item rows out). A line's table ends
+// with the totals its price table shows: its own total and, for several identical lines,
+// the total times their number, counted with the rows that precede the last total.
 CXlExportFile WriteExcelExchangeFile(CLinearProject& project, int variant,
                                      const CLinearExportContext& context);

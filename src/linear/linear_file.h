@@ -21,9 +21,10 @@ std::vector<std::uint8_t> LinearFileBytes(const CLinearProject& project);
 // leaves the old file whole. The project's "ModificationDate" becomes the given date and
 // goes back to what it was when the save fails. With a profile, a numeric "NumAff"
 // greater than [User] NumAff is written back there. Returns 0, or the message number of
-// the failure (8019 no such folder, 8022 cannot write).
+// the failure (8019 no such folder, 8022 cannot write); systemError, when given, takes
+// the system's error number of the failure.
 int SaveLinearFile(const std::string& path, CLinearProject& project, const std::string& today,
-                   CProfile* profile = nullptr);
+                   CProfile* profile = nullptr, int* systemError = nullptr);
 
 // What a load needs to know of the window: which groups are available, and the title of
 // a price list (1..15) as the article table gives it.

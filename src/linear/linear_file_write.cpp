@@ -65,10 +65,10 @@ std::vector<std::uint8_t> LinearFileBytes(const CLinearProject& project) {
 }
 
 int SaveLinearFile(const std::string& path, CLinearProject& project, const std::string& today,
-                   CProfile* profile) {
+                   CProfile* profile, int* systemError) {
   const std::string previous = project.Property("ModificationDate");
   project.SetProperty("ModificationDate", today);
-  const int message = WriteProjectFile(path, LinearFileBytes(project));
+  const int message = WriteProjectFile(path, LinearFileBytes(project), systemError);
   if (message != 0) {
     project.SetProperty("ModificationDate", previous);
     // Linear projects have always told every failure to create or write as one.

@@ -15,9 +15,12 @@ constexpr int kMsgHeaderSale = 31538, kMsgHeaderTime = 31519, kMsgTotal = 31065,
               kMsgTotalTimes = 31132, kMsgTotalOneLine = 62401;
 constexpr int kMsgFloorsLabel = 31070, kMsgTapOffUnit = 32024;
 
+// A label's words without what it adds in brackets or after a comma (the range of
+// ratings its group covers, which the row's own rating replaces).
 std::string CutLabel(std::string text) {
   const std::size_t cut = text.find_first_of("(,");
   if (cut != std::string::npos) text.resize(cut);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
@@ -60,6 +63,15 @@ std::array<bool, kLinearSlotCount> CLinearPriceTable::ShownItems(const CLinearLi
   return shown;
 }
 
+std::vector<int> CLinearPriceTable::ShownRows(bool allLines) const {
+  std::vector<int> rows;
+  for (int row = 0; row <= static_cast<int>(m_rows.size()); ++row) rows.push_back(row);
+  rows.push_back(-1);
+  if (m_line.Multiplier() > 1) rows.push_back(-3);
+  if (allLines) rows.push_back(-2);
+  return rows;
+}
+
 std::string CLinearPriceTable::FormatMoney(std::int64_t value) {
   const std::string digits = std::to_string(value < 0 ? -value : value);
   std::string grouped = value < 0 ? "-" : "";
@@ -98,7 +110,9 @@ std::string CLinearPriceTable::LabelText(const Row& row) const {
   if (row.item == 9 && row.label == kMsgFloorsLabel) {
     const int step = std::max(m_line.Slots[10], 0);
     const std::string metres =
-        step % 100 == 0 ? std::to_string(step / 100) : Hundredths(step, m_settings.decimal);
+        step % 100 == 0 ? std::to_string(step / 100)
+                        : Hundredths(step, m_settings.textDecimal ? m_settings.textDecimal
+                                                                  : m_settings.decimal);
     text = ReplaceFirst(text, "%1", metres);
   }
   return text;

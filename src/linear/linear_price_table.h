@@ -34,9 +34,12 @@ class CLinearPriceTable {
 
   struct Settings {
     double services = 10.0;
-    char decimal = '.';
+    char decimal = '.';  // of the cells
     bool apod = false;
     std::array<bool, kLinearGroupCount> enabled{true, true, true, true};
+    // Of the designations (the floor step) where it differs: an export whose numbers
+    // keep '.' shows its texts with the user's character.
+    char textDecimal = 0;
   };
 
   // lines may be null (no all-lines total); filter is the FindLine filter of the lines
@@ -55,6 +58,11 @@ class CLinearPriceTable {
   // for no such row or column, -1 for a cell without value (a heading, an empty cell).
   // raw asks for money as a plain number.
   int FormatDesignation(int row, int column, std::string& text, bool raw = false) const;
+
+  // The rows the line's price table shows, in order: the header (0), the items, the
+  // line's total (-1), its total times its number of identical lines (-3) when there are
+  // several, and with allLines the total over the lines (-2).
+  std::vector<int> ShownRows(bool allLines) const;
 
   // Money in groups of three digits separated by blanks ("1 200 000").
   static std::string FormatMoney(std::int64_t value);

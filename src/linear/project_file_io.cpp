@@ -1,5 +1,6 @@
 #include "linear/project_file_io.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -65,13 +66,17 @@ int ReadProjectFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return 0;
 }
 
-int WriteProjectFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+int WriteProjectFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     int* systemError) {
   using tvr::platform::CIniFile;
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) return kMsgFileNotFound;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    if (systemError) *systemError = ENOENT;
+    return kMsgFileNotFound;
+  }
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  switch (CIniFile::WriteAtomicallyReporting(path, content)) {
+  switch (CIniFile::WriteAtomicallyReporting(path, content, systemError)) {
     case CIniFile::WriteResult::Written: return 0;
     case CIniFile::WriteResult::NotCreated: return kMsgFileNoWrite;
     case CIniFile::WriteResult::DiskFull: return kMsgFileDiskFull;

@@ -81,8 +81,10 @@ int ReadProjectFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 // Writes the bytes to a new file beside path and renames it over path. Returns 0 or
 // the message number of the failure: 8019 no such folder, 8022 the file cannot be
-// made, 8020 the disk is full, 8043 another error while writing.
-int WriteProjectFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// made, 8020 the disk is full, 8043 another error while writing. systemError, when
+// given, takes the system's error number of a failure.
+int WriteProjectFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     int* systemError = nullptr);
 
 // [User] NumAff follows the highest job number saved, when both are numbers.
 void UpdateUserJobNumber(CProfile& profile, const std::string& numAff);

@@ -103,6 +103,7 @@ bool WriteAll(int fd, std::string_view content) {
   while (!content.empty()) {
     ssize_t written = ::write(fd, content.data(), content.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;  // nothing written, and no reason given
     if (written <= 0) return false;
     content.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -227,19 +228,25 @@ bool CIniFile::WriteAtomically(const std::string& path, std::string_view content
 }
 
 CIniFile::WriteResult CIniFile::WriteAtomicallyReporting(const std::string& path,
-                                                         std::string_view content) {
+                                                         std::string_view content,
+                                                         int* systemError) {
+  auto failed = [systemError](WriteResult result, int cause) {
+    if (systemError) *systemError = cause;
+    return result;
+  };
+  auto full = [](int cause) { return cause == ENOSPC || cause == EDQUOT; };
+  if (systemError) *systemError = 0;
   std::error_code error;
   fs::path target = path;
   if (fs::is_symlink(target, error)) {
     fs::path resolved = fs::weakly_canonical(target, error);
-    if (error) return WriteResult::NotCreated;
+    if (error) return failed(WriteResult::NotCreated, error.value());
     target = resolved;
   }
   fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   int fd = ::mkstemp(pattern.data());
-  if (fd < 0)
-    return errno == ENOSPC || errno == EDQUOT ? WriteResult::DiskFull : WriteResult::NotCreated;
+  if (fd < 0) return failed(full(errno) ? WriteResult::DiskFull : WriteResult::NotCreated, errno);
   struct stat old {};
   mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
   bool ok = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
@@ -248,7 +255,7 @@ CIniFile::WriteResult CIniFile::WriteAtomicallyReporting(const std::string& path
   if (ok && ::rename(pattern.c_str(), target.c_str()) != 0) ok = false, cause = errno;
   if (!ok) {
     ::unlink(pattern.c_str());
-    return cause == ENOSPC || cause == EDQUOT ? WriteResult::DiskFull : WriteResult::WriteFailed;
+    return failed(full(cause) ? WriteResult::DiskFull : WriteResult::WriteFailed, cause);
   }
   SyncFolder(folder);
   return WriteResult::Written;

@@ -47,10 +47,12 @@ class CIniFile {
   [[nodiscard]] static bool WriteAtomically(const std::string& path, std::string_view content);
 
   // The same, telling why it failed: the new file could not be made, the disk (or the
-  // user's quota) is full, or another error while writing or renaming.
+  // user's quota) is full, or another error while writing or renaming. systemError, when
+  // given, takes the system's error number of a failure (0 when written).
   enum class WriteResult { Written, NotCreated, DiskFull, WriteFailed };
   [[nodiscard]] static WriteResult WriteAtomicallyReporting(const std::string& path,
-                                                            std::string_view content);
+                                                            std::string_view content,
+                                                            int* systemError = nullptr);
 
  private:
   // The last non-blank line that belongs to the section whose header is at that index.

@@ -28,9 +28,10 @@ std::vector<std::uint8_t> RefFileBytes(const CRefProject& project);
 // leaves the old file whole. "ModificationDate" becomes today, and goes back to what it
 // was when the save fails. With a profile, a numeric "NumAff" greater than [User] NumAff
 // is written back there. Returns 0, or the message number of the failure (8019 no such
-// folder, 8022 cannot create, 8020 disk full, 8043 other write error).
+// folder, 8022 cannot create, 8020 disk full, 8043 other write error); systemError, when
+// given, takes the system's error number of the failure.
 int SaveRefFile(const std::string& path, CRefProject& project, const std::string& today,
-                CProfile* profile = nullptr);
+                CProfile* profile = nullptr, int* systemError = nullptr);
 
 // What a load needs to know of the application: the name of a price list (1..15),
 // empty when it has none.

@@ -99,10 +99,10 @@ std::vector<std::uint8_t> RefFileBytes(const CRefProject& project) {
 }
 
 int SaveRefFile(const std::string& path, CRefProject& project, const std::string& today,
-                CProfile* profile) {
+                CProfile* profile, int* systemError) {
   const std::string previous = project.Property("ModificationDate");
   project.SetProperty("ModificationDate", today);
-  if (const int message = WriteProjectFile(path, RefFileBytes(project))) {
+  if (const int message = WriteProjectFile(path, RefFileBytes(project), systemError)) {
     project.SetProperty("ModificationDate", previous);
     return message;
   }

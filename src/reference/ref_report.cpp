@@ -17,8 +17,7 @@ constexpr int kMsgRefHeadUnitPrice = 31533;
 constexpr int kMsgRefHeadQuantity = 31456;
 constexpr int kMsgRefHeadAmount = 31538;
 constexpr int kMsgRefHeadLabour = 31519;
-constexpr int kMsgRefSelectionTotal = 31065;  // %1 the selected tree item
-constexpr int kMsgRefLineTotal = 31132;       // %1 the line quantity
+constexpr int kMsgRefLineTotal = 31132;  // %1 the line quantity
 constexpr int kMsgRefZoneFeed = 32012;
 constexpr int kMsgRefZoneStraight = 32018;
 constexpr int kMsgRefZoneSupplementary = 32020;
@@ -153,7 +152,7 @@ std::int64_t TotalCell(const CRefReportView& view, int row, int column, std::str
   if (column == 4) {
     text = row == kRefReportLineTotal
                ? WithArgument(kMsgRefLineTotal, std::to_string(line.lineQuantity))
-               : WithArgument(kMsgRefSelectionTotal, view.selectionName);
+               : WithArgument(view.selectionTotal, view.selectionName);
     return kRefReportText;
   }
   if (column != 5 && column != 6) return kRefReportNoCell;

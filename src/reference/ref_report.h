@@ -20,6 +20,9 @@ struct CRefReportView {
   char decimal = '.';
   int refs = 0;  // [Ref] "Refs": bit 0 shows the second reference instead of the unit price
   std::string selectionName;  // the selected tree item's name, for the selection's total
+  // The title of the selection's total, "%1" its name: all lines (31065) or the lines of a
+  // group or a product (62402).
+  int selectionTotal = 31065;
 };
 
 // Rows of the report beside the item rows.

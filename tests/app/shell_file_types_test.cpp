@@ -105,6 +105,10 @@ TEST_F(ShellFileTypesTest, WritesOnlyWhatIsMissingOrChangedAndRefreshesOnlyItsCa
        [this] { fs::remove(Data(kIconPath)); },
        true,
        {false, false}},
+      {"a new account's data folder, not made yet: made, the user's alone",
+       [this] { fs::remove_all(m_folder.File("data")); },
+       true,
+       {true, true}},
   };
   for (auto& step : steps) {
     SCOPED_TRACE(step.what);
@@ -115,6 +119,8 @@ TEST_F(ShellFileTypesTest, WritesOnlyWhatIsMissingOrChangedAndRefreshesOnlyItsCa
     EXPECT_EQ(Ran(), step.ran);
     EXPECT_TRUE(CShellFileTypes(Data(), DesktopFiles("/opt/tvr/tvr")).OutOfDate().empty());
   }
+  EXPECT_EQ(fs::status(Data()).permissions() & fs::perms::all, fs::perms::owner_all)
+      << "the folder the last step made";
 }
 
 class ShellFileTypesBadDataTest : public ShellFileTypesTest,
@@ -122,7 +128,6 @@ class ShellFileTypesBadDataTest : public ShellFileTypesTest,
 
 TEST_P(ShellFileTypesBadDataTest, RegistersNothingAndSaysWhy) {
   const std::function<void(const CTempFolder&)> spoil[] = {
-      [](const CTempFolder& f) { fs::remove(f.File("data")); },
       [](const CTempFolder& f) {
         fs::remove(f.File("data"));
         f.WriteFile("data", "");
@@ -134,7 +139,7 @@ TEST_P(ShellFileTypesBadDataTest, RegistersNothingAndSaysWhy) {
         fs::permissions(f.File("data"), fs::perms::owner_read | fs::perms::owner_exec);
       },
   };
-  if (GetParam() == 4 && ::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  if (GetParam() == 3 && ::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   spoil[GetParam()](m_folder);
   std::size_t files = FileCount();
   CShellRegistration result = Register();
@@ -143,8 +148,8 @@ TEST_P(ShellFileTypesBadDataTest, RegistersNothingAndSaysWhy) {
   EXPECT_EQ(Ran(), std::pair(false, false));
 }
 
-// Missing, a file, the entry's folder a file, the entry's place a folder, read-only.
-INSTANTIATE_TEST_SUITE_P(Rows, ShellFileTypesBadDataTest, ::testing::Range(0, 5));
+// A file, the entry's folder a file, the entry's place a folder, read-only.
+INSTANTIATE_TEST_SUITE_P(Rows, ShellFileTypesBadDataTest, ::testing::Range(0, 4));
 
 TEST_F(ShellFileTypesTest, AnUpdaterThatFailsOrHangsLeavesTheFilesRegistered) {
   for (auto [fails, problem] : {std::pair{true, "update-mime-database ended with code 3"},

@@ -2,13 +2,17 @@
 are the sums of their rows, the project view, the price settings, a save and a reopen
 after an import of user articles, and the workbook read back with openpyxl."""
 
+import contextlib
 import os
+import shutil
+import subprocess
 
 import checks
 import desktop
 
 MONEY = ("Prix brut", "Prix de vente")
 LINE_TOTAL = "Total pour 1 ligne"
+TIMES = "Total fois "
 # A user's price for the QDA 100 A rigid direction change, which the samples sell for 81.
 ARTICLES = "QDA100LP4A;120,00\n"
 
@@ -70,16 +74,20 @@ def row_named(rows, start):
     return found[0]
 
 
-def check_line_on_screen(p, carried):
-    """The rows above "Total pour 1 ligne" sum to it in each money column, and each row
-    named in carried shows a quantity and a price."""
+def check_line_on_screen(p, carried, copies=1):
+    """The rows above "Total pour 1 ligne" sum to the line's last total in each money
+    column: that one, or for identical copies "Total fois n", which is n times it; each
+    row named in carried shows a quantity and a price."""
     rows = price_rows(p)
     end = rows.index(row_named(rows, LINE_TOTAL))
+    last = row_named(rows, TIMES + str(copies)) if copies > 1 else rows[end]
     faults = []
     for column in MONEY:
         shown = sum(checks.number(row[column]) or 0 for row in rows[:end])
-        if shown != checks.number(rows[end][column]):
-            faults.append(f"{column}: the rows sum to {shown}, the total reads {rows[end][column]}")
+        if shown != checks.number(last[column]):
+            faults.append(f"{column}: the rows sum to {shown}, {last['Désignation']} reads {last[column]}")
+        if checks.number(last[column]) != copies * checks.number(rows[end][column]):
+            faults.append(f"{column}: {last[column]} is not {copies} x {rows[end][column]}")
     for name, quantity in carried:
         row = row_named(rows, name)
         if row["Quantité"] != quantity or not checks.number(row["Prix brut"]):
@@ -95,6 +103,29 @@ def line_total(p, name):
     p.wait(lambda: any(row["Désignation"].startswith(LINE_TOTAL) for row in price_rows(p)),
            f"the price table of {name}")
     return row_named(price_rows(p), LINE_TOTAL)["Prix brut"]
+
+
+@contextlib.contextmanager
+def read_only(folder):
+    """The folder cannot be written to while the block runs: its mode, and for root, whom
+    modes do not bind, the immutable flag."""
+    os.chmod(folder, 0o555)
+    immutable = os.geteuid() == 0 and subprocess.run(["chattr", "+i", folder]).returncode == 0
+    try:
+        with contextlib.suppress(OSError), open(os.path.join(folder, "probe"), "w"):
+            raise desktop.StepFailed("no read-only folder can be made here")
+        yield
+    finally:
+        if immutable:
+            subprocess.run(["chattr", "-i", folder], check=True)
+        os.chmod(folder, 0o755)
+
+
+def open_price_settings(p):
+    """The price item of the tree, then its panel's tab, which says what it opens."""
+    p.click_text("Prix")
+    p.click_text("Coefficients de vente")
+    p.wait(lambda: p.shown("linear_price_dlg"), "the price settings")
 
 
 def open_project(p, path):
@@ -130,8 +161,12 @@ PASTED = ("Quai", "Tab", "nord", "Return", "B")
 
 
 def steps(s):
-    with s.step("start linear costing") as p:
+    with s.step("start linear costing; the desktop entry goes into a data folder made for it") as p:
+        data = os.path.join(p.home, ".local", "share")
+        shutil.rmtree(data)  # a new account's
         p.start("/nsplash")
+        p.wait(lambda: os.path.isfile(os.path.join(data, "applications", "tvr.desktop")),
+               "the desktop entry")
         p.wait_modal("Créer")
         p.click_text("Chiffrage linéaire")
         p.wait(lambda: "help_hint" in p.dump().get("activewindow", ""), "the start hint")
@@ -167,6 +202,13 @@ def steps(s):
                 raise desktop.StepFailed(f"no row of {boxes[2]} boxes: {rows}")
             if group != "Colonnes montantes" and any("colonne montante" in row["Désignation"] for row in rows):
                 raise desktop.StepFailed(f"a {group} line shows riser rows: {rows}")
+            if name == "Atelier sud":
+                # Two identical lines: every row doubles, and their sum is the total twice.
+                p.click_widget("linear_plus")
+                p.wait(lambda: any(row["Désignation"].startswith(TIMES + "2") for row in price_rows(p)),
+                       "the total of two lines")
+                p.shot("two_identical_lines")
+                check_line_on_screen(p, [], 2)
             p.click_widget("linear_save_line")
             p.wait_modal("Nom de la ligne")
             if name == LINES[-1][4]:
@@ -223,14 +265,16 @@ def steps(s):
         p.key("Escape")
         p.wait(lambda: not p.shown("linear_project_coef"), "the view left by Escape")
 
-    with s.step("another price list keeps the discount typed for the first one") as p:
-        p.click_text("Prix")
-        p.click_text("Nom et commentaire")
-        p.wait(lambda: p.shown("linear_price_dlg"), "the price settings")
+    with s.step("another price list keeps the discount typed for the first one, and the note follows the new one") as p:
+        open_price_settings(p)
         lists = p.entries("linear_price_lists")
         p.fill("linear_discount_0", "12")
         p.choose("linear_price_lists", lists[1])
         p.wait(lambda: "12 %" in p.widget("linear_price_list_note")["text"], "the note on the discount")
+        # The note follows a discount typed for the new list.
+        p.fill("linear_discount_0", "7,5")
+        p.wait(lambda: "applique 7,5 %" in p.widget("linear_price_list_note")["text"],
+               "the note on the new list's discount")
         p.shot("price_list_note")
         p.choose("linear_price_lists", lists[0])
         if checks.number(p.widget("linear_discount_0")["text"]) != 12:
@@ -259,17 +303,48 @@ def steps(s):
         if any("help_hint" in window for window in p.dump()["window"]):
             raise desktop.StepFailed("the start hint shows again at a file opened")
 
+    with s.step("a save as over a file of a read-only folder names the file and its reason once; the work stays") as p:
+        locked = os.path.join(p.documents, "archives")
+        os.makedirs(locked)
+        target = os.path.join(locked, "job.lin")
+        shutil.copy(path, target)
+        kept = open(target, "rb").read()
+        title = p.dump()["title"]
+        with read_only(locked):
+            p.menu("Fichier", "Enregistrer sous")
+            p.file_dialog("Enregistrer", target)
+            p.answer("6", "existe déjà")
+            p.wait_modal()
+            p.shot("save_refused")
+            text = p.answer("1", "Accès refusé")
+        faults = [f"{what} told {count} times" for what, count in
+                  ((target, text.count(target)), ("the failure", text.count("n'a pas pu être enregistré")),
+                   ("the reason", text.count("Accès refusé")), ("the work kept", text.count("reste ouvert")))
+                  if count != 1]
+        if "%" in text:
+            faults.append("a parameter left unfilled")
+        if open(target, "rb").read() != kept or p.dump()["title"] != title:
+            faults.append(f"the old file or the window changed: {p.dump()['title']}")
+        if faults:
+            raise desktop.StepFailed(f"{'; '.join(faults)}: {text}")
+
     with s.step("the workbook: each line adds up, the job is the sum of its lines") as p:
         check_workbook(p, "job.xlsx")
 
-    with s.step("after an import of user articles the reopened project keeps its saved prices or takes the new") as p:
+    with s.step("after an import of user articles (its dialog showing the text file) the reopened project keeps its saved prices or takes the new") as p:
         saved, saved_bytes = line_total(p, "Atelier nord"), open(path, "rb").read()
         articles = os.path.join(p.documents, "articles.txt")
         with open(articles, "w", encoding="utf-8") as file:
             file.write(ARTICLES)
-        p.click_text("Prix")
-        p.click_text("Nom et commentaire")
+        open_price_settings(p)
         p.click_widget("linear_price_import")
+        # The dialog opens on a kind that shows the user's text file; the table's own
+        # kind stays offered.
+        p.wait_modal("Ouvrir")
+        shown = p.widget("fileTypeCombo")["text"]
+        kinds = p.entries("fileTypeCombo")
+        if "*.txt" not in shown or not any(kind.startswith("ARTICLE.DBU (") for kind in kinds):
+            raise desktop.StepFailed(f"the import opens on '{shown}' among {kinds}")
         p.file_dialog("Ouvrir", articles)
         p.answer("1", "mise à jour")
         p.click_widget("linear_price_apply")
@@ -287,17 +362,20 @@ def steps(s):
             if open(path, "rb").read() != saved_bytes:
                 raise desktop.StepFailed("job.lin changed without a save")
 
-    with s.step("on the Distribution price list too, the workbook's lines add up") as p:
+    with s.step("on the Distribution price list with a discount too, the workbook's lines add up") as p:
         open_project(p, path)
         p.answer("6", "Atelier nord")
-        p.click_text("Prix")
-        p.click_text("Nom et commentaire")
+        open_price_settings(p)
         p.choose("linear_price_lists", "Distribution")
+        p.fill("linear_discount_0", "12,5")
         p.click_widget("linear_price_apply")
         p.wait(lambda: not p.shown("linear_price_dlg"), "the settings applied")
         job = check_workbook(p, "job_distribution.xlsx")
         if not str(job["PriceList"]).startswith("Distribution"):
             raise desktop.StepFailed(f"the workbook is priced on {job['PriceList']}")
+        # The project view tells the coefficient the discount gives as a French number.
+        p.click_text("Prix de l'affaire")
+        p.wait(lambda: p.widget("linear_project_coef")["text"] == "0,875", "the coefficient 0,875")
 
 
 def check_workbook(p, name):
@@ -312,30 +390,48 @@ def check_workbook(p, name):
     rows = list(openpyxl.load_workbook(workbook).worksheets[0].iter_rows(values_only=True))
     job = {row[0]: row[1] for row in rows if row}
     check_line_blocks(rows, job)
+    # A text the workbook shows writes its decimals as the user does; its numbers are numbers.
+    floors = [row[0] for row in rows if row and str(row[0]).startswith("- Étages")]
+    if floors != ["- Étages tous les 3,50 m"]:
+        raise desktop.StepFailed(f"the floors read {floors}")
     return job
 
 
 def check_line_blocks(rows, job):
-    """Each line's rows sum to its "Total pour 1 ligne" (gross, sale), and the job's price,
-    labour time and weight are the sums over its lines."""
+    """Each line's rows sum to its last total (gross, sale): "Total pour 1 ligne", or for
+    identical copies the "Total fois n" the screen shows below it, n times the first; the
+    job's price, labour time and weight are the sums over its lines."""
     faults, sums = [], {"LineTotal": 0, "LineLabourTime": 0, "LineWeight": 0}
     names = [row[1] for row in rows if row[0] == "Line"]
     if len(names) != len(LINES):
         faults.append(f"{len(names)} lines in the workbook, {len(LINES)} costed")
     faults += [f"the name {name!r} is not one line" for name in names if any(c in str(name) for c in "\t\r\n")]
-    first = None
+    first, copies = None, 0
+
+    def total(row):
+        return str(row[0]).startswith("- Total")
     for i, row in enumerate(rows):
         if row[0] in sums:
             sums[row[0]] += row[1] or 0
         elif row[0] == "Désignation":
             first = i + 1
-        elif str(row[0]).startswith("- Total") and first is not None:
+        elif total(row) and first is not None:
+            end = i
+            while end + 1 < len(rows) and total(rows[end + 1]):
+                end += 1
+            last = rows[end]
+            times = int(str(last[0]).split()[-1]) if "Total fois" in str(last[0]) else 1
+            copies += times > 1
             for column in (2, 3):
                 shown = sum(r[column] or 0 for r in rows[first:i])
-                if abs(shown - (row[column] or 0)) > 0.01:
-                    faults.append(f"line ending at row {i + 1}, {rows[first - 1][column]}: "
-                                  f"rows sum to {shown}, the total reads {row[column]}")
+                if abs(shown - (last[column] or 0)) > 0.01:
+                    faults.append(f"line ending at row {end + 1}, {rows[first - 1][column]}: "
+                                  f"rows sum to {shown}, {last[0]} reads {last[column]}")
+                if abs(times * (row[column] or 0) - (last[column] or 0)) > 0.01:
+                    faults.append(f"row {end + 1}: {last[0]} is not {times} x {row[column]}")
             first = None
+    if copies != 1:
+        faults.append(f"{copies} lines of identical copies end with their multiplied total, not 1")
     for line_key, job_key in (("LineTotal", "TotalPrice"), ("LineLabourTime", "TotalLabourTime"),
                               ("LineWeight", "TotalWeight")):
         if abs(sums[line_key] - (job[job_key] or 0)) > 0.011:

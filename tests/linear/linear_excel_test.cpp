@@ -35,6 +35,31 @@ CLinearProject PricedProject(CLinearTables& tables) {
   return project;
 }
 
+std::vector<std::string> SplitCells(const std::string& row) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (char c : row) {
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) cells.emplace_back();
+    else cells.back() += c;
+  }
+  return cells;
+}
+
+// The text without the blanks and " - " around it.
+std::string Trimmed(std::string text) {
+  if (text.starts_with(" - ")) text.erase(0, 3);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string Digits(const std::string& money) {
+  std::string digits;
+  for (char c : money)
+    if (c != ' ') digits += c;
+  return digits;
+}
+
 bool HasLine(const CXlExportFile& file, const std::string& line) {
   return std::find(file.Lines().begin(), file.Lines().end(), line) != file.Lines().end();
 }
@@ -78,6 +103,53 @@ TEST(LinearExcelExportTest, ExchangeFileOfAPricedProject) {
   const CXlExportFile none = WriteExcelExchangeFile(empty, 0, {});
   EXPECT_EQ(std::vector<std::string>(none.Lines().end() - 2, none.Lines().end()),
             (std::vector<std::string>{"-,-,-", "0"}));
+}
+
+// Each line's table ends with the totals its price table shows on screen: the line's own,
+// and for identical copies the total times their number, which its rows add up to. The
+// designations take the user's decimal character; the numbers keep '.'.
+TEST(LinearExcelExportTest, ALineEndsWithTheTotalsItsScreenShows) {
+  const CEnglishTexts texts;
+  CLinearTables tables;
+  CLinearProject project = PricedProject(tables);
+  CLinearLine& riser = project.lines.Line(1);
+  riser.Slots[9] = 3, riser.Slots[10] = 350;
+  CLinearExportContext context{
+      {true, true, true, true}, {true, true, true, true, true}, nullptr, &tables};
+  context.decimal = ',';
+  const CXlExportFile file = WriteExcelExchangeFile(project, 0, context);
+  const std::vector<std::string>& lines = file.Lines();
+  const struct {
+    const char* name;
+    std::vector<std::string> totals;  // the rows' designations after the items
+  } cases[] = {
+      {"Hall \"\"A\"\"", {"Total for 1 line", "Total times 2"}},
+      {"Riser", {"Total for 1 line"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto at = std::find(lines.begin(), lines.end(), "\"" + std::string(c.name) + "\"");
+    ASSERT_NE(at, lines.end());
+    at = std::find(at, lines.end(), "-,-");
+    ASSERT_NE(at, lines.end());
+    const int declared = std::stoi(*++at);
+    std::vector<std::string> rows;
+    for (at += 5; at != lines.end() && at->front() != '#'; ++at) rows.push_back(*at);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(declared) + 1) << "the reader takes one more";
+    std::vector<std::string> totals;
+    std::int64_t items = 0;
+    for (const std::string& row : rows) {
+      const std::vector<std::string> cells = SplitCells(row);
+      if (cells[0].find("Total") != std::string::npos) totals.push_back(Trimmed(cells[0]));
+      else if (!cells[3].empty()) items += std::stoll(Digits(cells[3]));
+      EXPECT_EQ(row.find(",0,00"), std::string::npos) << "a number with ','";
+    }
+    EXPECT_EQ(totals, c.totals);
+    EXPECT_EQ(Digits(SplitCells(rows.back())[3]), std::to_string(items)) << "the rows' sum";
+  }
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("\" - Floors every 3,50 m ");
+  }));
 }
 
 TEST(LinearExcelExportTest, LengthOfALine) {

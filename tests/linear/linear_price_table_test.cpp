@@ -63,24 +63,35 @@ TEST(LinearPriceTableTest, BoxDesignationsSpaceTheirParts) {
   const CEnglishTexts texts;
   const struct {
     const char* fault;
+    int product;
     CBoxSlot box;
     const char* designation;
   } cases[] = {
-      {"parts run together", {4, 40, 63, 1, 0}, "Fuse boxes, 63 A, IP40"},
-      {"the line's own IP told again", {4, 54, 63, 1, 0}, "Fuse boxes, 63 A"},
-      {"a rating of none told", {4, 40, 0, 1, 0}, "Fuse boxes, IP40"},
+      {"parts run together", kProductQWA, {4, 40, 63, 1, 0}, "Fuse boxes, 63 A, IP40"},
+      {"the line's own IP told again", kProductQWA, {4, 54, 63, 1, 0}, "Fuse boxes, 63 A"},
+      {"a rating of none told", kProductQWA, {4, 40, 0, 1, 0}, "Fuse boxes, IP40"},
+      {"the group's range of ratings told beside the box's",
+       kProductQJF,
+       {2, 40, 630, 1, 0},
+       "Bases, 630 A, IP40"},
+      {"the plug-in units of a QD line",
+       kProductQDA,
+       {1, 40, 20, 1, 1},
+       "Tap-off boxes with breaker, 20 A, IP40"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    CLinearLine line = MakeLine(1, kProductQWA, 400, 13, 52);
+    CLinearLine line = MakeLine(1, c.product, 1000, 13, 52);
     line.Slots[30] = PackBoxSlot(c.box);
     line.ItemValues[0][30] = c.box.quantity;
-    const std::vector<std::string> rows = Listing(CLinearPriceTable(line, {}));
-    const auto box = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
-      return row.rfind("Fuse boxes", 0) == 0;
-    });
+    const CLinearPriceTable table(line, {});
+    const auto& rows = table.Rows();
+    const auto box = std::find_if(rows.begin(), rows.end(),
+                                  [](const CLinearPriceTable::Row& row) { return row.item == 30; });
     ASSERT_NE(box, rows.end());
-    EXPECT_EQ(box->substr(0, box->find('|')), c.designation);
+    std::string text;
+    table.FormatDesignation(static_cast<int>(box - rows.begin()) + 1, 0, text);
+    EXPECT_EQ(text, c.designation);
   }
 }
 

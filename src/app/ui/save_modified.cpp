@@ -25,6 +25,10 @@ QString SuggestedPath(const CSaveOffer& offer) {
 
 }  // namespace
 
+QString SaveFailureText(const QString& path, const std::string& reason) {
+  return QString::fromStdString(FormatMessageTextSS(kMsgSaveFailed, path.toStdString(), reason));
+}
+
 bool SaveDocument(CSaveableDocument& document, const CSaveOffer& offer, CShellDialogs& dialogs,
                   QWidget* parent) {
   QString path = QString::fromStdString(document.PathName());
@@ -34,9 +38,7 @@ bool SaveDocument(CSaveableDocument& document, const CSaveOffer& offer, CShellDi
   }
   std::string error;
   if (document.SaveToFile(QFileInfo(path).absoluteFilePath().toStdString(), error)) return true;
-  QString text =
-      QString::fromStdString(FormatMessageTextSS(kMsgSaveFailed, path.toStdString(), error));
-  dialogs.Message(parent, text, kMbOk | kMbIconError);
+  dialogs.Message(parent, SaveFailureText(path, error), kMbOk | kMbIconError);
   return false;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 #include "app/frame_rules.h"
 
 class CSaveableDocument;
@@ -15,6 +17,10 @@ struct CSaveOffer {
   QString folder;
   COpenFileFilter filter;
 };
+
+// The message of a save that failed: the file and the reason the document gave, each
+// once, in the interface's language.
+QString SaveFailureText(const QString& path, const std::string& reason);
 
 // Writes the document to its file, through the Save As dialog when it has none. True
 // when it was written; false when the user cancelled the dialog or the save failed

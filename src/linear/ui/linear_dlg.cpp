@@ -110,7 +110,9 @@ void CLinearDlg::BuildControls() {
   m_newLineButton->setObjectName(QStringLiteral("linear_new_line"));
   buttons->addWidget(m_newLineButton);
   m_minusButton = new QPushButton(QStringLiteral("-"));
+  m_minusButton->setObjectName(QStringLiteral("linear_minus"));
   m_plusButton = new QPushButton(QStringLiteral("+"));
+  m_plusButton->setObjectName(QStringLiteral("linear_plus"));
   m_saveButton = new QPushButton(StringQText(kMsgSaveLine));
   m_saveButton->setObjectName(QStringLiteral("linear_save_line"));
   buttons->addWidget(m_minusButton);

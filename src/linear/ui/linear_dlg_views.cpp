@@ -34,6 +34,8 @@ constexpr int kMsgSaveLine = 31018;
 constexpr int kMsgCloseView = 31044;
 constexpr int kMsgPricesChanged = 31191;
 constexpr int kMsgNoLineYet = 31196;
+constexpr int kMsgTabPanel = 31007;
+constexpr int kMsgTabPriceSettings = 31077;
 
 }  // namespace
 
@@ -113,7 +115,8 @@ void CLinearDlg::ShowProjectLine(int position) {
   double gross = line.TotalValues[1];
   double coef = gross > 0 ? (line.TotalValues[2] - line.ExtraValues[2]) / gross : 0.0;
   m_priceListLabel->setText(QString::fromStdString(PriceListName(m_project.settings.priceList)));
-  m_coefLabel->setText(QString::asprintf("%.3g", coef));
+  m_coefLabel->setText(
+      QString::asprintf("%.3g", coef).replace(QLatin1Char('.'), QLatin1Char(m_decimal)));
   ShowLineTable(index);
 }
 
@@ -148,6 +151,11 @@ void CLinearDlg::RefreshButtons() {
   m_minusButton->setEnabled(multiplier > 1);
   m_priceBox->setVisible(m_viewMode == kViewProject);
   m_newLineButton->setEnabled(m_viewMode == kViewNone && SelectedGroup() >= 0);
+  // The second tab opens the price settings on the price item, a line's name elsewhere:
+  // it says which.
+  const QString panelTab =
+      StringQText(SelectedItem() == kPriceItem ? kMsgTabPriceSettings : kMsgTabPanel);
+  if (m_tabs->tabText(1) != panelTab) m_tabs->setTabText(1, panelTab);
 }
 
 bool CLinearDlg::NewLine(int group) {

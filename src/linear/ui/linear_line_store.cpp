@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/message_text.h"
+#include "app/typed_field.h"
 #include "app/ui/window_translation.h"
 #include "linear/linear_line_list.h"
 #include "linear/linear_slots.h"
@@ -45,9 +46,9 @@ int CLinearLineEditor::ValidateBody(QString& problem) {
     if (!ok || value < 0.0 || value > maximum ||
         (row.kind == RowKind::Count && value != std::floor(value))) {
       // The page has several number fields: the message names the one refused.
-      problem = StringQText(row.message) + QStringLiteral("\n") +
-                QString::fromStdString(FormatMessageTextSS(
-                    kMsgRealRange, "0", std::to_string(static_cast<int>(maximum))));
+      problem = QString::fromStdString(FieldRangeMessage(StringText(row.message), "0",
+                                                         std::to_string(static_cast<int>(maximum)),
+                                                         row.kind == RowKind::Count));
       row.field->setFocus();
       return kMsgRealRange;
     }

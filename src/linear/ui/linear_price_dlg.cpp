@@ -10,6 +10,7 @@
 
 #include "app/message_box_codes.h"
 #include "app/message_text.h"
+#include "app/typed_field.h"
 #include "app/ui/shell_dialogs.h"
 #include "app/ui/window_translation.h"
 #include "linear/ui/linear_dlg.h"
@@ -27,7 +28,6 @@ constexpr int kMsgSave = 31018;
 constexpr int kMsgConfirmSave = 31105;
 constexpr int kMsgImport = 31098;
 constexpr int kMsgSalesCoef = 7566;
-constexpr int kMsgRealRange = 8013;
 constexpr int kMsgOwnDiscount = 31192;
 constexpr std::array<int, 4> kMsgGroups = {31001, 31002, 31003, 31123};
 constexpr std::array<const char*, CLinearPriceDlg::kRowCount> kRowNames = {
@@ -222,6 +222,7 @@ void CLinearPriceDlg::SyncDiscountAndCoef(int row, bool fromDiscount) {
     partner->setText(
         NumberText(fromDiscount ? 1.0 - value * 0.01 : (1.0 - value) * 100.0, m_decimal));
   m_syncing = false;
+  if (row == kRowList) ShowOwnDiscountNote();
 }
 
 void CLinearPriceDlg::OnPriceListChange() {
@@ -232,42 +233,45 @@ void CLinearPriceDlg::OnPriceListChange() {
     m_listCoefs[static_cast<std::size_t>(m_priceList)] = value;
   const int old = m_priceList;
   m_priceList = m_lists->currentData().toInt();
+  m_noteList = old;
   m_currency->setText(QString::fromStdString(m_parent.PriceListCurrency(m_priceList)));
   m_coef[kRowList]->setText(
       NumberText(m_listCoefs[static_cast<std::size_t>(m_priceList)], m_decimal));
-  ShowOwnDiscountNote(old);
+  ShowOwnDiscountNote();
   if ((old == 0) != (m_priceList == 0) && !m_articleView) ShowRangeRows(m_priceList == 0);
   double taux = 0.0;
   if (m_priceList != 0 && ReadNumber(m_taux->text(), m_decimal, taux) && taux > 0 && taux <= 100.0)
     m_taux->setText(NumberText(taux, m_decimal));
 }
 
-void CLinearPriceDlg::ShowOwnDiscountNote(int old) {
+void CLinearPriceDlg::ShowOwnDiscountNote() {
   // A discount typed for one list is kept for that list, not carried to the next: the
-  // user is told so when the new list shows another one.
+  // user is told so while the chosen list shows another one.
+  const int old = m_noteList;
+  double coef = m_listCoefs[static_cast<std::size_t>(m_priceList)];
+  ReadNumber(m_coef[kRowList]->text(), m_decimal, coef);
   const bool differs = old >= 0 && old < 15 && old != m_priceList &&
-                       m_listCoefs[static_cast<std::size_t>(old)] !=
-                           m_listCoefs[static_cast<std::size_t>(m_priceList)];
+                       m_listCoefs[static_cast<std::size_t>(old)] != coef;
   m_listNote->setVisible(differs);
   if (!differs) return;
-  auto discount = [this](int list) {
-    return NumberText((1.0 - m_listCoefs[static_cast<std::size_t>(list)]) * 100.0, m_decimal)
-        .toStdString();
+  auto discount = [this](double listCoef) {
+    return NumberText((1.0 - listCoef) * 100.0, m_decimal).toStdString();
   };
-  m_listNote->setText(QString::fromStdString(
-      FormatMessageText(kMsgOwnDiscount, "ssss", discount(old), m_parent.PriceListName(old),
-                        m_parent.PriceListName(m_priceList), discount(m_priceList))));
+  m_listNote->setText(QString::fromStdString(FormatMessageText(
+      kMsgOwnDiscount, "ssss", discount(m_listCoefs[static_cast<std::size_t>(old)]),
+      m_parent.PriceListName(old), m_parent.PriceListName(m_priceList), discount(coef))));
 }
 
 bool CLinearPriceDlg::ReadValues(std::array<double, kRowCount>& coefs, double& taux,
                                  double& services) {
-  auto fail = [this](QLineEdit* edit, double maximum) {
+  // The refusal names the field, as every number field of the program does.
+  auto fail = [this](QLineEdit* edit, const QString& caption, double maximum) {
     edit->setFocus();
     if (m_parent.Environment().dialogs)
       m_parent.Environment().dialogs->Message(
           this,
-          QString::fromStdString(
-              FormatMessageTextSS(kMsgRealRange, "0", QString::number(maximum).toStdString())),
+          QString::fromStdString(FieldRangeMessage(
+              caption.toStdString(), "0", NumberText(maximum, m_decimal).toStdString(), false)),
           kMbOk | kMbIconExclamation);
     return false;
   };
@@ -275,12 +279,12 @@ bool CLinearPriceDlg::ReadValues(std::array<double, kRowCount>& coefs, double& t
     QLineEdit* edit = m_coef[static_cast<std::size_t>(row)];
     double& value = coefs[static_cast<std::size_t>(row)];
     if (!ReadNumber(edit->text(), m_decimal, value) || value < 0 || value > kMaxCoef)
-      return fail(edit, kMaxCoef);
+      return fail(edit, m_labels[static_cast<std::size_t>(row)]->text(), kMaxCoef);
   }
   if (!ReadNumber(m_taux->text(), m_decimal, taux) || taux < 0 || taux > kMaxPercent)
-    return fail(m_taux, kMaxPercent);
+    return fail(m_taux, StringQText(kMsgTaux), kMaxPercent);
   if (!ReadNumber(m_services->text(), m_decimal, services) || services < 0 ||
       services > kMaxPercent)
-    return fail(m_services, kMaxPercent);
+    return fail(m_services, StringQText(kMsgServices), kMaxPercent);
   return true;
 }

@@ -82,7 +82,9 @@ class CLinearPriceDlg : public QWidget {
   void LoadValues();
   bool ReadValues(std::array<double, kRowCount>& coefs, double& taux, double& services);
   void Close(bool recompute);
-  void ShowOwnDiscountNote(int old);
+  // The note on the list left (m_noteList) beside the discount the chosen list applies,
+  // as its edit reads now.
+  void ShowOwnDiscountNote();
   // With "UseTC" on, the panel lists the local articles read-only in place of the range
   // coefficients; false (normal panel) when it is off or the table cannot be read.
   bool LoadArticleView();
@@ -92,6 +94,7 @@ class CLinearPriceDlg : public QWidget {
   CLinearDlg& m_parent;
   char m_decimal;
   int m_priceList = 0;
+  int m_noteList = -1;  // the list whose discount the note tells; -1 before any change
   int m_productP = 4;
   std::array<double, 15> m_listCoefs{};
   bool m_syncing = false;

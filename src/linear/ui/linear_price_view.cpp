@@ -37,15 +37,9 @@ void CLinearPriceView::SetLine(const CLinearLine* line, const CLinearPriceTable:
   if (line) {
     CLinearPriceTable table(*line, settings, lines, filter);
     std::string text;
-    int count = table.FormatDesignation(CLinearPriceTable::kCountRows, 0, text);
-    std::vector<int> order;
-    for (int row = 0; row <= count; ++row) order.push_back(row);
-    order.push_back(-1);
-    if (line->Multiplier() > 1) order.push_back(-3);
     // Over all lines only when the project has more than this one: else it is the
     // line's own total again.
-    if (lines && lines->FindLine(0, filter, settings.enabled) > 1) order.push_back(-2);
-    for (int row : order) {
+    for (int row : table.ShownRows(lines && lines->FindLine(0, filter, settings.enabled) > 1)) {
       RowCells cells;
       for (int column = 0; column < 8; ++column) {
         int value = table.FormatDesignation(row, column, text);

@@ -8,6 +8,7 @@
 
 #include "app/message_box_codes.h"
 #include "app/message_text.h"
+#include "app/write_failure.h"
 #include "app/ui/interface_locale.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/save_modified.h"
@@ -115,9 +116,10 @@ bool CLinearWnd::LoadFile(const QString& path) {
 }
 
 bool CLinearWnd::SaveToFile(const std::string& path, std::string& error) {
-  int result = SaveLinearFile(path, m_project, Today().toStdString(), m_environment.profile);
-  if (result != 0) {
-    error = FormatMessageTextS(result, path);
+  int systemError = 0;
+  if (SaveLinearFile(path, m_project, Today().toStdString(), m_environment.profile, &systemError) !=
+      0) {
+    error = WriteFailureCause(systemError);
     return false;
   }
   m_path = path;

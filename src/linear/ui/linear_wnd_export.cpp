@@ -14,6 +14,7 @@ int CLinearWnd::ExportToExcel(bool saveAs, int variant) {
   context.columnsShown = m_dialog->ColumnsShown();
   context.profile = m_environment.profile;
   context.tables = open ? &tables : nullptr;
+  context.decimal = m_dialog->DecimalChar();
   CXlExportFile file = WriteExcelExchangeFile(m_project, variant, context);
   return m_workbooks->Run(file, saveAs, m_fileTitle);
 }

@@ -53,9 +53,14 @@ bool ImportUserArticlesFromFile(QWidget* parent, const CLinearEnvironment& envir
   import.refs = refs;
   import.designField = LocalDesignField(environment.ReadText("Database", "LANG_DESIGN", "1"));
   import.separators = environment.ReadText("Ref", "TxtSep", "");
+  // The dialog opens on the first kind: one that shows every file the import reads, so
+  // that a user's text file is not hidden behind the replacement table's name.
   const QString chosen = environment.dialogs->ChooseFileToOpen(
       parent, QString::fromStdString(environment.projectsFolder),
-      {"ARTICLE.DBU|Article.dbu|*.TXT|*.txt|*.CSV|*.csv||", ""});
+      {"ARTICLE.DBU, *.TXT, "
+       "*.CSV|Article.dbu;*.txt;*.csv|ARTICLE.DBU|Article.dbu|*.TXT|*.txt|*.CSV|"
+       "*.csv||",
+       ""});
   if (chosen.isEmpty()) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const CUserArticleImportOutcome outcome = RunUserArticleImport(import, chosen.toStdString());

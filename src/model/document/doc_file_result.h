@@ -12,6 +12,8 @@ struct CDocFileResult {
   std::string text;
   // Version errors are shown only for ".run" files (not for models or snapshots).
   bool show = true;
+  // A write that failed: the system's error number.
+  int systemError = 0;
 };
 
 // A stream whose version this program cannot read (message 31465 for versions older

@@ -88,8 +88,13 @@ CDocFileResult CDorneDoc::OnSaveDocument(const std::string& path) {
   Serialize(archive);
   const std::vector<std::uint8_t>& bytes = archive.Bytes();
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!tvr::platform::CIniFile::WriteAtomically(path, content)) {
-    return Failure(kMsgCannotWrite, FormatMessageTextS(kMsgCannotWrite, path));
+  int systemError = 0;
+  using tvr::platform::CIniFile;
+  if (CIniFile::WriteAtomicallyReporting(path, content, &systemError) !=
+      CIniFile::WriteResult::Written) {
+    CDocFileResult failure = Failure(kMsgCannotWrite, FormatMessageTextS(kMsgCannotWrite, path));
+    failure.systemError = systemError;
+    return failure;
   }
   SetModifiedFlag(false);
   return {};

@@ -24,6 +24,7 @@ namespace {
 constexpr int kCodeRole = Qt::UserRole;
 constexpr int kMsgProjectPrices = 31076;
 constexpr int kMsgAllLines = 33049;
+constexpr int kMsgLinesTotal = 62402;
 
 std::string Coefficient(double value, char decimal) {
   std::array<char, 32> buffer{};
@@ -176,6 +177,8 @@ CRefReportView CRefConfigDlg::ReportView(bool totalsPage) const {
   if (code == kRefCodeProject) view.selectionName = StringText(kMsgAllLines);
   if (IsRefGroupCode(code)) view.selectionName = RefGroupName(-2000 - code);
   if (IsRefProductNodeCode(code)) view.selectionName = UpperProductCode((-1000 - code) % 10);
+  // A group or a product names its lines: "Total for the QDA lines".
+  if (IsRefGroupCode(code) || IsRefProductNodeCode(code)) view.selectionTotal = kMsgLinesTotal;
   return view;
 }
 

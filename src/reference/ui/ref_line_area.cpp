@@ -210,6 +210,7 @@ void CRefLineArea::PlaceRows() {
         box->show();
       }
       if (row.countControl != 0) {
+        m_captionOfCount[row.countControl] = row.captionControl;
         QLineEdit* edit = MakeCountEdit(row.countControl);
         const auto count = m_counts.find(row.countControl);
         edit->setText(QString::number(count != m_counts.end() ? count->second : 0));
@@ -226,7 +227,9 @@ bool CRefLineArea::ReadCounts(std::map<int, int>& counts, int& badControl,
                               std::string& problem) const {
   for (const auto& [control, edit] : m_edits) {
     if (!edit->isVisible()) continue;
-    const QLabel* caption = Caption(control);
+    // A refused count names its row by the row's caption.
+    const auto row = m_captionOfCount.find(control);
+    const QLabel* caption = row != m_captionOfCount.end() ? Caption(row->second) : nullptr;
     const auto value = ReadWholeField(edit->text().toStdString(),
                                       caption ? caption->text().toStdString() : std::string(), 0,
                                       CRefLineEditContext::kMaxCount, problem);

@@ -89,6 +89,7 @@ class CRefLineArea : public QWidget {
   bool m_countsLocked = false;
   std::map<int, QLineEdit*> m_edits;
   std::map<int, QLabel*> m_captions;
+  std::map<int, int> m_captionOfCount;  // count control -> the caption of its row
   std::map<int, QPushButton*> m_chooseButtons;
   std::map<int, QCheckBox*> m_checkBoxes;
   CRefReportView m_view;

@@ -7,6 +7,7 @@
 
 #include "app/message_box_codes.h"
 #include "app/message_text.h"
+#include "app/write_failure.h"
 #include "app/ui/interface_locale.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/save_modified.h"
@@ -122,10 +123,10 @@ bool CRefWnd::LoadFile(const QString& path) {
 }
 
 bool CRefWnd::SaveToFile(const std::string& path, std::string& error) {
-  const int result =
-      ::SaveRefFile(path, m_project, Today().toStdString(), m_environment.common.profile);
-  if (result != 0) {
-    error = FormatMessageTextS(result, path);
+  int systemError = 0;
+  if (::SaveRefFile(path, m_project, Today().toStdString(), m_environment.common.profile,
+                    &systemError) != 0) {
+    error = WriteFailureCause(systemError);
     return false;
   }
   m_path = path;

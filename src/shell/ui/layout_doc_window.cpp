@@ -14,6 +14,7 @@
 #include "app/frame_rules.h"
 #include "app/message_box_codes.h"
 #include "app/message_text.h"
+#include "app/write_failure.h"
 #include "app/ui/interface_locale.h"
 #include "app/ui/model_workbook_choice.h"
 #include "app/ui/command_ids.h"
@@ -40,7 +41,6 @@ namespace {
 
 constexpr int kMsgDocumentTemplate = 18;
 constexpr int kMsgAllFiles = 8003;
-constexpr int kMsgSaveFailed = 8020;
 constexpr int kMsgUndoStepUnreadable = 23231;
 // Why the tap-off tool is grey: it places units on a run whose parts are built.
 constexpr int kMsgTapOffNeedsParts = 62381;
@@ -205,7 +205,7 @@ bool CLayoutDocWindow::SaveToFile(const std::string& path, std::string& error) {
   if (!result.ok) {
     // Whatever the flag said, no stored copy holds the document now: closing must ask.
     m_document->SetModified();
-    error = result.text;
+    error = WriteFailureCause(result.systemError);
     return false;
   }
   m_path = QString::fromStdString(path);
@@ -265,10 +265,7 @@ void CLayoutDocWindow::OnFileSaveAs() {
   if (undated) props.SetPropValue("ModificationDate", "");
   SetTitle(oldTitle);
   if (chosen.isEmpty()) return;
-  m_context.dialogs->Message(
-      this,
-      QString::fromStdString(FormatMessageTextSS(kMsgSaveFailed, chosen.toStdString(), error)),
-      kMbOk | kMbIconError);
+  m_context.dialogs->Message(this, SaveFailureText(chosen, error), kMbOk | kMbIconError);
 }
 
 void CLayoutDocWindow::ShowProjectInfo() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTreeWidget>
 
 #include "app/message_box_codes.h"
@@ -65,6 +66,18 @@ TEST_F(LinearUserWalkTest, TheProjectViewIsLeftByItsTabsAndByEscape) {
   EXPECT_EQ(Dialog().ViewMode(), CLinearDlg::kViewEditor);
 }
 
+TEST_F(LinearUserWalkTest, ThePanelTabSaysWhatItOpens) {
+  ASSERT_EQ(AddLine(*window, 0, 800, {{5, "25"}}, "A"), 0);
+  auto* tabs = Dialog().findChild<QTabBar*>(QStringLiteral("linear_tabs"));
+  ASSERT_NE(tabs, nullptr);
+  for (const auto& [item, tab] :
+       {std::pair{CLinearDlg::kPriceItem, "Sales coefficients"}, {0, "Name and comment"}}) {
+    Dialog().SelectItem(item);
+    ProcessEvents();
+    EXPECT_EQ(tabs->tabText(1), QString::fromLatin1(tab)) << item;
+  }
+}
+
 TEST_F(LinearUserWalkTest, AReopenedProjectKeepsItsPricesUnlessTheUserTakesTheNewOnes) {
   ASSERT_EQ(AddLine(*window, 0, 800, {{5, "25"}}, "Main run"), 0);
   CLinearLine& line = window->Project().lines.Line(0);
@@ -99,6 +112,13 @@ TEST_F(LinearUserWalkTest, AnotherPriceListSaysItKeepsItsOwnDiscount) {
   panel->OnPriceListChange();
   EXPECT_FALSE(panel->ListNote()->isHidden());
   EXPECT_TRUE(panel->ListNote()->text().contains(QStringLiteral("12 %")));
+  // A discount typed for the new list is the one the note tells it applies; the same
+  // discount as the old list's leaves nothing to tell.
+  for (const auto& [typed, note] : {std::pair{"7.5", "applies 7.5 %"}, {"12", ""}}) {
+    panel->DiscountEdit(CLinearPriceDlg::kRowList)->setText(QString::fromLatin1(typed));
+    EXPECT_EQ(panel->ListNote()->isHidden(), *note == 0) << typed;
+    if (*note) EXPECT_TRUE(panel->ListNote()->text().contains(QString::fromLatin1(note))) << typed;
+  }
   panel->PriceListCombo()->setCurrentIndex(0);
   panel->OnPriceListChange();
   EXPECT_EQ(panel->DiscountEdit(CLinearPriceDlg::kRowList)->text(), QStringLiteral("12"))
@@ -115,7 +135,7 @@ TEST_F(LinearUserWalkTest, ARefusedNumberNamesItsField) {
   qobject_cast<QLineEdit*>(editor.FieldOfSlot(10))->setText(QStringLiteral("-3.5"));
   QString problem;
   EXPECT_EQ(editor.ValidateBody(problem), 8013);
-  EXPECT_TRUE(problem.startsWith(QStringLiteral("Floor step (m)\n"))) << problem.toStdString();
+  EXPECT_EQ(problem, QStringLiteral("Floor step (m): please enter a number between 0 and 10."));
 }
 
 TEST_F(LinearUserWalkTest, AnEmptyProjectsPriceViewSaysWhyItIsEmpty) {

@@ -10,9 +10,16 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "app/current_language.h"
 #include "app/message_box_codes.h"
 #include "app/options_rules.h"
+#include "app/ui/command_ids.h"
+#include "app/ui/window_translation.h"
 #include "shell/ui/document_commands.h"
 #include "shell/ui/layout_doc_window.h"
 #include "shell/ui/main_frame.h"
@@ -160,6 +167,66 @@ TEST(FrenchWalkTest, TheLayoutWindowAndItsViewAngleDialogAreFrench) {
   CViewAngleDlg angles(layout->Frame()->View());
   EXPECT_EQ(Joined(words.ForeignTexts(angles)), "");
   EXPECT_TRUE(SaveScreenshot(angles, QStringLiteral("fr_view_angles")));
+}
+
+// A save that fails, in each of the three ways of working: the message names the file
+// and the system's reason once each, in French, and holds no parameter left unfilled.
+TEST(FrenchWalkTest, AFailedSaveNamesTheFileAndItsReasonOnce) {
+  CFrameFixture fixture;
+  const CFrenchLanguage french;
+  CMainFrame& frame = fixture.Frame();
+  const struct {
+    const char* mode;
+    std::function<bool()> enter;
+    const char* extension;
+  } modes[] = {
+      {"design",
+       [&] {
+         const bool entered = frame.EnterGraphicalMode();
+         fixture.Commands().NewFromModel(false);
+         return entered;
+       },
+       ".run"},
+      {"linear",
+       [&] {
+         fixture.Documents().CloseAllDocuments();
+         return frame.EnterEmptyMode() && frame.EnterLinearMode(QString());
+       },
+       ".lin"},
+      {"reference", [&] { return frame.LeaveLinearMode() && frame.EnterRefMode(QString()); },
+       ".ref"},
+  };
+  const struct {
+    const char* place;
+    std::string name;  // below the documents folder, without its extension
+    int reason;
+  } places[] = {
+      {"a folder that does not exist", "none/job", 8024},
+      {"over a folder of that name", "taken", 8047},
+      {"into a read-only folder", "locked/job", 8044},
+  };
+  const std::string documents = fixture.folder.Path("documents/");
+  std::filesystem::create_directories(documents + "locked");
+  std::filesystem::permissions(documents + "locked", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+  for (const auto& mode : modes) {
+    ASSERT_TRUE(mode.enter()) << mode.mode;
+    std::filesystem::create_directories(documents + "taken" + mode.extension);
+    for (const auto& place : places) {
+      if (place.reason == 8044 && ::geteuid() == 0) continue;  // permissions do not bind root
+      SCOPED_TRACE(std::string(mode.mode) + ", " + place.place);
+      const QString path = QString::fromStdString(documents + place.name + mode.extension);
+      fixture.dialogs.filesToSave.push_back(path);
+      fixture.dialogs.messages.clear();
+      frame.RouteCommand(kIdFileSaveAs);
+      ASSERT_EQ(fixture.dialogs.messages.size(), 1);
+      const QString text = fixture.dialogs.messages.front();
+      EXPECT_EQ(text.count(path), 1) << text.toStdString();
+      EXPECT_EQ(text.count(StringQText(place.reason)), 1) << text.toStdString();
+      EXPECT_EQ(text.count(QStringLiteral("n'a pas pu être enregistré")), 1) << text.toStdString();
+      EXPECT_FALSE(text.contains(QLatin1Char('%'))) << text.toStdString();
+    }
+  }
 }
 
 }  // namespace
