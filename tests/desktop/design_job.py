@@ -71,9 +71,13 @@ def price_list_shown(p):
 
 
 def props_frame(p):
-    """The property window's frame and client rectangles, as x, y, w, h lists."""
-    props = p.dump()["props"].split("|")
-    return [[int(v) for v in rect.split()] for rect in props[:2]]
+    """The property window's frame and client rectangles, as x, y, w, h lists, once the
+    window manager has framed it."""
+    def framed():
+        props = p.dump()["props"].split("|")
+        rects = [[int(v) for v in rect.split()] for rect in props[:2]] if len(props) > 2 else None
+        return rects if rects and rects[0][3] > rects[1][3] else None
+    return p.wait(framed, "the property window framed")
 
 
 def update_prices(p, menu=("Ligne", "Mettre à jour les prix")):

@@ -14,7 +14,6 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -217,24 +216,13 @@ void CPropDialog::MoveBy(const QPoint& place) {
   if (windowHandle() == nullptr) create();
   QPoint client = place;
   const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  m_frameGuessed = windowHandle()->frameMargins().isNull();
-  if (m_frameGuessed && owner != nullptr && owner->isVisible())
+  if (windowHandle()->frameMargins().isNull() && owner != nullptr && owner->isVisible())
     client += owner->geometry().topLeft() - owner->frameGeometry().topLeft();
   move(client);
 }
 
-// The owner's frame is a guess only: a maximised owner has no border, this window has one.
-void CPropDialog::PlaceOnceFramed() {
-  if (!m_frameGuessed || !isVisible() || windowHandle() == nullptr ||
-      windowHandle()->frameMargins().isNull())
-    return;
-  m_frameGuessed = false;
-  if (pos() != m_placed) move(m_placed);
-}
-
 void CPropDialog::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  PlaceOnceFramed();
   if (isVisible() && pos() != m_placed) m_lastDrag.start();
 }
 
@@ -531,8 +519,6 @@ void CPropDialog::closeEvent(QCloseEvent* event) {
 
 void CPropDialog::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
-  // The first paint comes once the window is framed, when no move may have come.
-  if (m_frameGuessed) QTimer::singleShot(0, this, &CPropDialog::PlaceOnceFramed);
   QPainter painter(this);
   const QRect frame = m_pageArea.adjusted(-1, -1, 1, 1);
   painter.setPen(palette().color(QPalette::Light));

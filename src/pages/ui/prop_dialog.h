@@ -102,7 +102,6 @@ class CPropDialog : public QWidget {
   // The shown pages placed on the page area, the window kept on its screen.
   void PlacePages();
   void MoveBy(const QPoint& place);
-  void PlaceOnceFramed();
   void WidenForPages();
   // The user is moving the window: it moved a moment ago, or the pointer is on its frame.
   bool IsBeingDragged() const;
@@ -147,8 +146,5 @@ class CPropDialog : public QWidget {
   bool m_closeOnActivation = false;
   // Where the window placed itself last, and when the user last moved it elsewhere.
   QPoint m_placed;
-  // The window was placed before the window manager framed it, by a guess of its frame:
-  // once its own frame is known, it goes where it was meant to be.
-  bool m_frameGuessed = false;
   QElapsedTimer m_lastDrag;
 };
