@@ -70,14 +70,15 @@ def price_list_shown(p):
     return any(window.startswith("CPriceBaseDlg") for window in p.dump()["window"])
 
 
-def props_frame(p):
-    """The property window's frame and client rectangles, as x, y, w, h lists, once the
-    window manager has framed it."""
-    def framed():
+def props_frame(p, framed=False):
+    """The property window's frame and client rectangles, as x, y, w, h lists, once it
+    has its size (and with `framed`, once the window manager has framed it)."""
+    def shown():
         props = p.dump()["props"].split("|")
         rects = [[int(v) for v in rect.split()] for rect in props[:2]] if len(props) > 2 else None
-        return rects if rects and rects[0][3] > rects[1][3] else None
-    return p.wait(framed, "the property window framed")
+        ready = rects and rects[1][2] > 1 and (not framed or rects[0][3] > rects[1][3])
+        return rects if ready else None
+    return p.wait(shown, "the property window framed" if framed else "the property window")
 
 
 def update_prices(p, menu=("Ligne", "Mettre à jour les prix")):
@@ -166,7 +167,7 @@ def steps(s):
 
     with s.step("the property window opens whole, with its title bar") as p:
         open_run_properties(p, "Calibre")
-        frame, inner = props_frame(p)
+        frame, inner = props_frame(p, framed=True)
         view = [int(v) for v in p.widget("layout_view")["rect"].split()]
         p.shot("run_properties")
         # On the screen, with its caption, below the menus and toolbars.
@@ -330,16 +331,18 @@ def steps(s):
         open_element_properties(p, 0, "Caractéristiques")
         if p.widget("1020")["enabled"]:
             raise desktop.StepFailed("the start's variant list is open to change on a built run")
-        x, y, w, _ = props_frame(p)[0]
-        p.drag((x + w // 2, y + 8), (x + w // 2 + 150, y + 8 + 400))
-        moved = props_frame(p)[0]
+        # Its client area is looked at: on a loaded desktop the window manager may tell
+        # the program its frame later than the window shows. The caption lies above it.
+        x, y, w, _ = props_frame(p)[1]
+        p.drag((x + w // 2, y - 8), (x + w // 2 + 150, y - 8 + 400))
+        moved = props_frame(p)[1]
         for _ in range(2):
             p.key("Escape")
             p.menu("Conception", "Sélectionner")
             p.click(*p.element_point("A", 0))
             p.wait(lambda: p.dump()["props"] == "hidden", "the property window to close")
             open_element_properties(p, 0, "Caractéristiques")
-            again = props_frame(p)[0]
+            again = props_frame(p)[1]
             if again[:2] != moved[:2] or moved[:2] == [x, y]:
                 raise desktop.StepFailed(f"moved from {x},{y} to {moved}, opened again at {again}")
         p.key("Escape")
