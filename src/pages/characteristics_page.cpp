@@ -59,6 +59,7 @@ void CCharacteristicsPage::DoLoad() {
   m_entries.clear();
   m_references.clear();
   m_choice = -1;
+  m_pending = false;
   m_note = 0;
   m_noteRed = false;
   m_optionBox = EOptionBox::kNone;
@@ -73,10 +74,9 @@ void CCharacteristicsPage::DoLoad() {
   m_face = selection.Element() == &element && selection.Face() >= 0 &&
            selection.Face() < CDev::kFaceCount;
   const CContext context = Context(element);
-  // A whole end or feed keeps its variant list on a built run: its choice takes the run
-  // back to its own elements, to be built again with the next price update.
-  m_listEnabled =
-      GetVariant() == 0 && (!context.built || (!m_face && element.GetKind() == CDev::kEnd));
+  // A built run's elements keep their variants; only a face with two references of its
+  // own may choose between them (FillEntries).
+  m_listEnabled = GetVariant() == 0 && !context.built;
   ResetRefusedVariant(element, context);
   m_variant = CurrentVariant(element);
   FillEntries(element, context);
@@ -90,9 +90,10 @@ void CCharacteristicsPage::DoLoad() {
   } else {
     LoadWholeOptions(element, context);
   }
-  // Opening the page changes nothing: an element whose variant the list lacks shows no
-  // choice until the user makes one.
-  m_loadedChoice = m_choice;
+  // New ends, feeds and units take a listed variant when they are made, so that opening
+  // their page changes nothing; an element whose variant the list lacks gets the default.
+  if (m_choice < 0) ChooseDefault(element);
+  m_loadedChoice = m_pending ? -1 : m_choice;
 }
 
 void CCharacteristicsPage::FillEntries(const CDev& element, const CContext& context) {
@@ -232,4 +233,10 @@ void CCharacteristicsPage::LoadFaceOptions(const CDev& element, const CContext& 
     m_optionChecked = spk == 1 || Whole(element.GetFieldText("SPK").value_or("")) != 0;
     m_optionEnabled = spk > 1;
   }
+}
+
+void CCharacteristicsPage::ChooseDefault(const CDev& element) {
+  if (m_entries.empty()) return;
+  m_choice = element.GetKind() == CDev::kEnd && m_entries.size() > 1 ? 1 : 0;
+  m_pending = true;
 }

@@ -31,6 +31,8 @@ CBoxColours ChooseBoxColours(const CBoxColourInput& in) {
   if (in.monochrome) {
     out.fill = {255, 255, 255};
     out.pen = {0, 0, 0};
+    if (in.selection != 0 && in.selectionShown)
+      out.fill = in.selection == 2 ? Lighter(in.highlight) : in.highlight;
   } else if (in.patternedBody) {
     out.fill = {255, 255, 255};
     out.pen = IsWhite(in.boxColour) ? CColor{0, 0, 0} : in.boxColour;

@@ -21,6 +21,8 @@ struct CBoxColourInput {
   int selection = 0;            // 0 none, 1 selected, 2 selected in the lighter colour
   bool edgeColourFlag = false;  // the box asks for outlined faces
   bool monochrome = false;
+  // A black-and-white screen still shows what is selected, in the highlight colour.
+  bool selectionShown = false;
   bool patternedBody = false;
   int faceMode = 0;
   CColor highlight{0, 120, 215};

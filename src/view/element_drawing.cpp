@@ -89,6 +89,7 @@ CBoxColours ColoursOf(const CDev& e, const CBoxDraw& d, int toolMode,
                      : CColor::FromColorRef(word & 0xFFFFFFu);
   in.selection = d.box.GetSelectionState();
   in.monochrome = options.monochrome;
+  in.selectionShown = options.selectionShown;
   in.patternedBody = d.patternedBody;
   in.faceMode = d.faceMode;
   in.highlight = options.highlight;

@@ -99,7 +99,7 @@ void CViewTools::SelectPress(const CToolInput& input) {
 
 void CViewTools::SelectElementAt(const CToolInput& input) {
   const bool hadSelection = m_document.Selection().Element() != nullptr;
-  if (m_document.ToolSelectAt(input.logical, input.keys) != 0) {
+  if (m_document.ToolSelectAt(PickPoint(input), input.keys) != 0) {
     if (SelectedTapOff() != nullptr) m_pickState = -1;
     m_host.Refresh();
   } else if (hadSelection) {
@@ -460,7 +460,7 @@ void CViewTools::TapOffRelease(int keys) {
 
 void CViewTools::OnLButtonDblClk(const CToolInput& input) {
   if (Mode() != kSelect || EditAnnotationAt(input)) return;
-  if (m_document.SelectAtOrShowRun(input.logical) != 0) {
+  if (m_document.SelectAtOrShowRun(PickPoint(input)) != 0) {
     m_host.Refresh();
   } else {
     m_host.Beep();

@@ -75,6 +75,9 @@ class CViewToolHost {
   virtual void Tell(const std::string& /*text*/) {}
 };
 
+// The element whose box is drawn right under a scene point; null for none.
+const CDev* ElementDrawnAt(const CDorneDoc& document, CPoint logical);
+
 // The tool modes of the layout view without the window: the document holds the mode,
 // this object the gesture under way. Every press, move and release becomes one call
 // on the document or the view window with its undo step; a click the mode cannot use
@@ -162,6 +165,8 @@ class CViewTools {
 
   static constexpr int kKeyEnter = 13;
   static constexpr int kKeyEscape = 27;
+  // How many pixels a click of the select tool may miss a piece by.
+  static constexpr int kPickSlack = 4;
 
  private:
   void SetMode(int mode) const;
@@ -207,6 +212,10 @@ class CViewTools {
   // The annotations under the mouse: grabbed for a drag, dropped, edited, reset, made.
   bool GrabAnnotation(const CToolInput& input);
   void SelectElementAt(const CToolInput& input);
+  // The scene point a click means: the one clicked when it lies on an element, else the
+  // nearest within kPickSlack pixels that does; a tap-off unit within the slack wins
+  // over the larger piece under the click.
+  CPoint PickPoint(const CToolInput& input) const;
   void DragAnnotation(const CToolInput& input);
   void DropAnnotation(const CToolInput& input);
   bool EditAnnotationAt(const CToolInput& input);

@@ -109,6 +109,19 @@ void CViewWindow::ZoomAll(const CRect& extent, double fill, CSize client) {
   SetSize(width, height);
 }
 
+CRect AtLeastSpan(const CRect& extent, std::int32_t span) {
+  const auto grow = [span](std::int32_t& low, std::int32_t& high) {
+    const std::int64_t missing = std::int64_t{span} - (std::int64_t{high} - low);
+    if (missing <= 0) return;
+    low = static_cast<std::int32_t>(low - missing / 2);
+    high = static_cast<std::int32_t>(high + (missing - missing / 2));
+  };
+  CRect grown = extent;
+  grow(grown.left, grown.right);
+  grow(grown.top, grown.bottom);
+  return grown;
+}
+
 void CViewWindow::Resize(CSize previousClient, CSize client) {
   std::int64_t width = m_size.cx;
   std::int64_t height = m_size.cy;

@@ -16,6 +16,8 @@ class CDrawMapping;
 class CViewWindow {
  public:
   static constexpr std::int32_t kMaxExtent = 100'000'000;
+  // The side of a new document's window, in scene units.
+  static constexpr std::int32_t kNewSide = 8000;
 
   CViewWindow() = default;
   CViewWindow(CPoint centre, CSize size);
@@ -52,8 +54,13 @@ class CViewWindow {
   void SetSize(std::int64_t width, std::int64_t height);
 
   CPoint m_centre;
-  CSize m_size{8000, 8000};
+  CSize m_size{kNewSide, kNewSide};
 };
+
+// The extent (left, top, right, bottom) grown about its middle so that each side spans at
+// least `span`: fitted to the view, a scene of a few small pieces (a new run's start)
+// keeps room around it to lay the next length.
+CRect AtLeastSpan(const CRect& extent, std::int32_t span);
 
 // A client size with each side at least 1.
 CSize AtLeastOnePixel(CSize client);

@@ -31,7 +31,8 @@ def steps(s):
         settings = os.path.join(p.home, ".config", "TVR73")
         os.makedirs(settings, exist_ok=True)
         with open(os.path.join(settings, "TVR.INI"), "w") as ini:
-            ini.write("[Design]\nCopper=1\n")
+            # The layout shown in black and white, as some users' screens want it.
+            ini.write("[Design]\nCopper=1\nAffBW=1\n")
         p.start("/nsplash")
         p.wait_modal("Créer")
         p.click_text("Conception graphique")
@@ -44,7 +45,6 @@ def steps(s):
         open_run_properties(p, "Calibre")
         p.choose("1020", "QMC")
         p.choose("1021", "6300")
-        p.key("Escape")
         p.shot("qmc_6300")
 
     with s.step("lay out a straight and a riser with the mouse") as p:
@@ -52,6 +52,18 @@ def steps(s):
         toward(p, UP, 4000)
         p.shot("laid_out")
         s.riser = max(p.elements("A"), key=lambda e: e["index"])["index"]
+
+    with s.step("in black and white, a selected piece is drawn marked") as p:
+        p.menu("Conception", "Sélectionner")
+        vx, vy, _, _ = (int(v) for v in p.widget("layout_view")["rect"].split())
+        p.click(vx + 12, vy + 12)
+        plain = p.shot("black_and_white")
+        straight = next(e for e in p.elements("A") if e["kind"] == 1)
+        p.click(*desktop._centre(straight["rect"]))
+        p.move(vx + 12, vy + 12)
+        marked = p.shot("black_and_white_selected")
+        if not checks.changed_pixels(plain, marked, checks.inner(straight["rect"])):
+            raise desktop.StepFailed(f"A.{straight['index']} selected is drawn as before")
 
     with s.step("put an in-line unit on the riser and make it the riser kit") as p:
         p.menu("Conception", "Appareil en ligne")

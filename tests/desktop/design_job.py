@@ -17,13 +17,23 @@ def point(p, answer):
     return tuple(int(v) for v in answer.split()[:2])
 
 
+def view_rect(p):
+    return [int(v) for v in p.widget("layout_view")["rect"].split()]
+
+
+def in_view(p, x, y):
+    """Whether the view shows a screen point, away from its edges where a click lands."""
+    vx, vy, vw, vh = view_rect(p)
+    return vx + 20 <= x < vx + vw - 20 and vy + 20 <= y < vy + vh - 20
+
+
 def toward(p, axis, length):
     """A click toward an axis, at a length from the insertion point, where the view
     shows it."""
     for _ in range(8):
         x, y = point(p, p.query(f"toward {axis} {length}"))
-        vx, vy, vw, vh = (int(v) for v in p.query("widget layout_view").split("|")[0].split())
-        if vx + 20 <= x < vx + vw - 20 and vy + 20 <= y < vy + vh - 20:
+        vx, vy, vw, vh = view_rect(p)
+        if in_view(p, x, y):
             p.click(x, y)
             return
         # Out of sight: the user zooms out about the middle of the view (Ctrl+wheel).
@@ -36,15 +46,24 @@ def toward(p, axis, length):
 
 def open_run_properties(p, tab, menu=("Ligne", "Propriétés de la ligne")):
     p.menu(*menu)
-    p.wait(lambda: p.dump()["props"] != "hidden", "the property window")
+    p.wait(lambda: props_owner(p) == "run", "the property window of the run")
     p.click_text(tab)
 
 
+def props_owner(p):
+    """The name of the object whose pages the property window shows, None when hidden."""
+    props = p.dump()["props"]
+    return None if props == "hidden" else props.split("|")[2]
+
+
 def open_element_properties(p, index, tab, run="A"):
-    """Selects an element with the mouse and opens its pages on a tab."""
+    """Selects an element with the mouse and opens its pages on a tab. A window still
+    open is closed first, so that the wait is for the pages the double click opens."""
+    p.close_window("Propriétés")
+    p.wait(lambda: props_owner(p) is None, "the property window to close")
     p.menu("Conception", "Sélectionner")
     p.double_click(*p.element_point(run, index))
-    p.wait(lambda: p.dump()["props"] != "hidden", "the property window")
+    p.wait(lambda: props_owner(p) == f"{run}.{index}", f"the property window of {run}.{index}")
     p.click_text(tab)
 
 
@@ -52,10 +71,15 @@ def price_list_shown(p):
     return any(window.startswith("CPriceBaseDlg") for window in p.dump()["window"])
 
 
-def props_frame(p):
-    """The property window's frame and client rectangles, as x, y, w, h lists."""
-    props = p.dump()["props"].split("|")
-    return [[int(v) for v in rect.split()] for rect in props[:2]]
+def props_frame(p, framed=False):
+    """The property window's frame and client rectangles, as x, y, w, h lists, once it
+    has its size (and with `framed`, once the window manager has framed it)."""
+    def shown():
+        props = p.dump()["props"].split("|")
+        rects = [[int(v) for v in rect.split()] for rect in props[:2]] if len(props) > 2 else None
+        ready = rects and rects[1][2] > 1 and (not framed or rects[0][3] > rects[1][3])
+        return rects if ready else None
+    return p.wait(shown, "the property window framed" if framed else "the property window")
 
 
 def update_prices(p, menu=("Ligne", "Mettre à jour les prix")):
@@ -70,13 +94,9 @@ def update_prices(p, menu=("Ligne", "Mettre à jour les prix")):
         return price_list_shown(p)
     p.wait(listed, "the price list")
     p.shot("priced")
-    # It shows beside the layout without taking the focus: a click on its title, Escape.
-    window = next(w for w in p.dump()["window"] if w.startswith("CPriceBaseDlg"))
-    x, y, w, _ = (int(v) for v in window.split("|")[3].split())
-    p.click(x + w // 2, y + 8)
-    p.wait(lambda: p.dump()["activewindow"].startswith("CPriceBaseDlg"), "the price list active")
-    p.key("Escape")
-    p.wait(lambda: not price_list_shown(p), "the price list to close")
+    # It shows beside the layout without taking the focus; closed by its title bar (an
+    # Escape would end the view's tool as well).
+    p.close_window("Base tarifaire")
 
 
 def start_empty_design(p):
@@ -100,7 +120,7 @@ def new_run(p, range_name, rating, toward_axis=None):
     open_run_properties(p, "Calibre")
     p.choose("1020", range_name)
     p.choose("1021", rating)
-    p.key("Escape")
+    # No Escape: it would end the view's tool as well, whatever window has the focus.
 
 
 def lay_run(p, range_name, rating, moves):
@@ -200,14 +220,18 @@ def steps(s):
         start_empty_design(p)
         p.shot("empty_design")
 
-    with s.step("place run A's start toward +x") as p:
+    with s.step("place run A's start toward +x; Tout afficher leaves room for the next length") as p:
         toward(p, PLUS_X, 3000)
         p.key("Return")
         p.wait_status("face libre")
+        p.menu("Affichage", "Tout afficher")
+        p.shot("start_zoomed_all")
+        if not in_view(p, *point(p, p.query(f"toward {PLUS_X} 3000"))):
+            raise desktop.StepFailed("a length of 3 m from the start lies outside the view")
 
     with s.step("the property window opens whole, with its title bar") as p:
         open_run_properties(p, "Calibre")
-        frame, inner = props_frame(p)
+        frame, inner = props_frame(p, framed=True)
         view = [int(v) for v in p.widget("layout_view")["rect"].split()]
         p.shot("run_properties")
         # On the screen, with its caption, below the menus and toolbars.
@@ -220,7 +244,6 @@ def steps(s):
             open_run_properties(p, "Calibre")
         p.choose("1020", "QGA")
         p.choose("1021", "1000")
-        p.key("Escape")
         p.shot("rating_chosen")
 
     with s.step("lay out a straight, a riser and a straight with the mouse") as p:
@@ -233,12 +256,28 @@ def steps(s):
         if kinds != [0, 2, 2, 1]:
             raise desktop.StepFailed(f"run A's elements: {kinds}")
 
-    with s.step("update the prices") as p:
+    with s.step("update the prices: the price list stands clear of the view, which takes the wheel") as p:
         p.menu("Ligne", "Mettre à jour les prix")
         # What could not be priced is told in one message; the price list shows after.
         p.wait(lambda: p.dump().get("modal") or p.dump().get("activewindow"), "the pricing to end")
         p.shot("prices_updated")
         p.key("Escape")
+        p.wait(lambda: price_list_shown(p), "the price list")
+        listed = [int(v) for v in next(w for w in p.dump()["window"]
+                                       if w.startswith("CPriceBaseDlg")).split("|")[3].split()]
+        view = view_rect(p)
+        if checks.touching(" ".join(map(str, listed)), " ".join(map(str, view)), 0):
+            raise desktop.StepFailed(f"the price list {listed} lies over the view {view}")
+        # Zoomed out and in again about the middle of the view (Ctrl+wheel).
+        before = p.query(f"toward {PLUS_X} 3000")
+        middle = (view[0] + view[2] // 2, view[1] + view[3] // 2)
+        p.xdotool("keydown", "ctrl")
+        p.wheel(*middle, -1)
+        p.wait(lambda: p.query(f"toward {PLUS_X} 3000") != before, "the view to zoom out")
+        p.wheel(*middle, 1)
+        p.xdotool("keyup", "ctrl")
+        if not price_list_shown(p):
+            raise desktop.StepFailed("the price list closed")
 
     with s.step("every bill line is priced") as p:
         p.wait_no_modal()
@@ -250,17 +289,27 @@ def steps(s):
         checks.check_bill_sums(lines)
         checks.check_no_negative_lengths(lines)
 
+    with s.step("Escape in the bill pane ends the view's tool") as p:
+        p.menu("Affichage", "Déplacer la vue")
+        p.wait_status("Déplacement")
+        vx, vy, vw, vh = view_rect(p)
+        p.click(vx + vw // 2, vy + vh + 60)
+        p.wait(lambda: not p.dump()["focus"].startswith("CDorneView"), "the focus in the bill pane")
+        p.key("Escape")
+        p.wait_status("Sélectionnez un élément")
+
     with s.step("the piece shown in the property window is drawn selected, and no other") as p:
         p.close_window("Base tarifaire")
         p.menu("Conception", "Sélectionner")
         p.menu("Affichage", "Zoom avant")
         vx, vy, _, _ = (int(v) for v in p.widget("layout_view")["rect"].split())
+        p.close_window("Propriétés")
         p.click(vx + 12, vy + 12)
         plain = p.shot("nothing_selected")
         faces = {(e["index"], f): r for e in p.elements("A") for f in range(6) if (r := p.box("A", e["index"], f))}
         clicked = max(faces, key=lambda k: int(faces[k].split()[2]) * int(faces[k].split()[3]))
         p.double_click(*desktop._centre(faces[clicked]))
-        p.wait(lambda: p.dump()["props"] != "hidden", "the property window")
+        p.wait(lambda: props_owner(p), "the property window")
         p.move(vx + 12, vy + 12)
         shown = p.dump()["props"].split("|")
         selected = p.shot("piece_shown")
@@ -294,10 +343,10 @@ def steps(s):
         ends = [e for e in p.elements("A") if e["kind"] == 0]
         if len(ends) != 2 or any("#[" in e["reference"] for e in ends):
             raise desktop.StepFailed(f"the ends: {ends}")
-        update_prices(p)
-        checks.check_every_line_priced(current_bill(p))
 
-    with s.step("opening the start's page changes nothing; a feed variant is priced") as p:
+    # The end took the run back to its elements: their variants can be chosen until the
+    # next price update builds it.
+    with s.step("opening the start's page changes nothing; a feed variant is chosen") as p:
         before = current_bill(p)
         open_element_properties(p, 0, "Caractéristiques")
         p.shot("start_page")
@@ -305,8 +354,6 @@ def steps(s):
             raise desktop.StepFailed("opening the page changed the bill")
         p.choose("1020", "Alimentation d'extrémité")
         p.key("Escape")
-        update_prices(p)
-        checks.check_every_line_priced(current_bill(p))
 
     with s.step("the feed page offers the pictures of the run code table") as p:
         for variant, pictures in (("Boîte d'alimentation", 2), ("Raccordement transformateur", 1)):
@@ -317,7 +364,7 @@ def steps(s):
             # More tabs scroll in their strip: the window neither moves nor changes its size.
             if after != before:
                 raise desktop.StepFailed(f"{variant}: the window went from {before} to {after}")
-            p.click_text("Boîte d'alimentation", seconds=5)
+            p.click_tab("Boîte d'alimentation", seconds=5)
             shown = p.cells("1003")
             p.shot("feed_page")
             p.key("Escape")
@@ -343,18 +390,23 @@ def steps(s):
         if len(boxes) != 1 or not checks.number(boxes[0]["Prix unitaire"]):
             raise desktop.StepFailed(f"the feed box in the exported bill: {boxes}")
 
-    with s.step("the property window moved by its caption opens there again") as p:
+    with s.step("the property window moved by its caption opens there again; the built run's "
+                "variants stay") as p:
         open_element_properties(p, 0, "Caractéristiques")
-        x, y, w, _ = props_frame(p)[0]
-        p.drag((x + w // 2, y + 8), (x + w // 2 + 150, y + 8 + 400))
-        moved = props_frame(p)[0]
+        if p.widget("1020")["enabled"]:
+            raise desktop.StepFailed("the start's variant list is open to change on a built run")
+        # Its client area is looked at: on a loaded desktop the window manager may tell
+        # the program its frame later than the window shows. The caption lies above it.
+        x, y, w, _ = props_frame(p)[1]
+        p.drag((x + w // 2, y - 8), (x + w // 2 + 150, y - 8 + 400))
+        moved = props_frame(p)[1]
         for _ in range(2):
             p.key("Escape")
             p.menu("Conception", "Sélectionner")
             p.click(*p.element_point("A", 0))
             p.wait(lambda: p.dump()["props"] == "hidden", "the property window to close")
             open_element_properties(p, 0, "Caractéristiques")
-            again = props_frame(p)[0]
+            again = props_frame(p)[1]
             if again[:2] != moved[:2] or moved[:2] == [x, y]:
                 raise desktop.StepFailed(f"moved from {x},{y} to {moved}, opened again at {again}")
         p.key("Escape")
@@ -377,7 +429,8 @@ def steps(s):
     with s.step("delete the riser's head elbow: the bill holds what remains") as p:
         p.menu("Conception", "Sélectionner")
         p.click(*p.element_point("A", 2))
-        p.menu("Edition", "Supprimer l'élément")
+        # The Delete key is Edition > Supprimer l'élément, with its question.
+        p.key("Delete")
         p.wait_modal()
         p.shot("delete_question")
         p.key("Return")

@@ -312,9 +312,10 @@ class Program:
         self.move(x, y)
         for key in modifiers:
             self.xdotool("keydown", key)
-        for _ in range(count):
-            self.xdotool("mousedown", button)
-            self.xdotool("mouseup", button)
+        # The clicks of a double click go in one call: the program tells a double click by
+        # the server's times of the presses, and on a loaded machine starting a second
+        # xdotool may take longer than the double-click interval.
+        self.xdotool("click", "--repeat", count, "--delay", 80, button)
         for key in reversed(modifiers):
             self.xdotool("keyup", key)
 
@@ -375,6 +376,18 @@ class Program:
     def click_text(self, text, count=1, seconds=WAIT_SECONDS):
         rect = self.wait(lambda: self.query(f"text {text}"), f"'{text}' shown", seconds)
         self.click(*_centre(rect), count=count)
+
+    def click_tab(self, text, seconds=WAIT_SECONDS):
+        """Clicks a tab of a strip, scrolled with its arrow while the tab lies beyond what
+        the strip shows."""
+        def shown():
+            if self._answers(f"text {text}"):
+                return True
+            if self._answers("widget ScrollRightButton") and self.widget("ScrollRightButton")["enabled"]:
+                self.click_widget("ScrollRightButton")
+            return False
+        self.wait(shown, f"the tab '{text}'", seconds)
+        self.click_text(text)
 
     def fill(self, name, text):
         """Clicks into a field, selects what it holds and types the text."""

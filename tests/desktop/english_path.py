@@ -26,7 +26,6 @@ def steps(s):
         open_run_properties(p, "Rating", ("Run", "Run Properties"))
         p.choose("1020", "QGA")
         p.choose("1021", "1000")
-        p.key("Escape")
         toward(p, PLUS_X, 6000)
         toward(p, UP, 3000)
         update_prices(p, ("Run", "Update Prices"))

@@ -5,7 +5,7 @@ and redone; the bill is checked in numbers after each step."""
 
 import checks
 import desktop
-from design_job import (PLUS_X, PLUS_Z, UP, current_bill, open_run_properties,
+from design_job import (PLUS_X, PLUS_Z, UP, current_bill, open_run_properties, props_owner,
                         start_empty_design, toward, update_prices)
 
 UNIT = "QDB0016SE"
@@ -110,6 +110,27 @@ def joint_in_view(p, run="A"):
     raise desktop.StepFailed(f"no joint of run {run} in view")
 
 
+def beside(p, run, index, gap=3):
+    """A screen point `gap` pixels below the element's drawing, where nothing is drawn:
+    its middle, then down till the first pixel off the element."""
+    x, y = desktop._centre(p.query(f"box {run} {index} 6"))
+    if p.query(f"hit {x} {y}") != f"{run}.{index}":
+        raise desktop.StepFailed(f"{run}.{index} is not drawn at its middle {x},{y}")
+    while p.query(f"hit {x} {y + 1}") == f"{run}.{index}":
+        y += 1
+    if any(p.query(f"hit {x} {y + d}") != "none" for d in range(1, gap + 1)):
+        raise desktop.StepFailed(f"something else is drawn below {run}.{index} at {x},{y}")
+    return x, y + gap
+
+
+def double_click_pages(p, x, y):
+    """The pages a double click of the select tool opens: the name of their element."""
+    p.close_window("Propriétés")
+    p.menu("Conception", "Sélectionner")
+    p.double_click(x, y)
+    return p.wait(lambda: props_owner(p), "the property window")
+
+
 def clear_of_labels(p, rect):
     """A point of the rectangle that no label covers: a click there reaches what is
     drawn, not the label on top of it."""
@@ -141,10 +162,17 @@ def steps(s):
         open_run_properties(p, "Calibre")
         p.choose("1020", "QDA")
         p.choose("1021", "40")
-        p.key("Escape")
         for _ in range(6):
             p.menu("Affichage", "Zoom arrière")
         toward(p, PLUS_X, 30000)
+
+    with s.step("a double click a few pixels beside the thin run opens its piece's pages") as p:
+        straight = next(e["index"] for e in p.elements("A") if e["kind"] == 1)
+        shown = double_click_pages(p, *beside(p, "A", straight))
+        p.shot("thin_run_pages")
+        p.close_window("Propriétés")
+        if shown != f"A.{straight}":
+            raise desktop.StepFailed(f"the pages of {shown} opened")
 
     with s.step("the grey tap-off item says why it is grey") as p:
         p.key("alt+c")
@@ -212,6 +240,15 @@ def steps(s):
         p.shot("zoomed_in_unit")
         for _ in range(3):
             p.menu("Affichage", "Zoom arrière")
+
+    with s.step("a double click on a unit opens the unit's pages") as p:
+        p.key("Escape")
+        unit = units(p)[0]
+        shown = double_click_pages(p, *desktop._centre(unit["rect"]))
+        p.shot("unit_pages")
+        p.close_window("Propriétés")
+        if shown != f"A.{unit['index']}":
+            raise desktop.StepFailed(f"the pages of {shown} opened, not those of unit A.{unit['index']}")
 
     with s.step("the distribution that cannot run says why") as p:
         choose_unit(p, UNIT, distribute=True)
@@ -320,6 +357,11 @@ def steps(s):
         p.wait(lambda: p.dump()["runs"] == "A", "the copy deleted again")
         check_bill(p)
         p.shot("redone")
+        # The keys do the same: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
+        for key, runs in (("ctrl+z", "A,B"), ("ctrl+y", "A"), ("ctrl+z", "A,B"), ("ctrl+shift+z", "A")):
+            p.key(key)
+            p.wait(lambda: p.dump()["runs"] == runs, f"{key} to leave the runs {runs}")
+        check_bill(p)
 
     with s.step("a selected joint is drawn as its two face boxes") as p:
         p.key("Escape")

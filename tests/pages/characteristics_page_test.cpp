@@ -64,6 +64,7 @@ TEST_F(CharacteristicsPageTest, AWholeEndListsTheEndVariantsWithItsOwnChosen) {
   std::size_t rows = 0;
   for (const CCodeRow& row : *Run(0).GetCodeTable()) rows += row.texts[0] == "0";
   EXPECT_EQ(page.GetEntries().size(), rows);
+  EXPECT_FALSE(page.IsPending());
 }
 
 TEST_F(CharacteristicsPageTest, ANewVariantMovesTheReferenceAsOneUndoStep) {
@@ -97,32 +98,44 @@ TEST_F(CharacteristicsPageTest, ANewVariantMovesTheReferenceAsOneUndoStep) {
   EXPECT_EQ(Bytes(), before);
 }
 
-// Opening the page of an end changes nothing, built or not, until a variant is chosen;
-// a choice on a built run takes the run back to its own elements.
-TEST_F(CharacteristicsPageTest, OpeningChangesNothingAndAChoiceWorksBuiltOrNot) {
+// An end keeps the listed variant it was made with: opening its page changes nothing. An
+// end whose variant the list lacks gets the second entry applied as soon as the page
+// shows, built or not; a built run's list takes no choice of the user.
+TEST_F(CharacteristicsPageTest, OnlyAnUnlistedVariantGetsTheDefaultEntry) {
   const struct {
     const char* what;
     bool built;
-  } rows[] = {{"built", true}, {"not built", false}};
+    bool listed;
+  } rows[] = {{"made, built", true, true},
+              {"unlisted, built", true, false},
+              {"made, not built", false, true},
+              {"unlisted, not built", false, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     if (!row.built) Unbuild(0);
     ASSERT_EQ(Run(0).GetPartsState() != 0, row.built);
     CCharacteristicsPage page;
     CDev& end = LoadOnEnd(page);
-    end.SetVariantBoth(77);
+    end.SetVariantBoth(row.listed ? Run(0).GetDefaultEndVariant() : 77);
     const std::vector<std::uint8_t> before = Bytes();
     ASSERT_TRUE(page.Load());
-    EXPECT_EQ(page.GetChoice(), -1);
-    EXPECT_TRUE(page.IsListEnabled());
-    EXPECT_EQ(page.Apply().result, EApplyResult::kUnchanged);
-    EXPECT_EQ(Bytes(), before);
     ASSERT_GT(page.GetEntries().size(), 1u);
-    page.SetChoice(1);
+    EXPECT_EQ(page.IsListEnabled(), !row.built);
+    EXPECT_EQ(page.IsPending(), !row.listed);
+    if (row.listed) {
+      EXPECT_EQ(page.Apply().result, EApplyResult::kUnchanged);
+      EXPECT_EQ(Bytes(), before);
+      continue;
+    }
+    EXPECT_EQ(page.GetChoice(), 1);
     ASSERT_EQ(page.Apply().result, EApplyResult::kApplied);
     EXPECT_EQ(end.GetVariant(), page.GetEntries()[1].Variant());
     EXPECT_EQ(end.GetReference(), Run(0).GetKindText(CDev::kEnd, end.GetVariant()));
-    EXPECT_EQ(Run(0).GetPartsState(), 0);
+    EXPECT_FALSE(page.IsPending());
+    ASSERT_TRUE(page.Load());
+    page.SetChoice(OtherEntry(page, end.GetVariant()));
+    EXPECT_EQ(page.Apply().result,
+              row.built ? EApplyResult::kUnchanged : EApplyResult::kApplied);
   }
 }
 

@@ -27,6 +27,13 @@ CBoxColourInput Input(std::uint32_t box, int selection = 0, bool monochrome = fa
   return in;
 }
 
+// What a black-and-white screen draws of a box in that selection state.
+CBoxColourInput OnBlackAndWhiteScreen(std::uint32_t box, int selection) {
+  CBoxColourInput in = Input(box, selection, true);
+  in.selectionShown = true;
+  return in;
+}
+
 CBoxColourInput TapOff(std::uint32_t box, std::uint32_t pen) {
   CBoxColourInput in = Input(box);
   in.hasTapOffPen = true;
@@ -48,6 +55,9 @@ TEST(BoxColoursTest, ShadesSelectionAndMonochrome) {
       {Input(kBox, 2), 0x00B4FA, 0x015B7E, 0x0188BC, 0, false, "lighter selection stops at 250"},
       {Input(kBox, 1, true), kWhite, kWhite, kWhite, 0, true, "monochrome ignores the colour"},
       {Input(kWhite, 0, false, true), kWhite, kWhite, kWhite, 0, true, "white pattern in black"},
+      {OnBlackAndWhiteScreen(kBox, 0), kWhite, kWhite, kWhite, 0, true, "plain box in black and white"},
+      {OnBlackAndWhiteScreen(kBox, 1), 0x0078D7, 0x013D6C, 0x015BA2, 0, true,
+       "a black-and-white screen still shows the selection"},
       {TapOff(kBox, 0xC800C8), kBox, 0x653315, 0x974C1F, 0xC800C8, true, "tap-off unit's pen"},
   };
   for (const auto& row : rows) {

@@ -423,6 +423,35 @@ TEST_F(ViewToolsTest, AClickOnAnElementsEquipmentBoxReachesTheElement) {
   EXPECT_EQ(m_host.beeps, 0);
 }
 
+// A thin piece needs no pixel-exact aim: a click a few pixels beside it selects it, one
+// farther off selects nothing. (The host's pixels are scene units.)
+TEST_F(ViewToolsTest, AClickWithinTheSlackBesideAPieceSelectsIt) {
+  Click(Toward(1, 2000));
+  BuildRun();
+  m_tools->OnCommand(32780);
+  CDev& straight = *Run().GetDevices()[2];
+  const CBox& body = *straight.GetBox(CDev::kBodySlot);
+  C3DPoint middle;
+  for (int corner = 0; corner < CBox::kCornerCount; ++corner)
+    middle = middle + body.GetCorner(corner) * (1.0 / CBox::kCornerCount);
+  CPoint edge = m_doc->Projection().ProjectPoint(middle);
+  ASSERT_EQ(ElementDrawnAt(*m_doc, edge), &straight);
+  while (ElementDrawnAt(*m_doc, {edge.x, edge.y + 1}) == &straight) ++edge.y;
+  ASSERT_EQ(ElementDrawnAt(*m_doc, {edge.x, edge.y + 1}), nullptr) << "nothing lies beside it";
+  const struct {
+    const char* what;
+    int beside;
+    bool selected;
+  } rows[] = {{"on its edge", 0, true},
+              {"within the slack", CViewTools::kPickSlack, true},
+              {"beyond the slack", CViewTools::kPickSlack + 2, false}};
+  for (const auto& row : rows) {
+    if (CDev* selected = m_doc->Selection().Element()) selected->SelectElement(false, nullptr);
+    Click({edge.x, edge.y + row.beside});
+    EXPECT_EQ(m_doc->Selection().Element() == &straight, row.selected) << row.what;
+  }
+}
+
 TEST_F(ViewToolsTest, EveryToolThatWaitsForAClickPromptsForIt) {
   const struct {
     int mode, pickState, prompt;

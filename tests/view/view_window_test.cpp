@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "view/draw_mapping.h"
 #include "view/view_window.h"
 #include "view/view_presets.h"
@@ -54,6 +56,26 @@ TEST(ViewWindowTest, ZoomAllFillsTheClientWithTheScene) {
             (CPoint{499, 249}));  // the centre of the scene, not of the widened window
   window.ZoomAll({0, 0, 1000, 500}, 0.9, {0, 0});  // a zero client counts as one pixel
   EXPECT_EQ(window.Size(), (CSize{1111, 1111}));
+}
+
+TEST(ViewWindowTest, AFittedSceneSpansAtLeastTheLeastSide) {
+  const struct {
+    const char* fault;
+    CRect extent;
+    CRect fitted;
+  } rows[] = {
+      {"a new run's start alone grows about its middle", {0, 0, 200, 100}, {-3900, -3950, 4100, 4050}},
+      {"a scene larger than the least side keeps its extent", {-9000, 0, 9000, 8000}, {-9000, 0, 9000, 8000}},
+      {"one short side grows, the other stays", {0, 0, 20000, 1}, {0, -3999, 20000, 4001}},
+      {"a width beyond 32 bits is no short side", {-2'000'000'000, 0, 2'000'000'000, 0},
+       {-2'000'000'000, -4000, 2'000'000'000, 4000}},
+  };
+  for (const auto& row : rows) {
+    const CRect fitted = AtLeastSpan(row.extent, 8000);
+    EXPECT_EQ((std::array{fitted.left, fitted.top, fitted.right, fitted.bottom}),
+              (std::array{row.fitted.left, row.fitted.top, row.fitted.right, row.fitted.bottom}))
+        << row.fault;
+  }
 }
 
 TEST(ViewWindowTest, ResizeKeepsTheScaleAndCannotOverflow) {

@@ -139,6 +139,10 @@ void CLayoutExports::ShowPriceDialog() {
   const int list = ReadPartNumberSettings(profile, articles).priceList;
   const std::string name = GetPriceListName(articles, profile, list, false, LookupText);
   m_dialog = new CPriceBaseDlg(m_document, QString::fromStdString(name), m_window);
+  if (m_placeDialog) {
+    m_dialog->adjustSize();
+    m_dialog->move(m_placeDialog(m_dialog->size()));
+  }
   m_dialog->show();
 }
 

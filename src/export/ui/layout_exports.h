@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,6 +27,10 @@ class CLayoutExports {
 
   // Where the outcome of a command that went through is told (the part-number import).
   void SetInformer(CReporter inform) { m_inform = std::move(inform); }
+  // Where the price-list dialog first shows, given its size: clear of the layout, so
+  // that it takes none of the clicks and wheel turns meant for the drawing.
+  using CPlacer = std::function<QPoint(const QSize& size)>;
+  void SetPriceDialogPlacer(CPlacer place) { m_placeDialog = std::move(place); }
 
   // Update prices: one undo step, the whole document priced from the article table of
   // the current price list, then the price-list dialog shown again.
@@ -61,6 +67,7 @@ class CLayoutExports {
   QWidget* m_window;
   CReporter m_report;
   CReporter m_inform;
+  CPlacer m_placeDialog;
   QPointer<CPriceBaseDlg> m_dialog;
   std::unique_ptr<QTemporaryDir> m_workbooks;
 };

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 #include "app/ui/window_translation.h"
 
@@ -155,6 +156,16 @@ void CCharacteristicsPageDlg::StoreValues() {
   if (m_rules.IsKitShown())
     m_rules.SetTypedKitDistances(m_kitBefore->text().toStdString(),
                                  m_kitAfter->text().toStdString());
+}
+
+// The default variant chosen for an element whose variant is not listed is applied as
+// soon as the page shows, as if the user had chosen it.
+void CCharacteristicsPageDlg::showEvent(QShowEvent* event) {
+  CPropPageDialog::showEvent(event);
+  if (!m_rules.IsPending()) return;
+  QTimer::singleShot(0, this, [this] {
+    if (m_rules.IsPending()) OnVariantChosen(m_variants->currentIndex());
+  });
 }
 
 void CCharacteristicsPageDlg::OnVariantChosen(int index) {

@@ -341,6 +341,19 @@ void CPropDialog::CreatePages(CObjWithProp& object, const std::vector<int>& page
     m_tabs->addTab(QLatin1Char(' ') + caption + QLatin1Char(' '));
     m_pages.push_back(std::move(window));
   }
+  if (isRun) WidenForPages();
+}
+
+// A run's pages show their catalogue texts whole: the window widens for the widest.
+void CPropDialog::WidenForPages() {
+  int widest = 0;
+  for (const auto& page : m_pages)
+    if (page) widest = std::max(widest, page->sizeHint().width());
+  const int wanted = width() + widest - m_pageArea.width();
+  if (wanted <= width()) return;
+  resize(wanted, height());
+  m_pageArea.setRight(width() - 3);
+  PlacePages();
 }
 
 void CPropDialog::ClearObject() {

@@ -9,15 +9,24 @@
 
 namespace {
 
-QKeySequence ShortcutOf(int commandId) {
+// The desktop's standard keys, and those that users of other desktops expect beside
+// them: redo is Ctrl+Y as well as Ctrl+Shift+Z whatever the desktop binds.
+QList<QKeySequence> ShortcutsOf(int commandId) {
   switch (commandId) {
-    case kIdFileNew: return QKeySequence::New;
-    case kIdFileOpen: return QKeySequence::Open;
-    case kIdFileSave: return QKeySequence::Save;
-    case kIdPrint: return QKeySequence::Print;
-    case kIdEditUndo: return QKeySequence::Undo;
-    case kIdEditRedo: return QKeySequence::Redo;
-    case kIdHelpIndex: return QKeySequence(Qt::Key_F1);
+    case kIdFileNew: return QKeySequence::keyBindings(QKeySequence::New);
+    case kIdFileOpen: return QKeySequence::keyBindings(QKeySequence::Open);
+    case kIdFileSave: return QKeySequence::keyBindings(QKeySequence::Save);
+    case kIdPrint: return QKeySequence::keyBindings(QKeySequence::Print);
+    case kIdEditUndo: return QKeySequence::keyBindings(QKeySequence::Undo);
+    case kIdEditRedo: {
+      QList<QKeySequence> keys = {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+      for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
+        if (!keys.contains(key)) keys.append(key);
+      return keys;
+    }
+    case kIdDeleteElement: return {QKeySequence(Qt::Key_Delete)};
+    case kIdHelpIndex: return {QKeySequence(Qt::Key_F1)};
     default: return {};
   }
 }
@@ -44,7 +53,7 @@ QAction* CFrameActions::Action(int commandId) {
   auto* action = new QAction(CommandText(commandId), this);
   action->setObjectName(ObjectName(commandId));
   action->setData(commandId);
-  action->setShortcut(ShortcutOf(commandId));
+  action->setShortcuts(ShortcutsOf(commandId));
   action->setIcon(ToolbarIcon(commandId));
   action->setIconVisibleInMenu(false);
   action->setStatusTip(CommandPrompt(commandId));

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMdiArea>
@@ -245,7 +246,26 @@ void CMainFrame::OnIdle() {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) QueueIdle();
+  // A key press reaches its window once, before the widget with the focus.
+  if (type == QEvent::KeyPress && watched->isWindowType() &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    EndLayoutActionOnEscape();
   return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::EndLayoutActionOnEscape() {
+  // A question or an open list takes its own Escape.
+  if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+    return;
+  const QMdiSubWindow* active = m_mdiArea->currentSubWindow();
+  const auto* layout = active != nullptr ? dynamic_cast<const CLayoutDocWindow*>(active->widget())
+                                         : nullptr;
+  CDorneView* view = layout != nullptr && layout->Frame() != nullptr ? layout->Frame()->View()
+                                                                     : nullptr;
+  // The view ends its action itself when it has the focus; from the bill pane, the
+  // property window or anywhere else, the layout's action ends here, and the key goes on
+  // to the widget with the focus.
+  if (view != nullptr && QApplication::focusWidget() != view) view->FinishMouseAction();
 }
 
 void CMainFrame::QueueIdle() {

@@ -125,6 +125,8 @@ class CMainFrame : public QMainWindow, public CCommandTarget {
 
  private:
   void QueueIdle();
+  // Escape ends the active layout's mouse action, whichever window has the focus.
+  void EndLayoutActionOnEscape();
   void CreateBars();
   void RestoreBarState();
   void ConnectDocuments();

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@
 #include "view/ui/dorne_view.h"
 #include "view/ui/onglet_control.h"
 #include "view/annotation_geometry.h"
+#include "view/draw_mapping.h"
 #include "view/view_tools.h"
 
 namespace {
@@ -195,6 +197,19 @@ QString OutletsText(CMainFrame& frame, const QStringList& words) {
   return points.join(QLatin1Char('\n'));
 }
 
+// The element drawn right under a screen point ("A.3"), "none" for none: where a click
+// would land without the select tool's slack.
+QString HitText(CMainFrame& frame, const QStringList& words) {
+  CDorneView* view = ActiveView(frame);
+  const CDorneDoc* document = view != nullptr ? view->Document() : nullptr;
+  if (document == nullptr) return QStringLiteral("error: no layout");
+  const QPoint local = view->mapFromGlobal(QPoint(words[1].toInt(), words[2].toInt()));
+  CDrawMapping mapping;
+  view->ViewWindow().ApplyTo(mapping, view->ClientSize());
+  const CDev* element = ElementDrawnAt(*document, mapping.ToLogical({local.x(), local.y()}));
+  return element != nullptr ? ElementName(element) : QStringLiteral("none");
+}
+
 // The screen point at a length from the insertion point along an axis, where a click
 // toward that axis adds that length.
 QString TowardText(CMainFrame& frame, const QStringList& words) {
@@ -245,13 +260,28 @@ QString WidgetNamed(const QString& name) {
 }
 
 // The rectangle of an item whose shown text is `text` in `root`: a widget, or a tab.
+// The part of a tab that its strip shows, beside the strip's scroll buttons; empty when
+// too little of it shows to take a click.
+QRect ShownTabRect(const QTabBar& tabs, int index) {
+  constexpr int kLeastClickable = 12;
+  QRect shown = tabs.tabRect(index).intersected(tabs.rect());
+  for (const QWidget* button : tabs.findChildren<QWidget*>()) {
+    if (!button->isVisible()) continue;
+    if (button->x() > tabs.width() / 2) shown.setRight(std::min(shown.right(), button->x() - 1));
+    else shown.setLeft(std::max(shown.left(), button->geometry().right() + 1));
+  }
+  return shown.width() < kLeastClickable ? QRect() : shown;
+}
+
 std::optional<QRect> FindTextIn(QWidget& root, const QString& text) {
   for (QWidget* widget : root.findChildren<QWidget*>()) {
     if (!widget->isVisible()) continue;
     if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
-      for (int i = 0; i < tabs->count(); ++i)
-        if (StripMnemonic(tabs->tabText(i)) == text)
-          return QRect(tabs->mapToGlobal(tabs->tabRect(i).topLeft()), tabs->tabRect(i).size());
+      for (int i = 0; i < tabs->count(); ++i) {
+        const QRect shown = ShownTabRect(*tabs, i);
+        if (StripMnemonic(tabs->tabText(i)) == text && !shown.isEmpty())
+          return QRect(tabs->mapToGlobal(shown.topLeft()), shown.size());
+      }
     }
     if (auto* onglets = qobject_cast<COngletControl*>(widget)) {
       for (int i = 0; i < onglets->GetItemCount(); ++i)
@@ -445,6 +475,7 @@ QString Answer(CMainFrame& frame, const QString& query) {
   if (verb == QLatin1String("elements") && words.size() == 2) return ElementsText(frame, words[1]);
   if (verb == QLatin1String("box") && words.size() == 4) return BoxText(frame, words);
   if (verb == QLatin1String("toward") && words.size() == 3) return TowardText(frame, words);
+  if (verb == QLatin1String("hit") && words.size() == 3) return HitText(frame, words);
   if (verb == QLatin1String("outlets") && words.size() >= 2) return OutletsText(frame, words);
   if (verb == QLatin1String("widget") && words.size() == 2) return WidgetNamed(words[1]);
   if (verb == QLatin1String("widgets")) return WidgetsText();

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/external_process.h"
@@ -109,8 +111,21 @@ CLayoutExports& CChildFrame::Exports() {
     m_exports->SetInformer([this](const QString& text) {
       if (m_inform) m_inform(text);
     });
+    m_exports->SetPriceDialogPlacer([this](const QSize& size) { return BesideTheView(size); });
   }
   return *m_exports;
+}
+
+QPoint CChildFrame::BesideTheView(const QSize& size) const {
+  // In the bill pane's lower right corner, leaving room for the window's frame; a pane
+  // lower than the window gives up the view's corner at most.
+  constexpr int kMargin = 8;
+  const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + kMargin;
+  const QRect pane(m_lowerPane->mapToGlobal(QPoint(0, 0)), m_lowerPane->size());
+  const QRect view(m_view->mapToGlobal(QPoint(0, 0)), m_view->size());
+  const int x = std::max(pane.left(), pane.right() - size.width() - frame);
+  const int y = std::max(view.top(), pane.bottom() - size.height() - frame);
+  return {x, y};
 }
 
 void CChildFrame::SetPrompt(int id) {

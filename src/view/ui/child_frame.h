@@ -89,6 +89,8 @@ class CChildFrame : public QWidget, public CCommandTarget {
   // The name a picture or drawing of the view is proposed under, beside the document.
   std::string SuggestedPictureName(const std::string& extension) const;
   void OnExportWorkbook(bool allRuns, bool saveAs);
+  // The screen place of a window of that size shown beside the layout view.
+  QPoint BesideTheView(const QSize& size) const;
 
   CDorneView* m_view;
   QSplitter* m_splitter;

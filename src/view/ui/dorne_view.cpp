@@ -234,7 +234,7 @@ void CDorneView::ZoomAll() {
   m_document->SetWorkArea(
       {float(scene.left), float(scene.top), float(scene.right), float(scene.bottom)});
   CViewWindow window = ViewWindow();
-  window.ZoomAll(scene, m_settings->zoomAll, ClientSize());
+  window.ZoomAll(AtLeastSpan(scene, CViewWindow::kNewSide), m_settings->zoomAll, ClientSize());
   Store(window);
 }
 
@@ -371,6 +371,7 @@ void CDorneView::RefreshAnnotations() {
 CSceneDrawOptions CDorneView::RestingDrawOptions() const {
   CSceneDrawOptions options = DrawOptions(false);
   options.annotationPlaces = &m_labelPlaces;
+  options.elements.selectionShown = true;
   return options;
 }
 
