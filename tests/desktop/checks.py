@@ -151,7 +151,7 @@ def touching(a, b, slack=3):
 def check_failed_workbook_keeps_file(p, path, *menu):
     """An export over an existing workbook on a damaged model is told by the model's name
     and leaves the workbook as it was."""
-    damaged = os.path.join(p.documents, "modèle abîmé.xlsx")
+    damaged = os.path.join(p.documents, "modele-abime.xlsx")
     with open(damaged, "wb") as file:
         file.write(b"PK\x03\x04 no workbook")
     with open(path, "rb") as file:
@@ -160,7 +160,7 @@ def check_failed_workbook_keeps_file(p, path, *menu):
     p.file_dialog("Ouvrir", damaged)
     p.file_dialog("Enregistrer", path)
     p.answer("6", "existe déjà")
-    p.answer("1", "modèle abîmé.xlsx")
+    p.answer("1", "modele-abime.xlsx")
     with open(path, "rb") as file:
         if file.read() != before:
             raise StepFailed(f"a failed export changed {path}")

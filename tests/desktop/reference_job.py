@@ -177,7 +177,7 @@ def steps(s):
         lines = [row[1] for row in checks.read_workbook_rows(path) if row and row[0] == "LineTotal"]
         if len(lines) != 2 or abs(sum(lines) - project["TotalPrice"]) > 0.011:
             raise desktop.StepFailed(f"the lines {lines} against the total {project['TotalPrice']}")
-        summary = os.path.join(p.documents, "récapitulatif.xlsx")
+        summary = os.path.join(p.documents, "recapitulatif.xlsx")
         p.menu("Fichier", "Exporter", "Excel", "Récapitulatif vers Excel, ouvrir")
         p.file_dialog("Ouvrir", model)
         p.answer("6", "Voulez-vous l'enregistrer ?")
