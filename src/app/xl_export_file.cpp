@@ -189,10 +189,6 @@ int ExportToExcel(const CXlExportFile& file, const CXlExportJob& job,
                   CPrintHelperLauncher& launcher) {
   if (!file.Save(job.exchangePath)) return 0;
   if (!launcher.CanStart()) return 0;
-  if (job.saveAs) {
-    std::error_code error;
-    std::filesystem::remove(job.targetPath, error);
-  }
   CPrintHelperJob helper;
   helper.exchangePath = job.exchangePath;
   helper.modelPath = job.modelPath;

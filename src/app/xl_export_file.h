@@ -110,9 +110,10 @@ struct CXlExportJob {
 };
 
 // Writes the exchange file and starts the helper (mode 12 with saveAs, else 18). An
-// existing target workbook is deleted, when saveAs, only once the helper is sure to
-// start. Returns 1 when started, 0 when refused or when the exchange file cannot be
-// written.
+// existing target workbook is left alone: the helper writes the new one beside it and
+// puts it in its place only once it is whole, so that a helper that fails (a damaged
+// model, a full disk) leaves the old file as it was. Returns 1 when started, 0 when
+// refused or when the exchange file cannot be written.
 int ExportToExcel(const CXlExportFile& file, const CXlExportJob& job,
                   CPrintHelperLauncher& launcher);
 

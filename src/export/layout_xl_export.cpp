@@ -3,6 +3,7 @@
 
 #include "app/message_text.h"
 #include "app/profile.h"
+#include "app/unit_entry.h"
 #include "export/csv_export.h"
 #include "export/layout_xl_grid.h"
 #include "model/bom/bom_grid.h"
@@ -27,6 +28,16 @@ std::string Format(const char* format, double value) {
   return parsed ? parsed->Apply(value) : std::string();
 }
 
+// The label of the document's length unit, as the project dialog's unit list shows it
+// chosen; empty for the built-in unit, which the list does not hold.
+std::string UnitLabel(const CDorneDoc& document) {
+  if (const std::vector<CUnitEntry>* units = document.GetUnitEntries()) {
+    for (const CUnitEntry& unit : *units)
+      if (TextToInt(unit.idd) == document.GetLengthUnitId()) return unit.label;
+  }
+  return {};
+}
+
 void WriteHeader(CXlExportFile& file, const CDorneDoc& document, const CLayoutXlContext& context) {
   auto doc = [&](const char* key, const char* property) {
     WriteXlExportField(file, key, document.GetDocProperty(property), kXlProjectText);
@@ -49,7 +60,7 @@ void WriteHeader(CXlExportFile& file, const CDorneDoc& document, const CLayoutXl
   for (std::size_t i = 0; i < comment.size(); ++i)
     WriteXlExportField(file, "Comment" + std::to_string(i + 1), comment[i], kXlProjectText);
   doc("Modification", "ModificationDate");
-  WriteXlExportField(file, "Unit", "", kXlProjectText);
+  WriteXlExportField(file, "Unit", UnitLabel(document), kXlProjectText);
   for (const auto& [key, property] : kXlCustomerKeys) doc(key, property);
   doc("PriceList", "BaseDate");
   doc("PriceListMoney", "BaseMoney");

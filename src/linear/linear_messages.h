@@ -9,7 +9,6 @@ inline constexpr int kMsgLinearUnknownArticle = 8144;    // %1 reference
 inline constexpr int kMsgLinearTooManyLines = 8145;
 inline constexpr int kMsgLinearColumnFormulaMalformed = 8146;  // %1 formula, %2 column
 inline constexpr int kMsgLinearPriceNotNumber = 8147;          // %1 reference, field, text
-inline constexpr int kMsgLinearWorkbookNotOpened = 8148;       // %1 workbook
 inline constexpr int kMsgLinearWorkbookNotWritten = 8149;      // %1 workbook, %2 exit code
 inline constexpr int kMsgLinearHelperNotStarted = 8150;
 inline constexpr int kMsgLinearFileFilter = 8151;          // "... (*.lin)"

@@ -1,5 +1,6 @@
 """Checks of what the program shows and writes, in numbers, shared by the scenarios."""
 
+import os
 import re
 import subprocess
 
@@ -167,3 +168,41 @@ def touching(a, b, slack=3):
     ax, ay, aw, ah = (int(v) for v in a.split())
     bx, by, bw, bh = (int(v) for v in b.split())
     return ax <= bx + bw + slack and bx <= ax + aw + slack and ay <= by + bh + slack and by <= ay + ah + slack
+
+
+def check_failed_workbook_keeps_file(p, path, *menu):
+    """An export over an existing workbook on a damaged model is told by the model's name
+    and leaves the workbook as it was."""
+    damaged = os.path.join(p.documents, "modele-abime.xlsx")
+    with open(damaged, "wb") as file:
+        file.write(b"PK\x03\x04 no workbook")
+    with open(path, "rb") as file:
+        before = file.read()
+    p.menu(*menu)
+    p.file_dialog("Ouvrir", damaged)
+    p.file_dialog("Enregistrer", path)
+    p.answer("6", "existe déjà")
+    p.answer("1", "modele-abime.xlsx")
+    with open(path, "rb") as file:
+        if file.read() != before:
+            raise StepFailed(f"a failed export changed {path}")
+
+
+def read_workbook_rows(path):
+    """The first sheet's rows of a workbook, as openpyxl reads them."""
+    import openpyxl
+    return list(openpyxl.load_workbook(path).worksheets[0].iter_rows(values_only=True))
+
+
+def check_workbook_by_office(path):
+    """LibreOffice reads the workbook without repairing it: its first sheet as CSV holds
+    the project's total."""
+    out = os.path.join(os.path.dirname(path), "office")
+    profile = "file://" + os.path.join(os.path.dirname(path), "office-profile")
+    subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless", "--convert-to", "csv",
+                    "--outdir", out, path], check=True, capture_output=True, timeout=180)
+    name = os.path.splitext(os.path.basename(path))[0] + ".csv"
+    with open(os.path.join(out, name), encoding="utf-8", errors="replace") as file:
+        text = file.read()
+    if "TotalPrice" not in text:
+        raise StepFailed(f"LibreOffice reads {path} as {text[:300]!r}")

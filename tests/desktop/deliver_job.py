@@ -4,7 +4,6 @@ reader; then a save, a restart, a reopen from the recent files, and a comparison
 
 import csv
 import os
-import re
 import shutil
 import subprocess
 
@@ -50,6 +49,33 @@ def print_to_pdf(p, name):
 
 def measured(p):
     return [label[1] for label in checks.labels(p) if label[0] == "9"]
+
+
+def check_workbook(p, path):
+    """The workbook holds the job's totals as the screen shows them, and each run's table
+    every line's discount and labour time."""
+    rows = checks.read_workbook_rows(path)
+    project = {row[0]: row[1] for row in rows if row and row[0]}
+    shown = checks.bill_lines(p.bill()[1])
+    sold = sum(checks.number(line["Prix de vente"]) or 0 for line in shown)
+    weight = sum(checks.number(line["Poids total"]) or 0 for line in shown)
+    if abs(project["TotalPrice"] - sold) > 0.011 or abs(project["TotalWeight"] - weight) > 0.011 \
+            or not project["TotalLabourTime"]:
+        raise desktop.StepFailed(f"the workbook's totals {project} against {sold} and {weight} kg")
+    empty, tables = [], 0
+    for i, heading in enumerate(rows):
+        if "Référence" not in heading:
+            continue
+        tables += 1
+        columns = [heading.index(name) for name in ("Remise", "Temps de pose total")]
+        for row in rows[i + 1:]:
+            if not row[0]:
+                break
+            empty += [(row[0], heading[c]) for c in columns if row[c] in (None, "")]
+    if tables != len(p.bill()[0]) - 1:
+        empty.append(f"{tables} tables for the runs {p.bill()[0]}")
+    if empty:
+        raise desktop.StepFailed(f"empty cells in the workbook's tables: {empty[:5]}")
 
 
 def steps(s):
@@ -199,22 +225,28 @@ def steps(s):
                    sum(checks.number(line[column]) or 0 for line in shown)) > 0.011:
                 raise desktop.StepFailed(f"the CSV's {column} does not add up to the screen's")
 
-    with s.step("export the workbook: it holds the job as the screen shows it") as p:
-        import openpyxl
+    with s.step("the workbook asks for its file and holds the job and every line's discount and "
+                "labour as the screen shows them; LibreOffice reads it; a failed export leaves it") as p:
+        model = os.path.join(p.folder, "MODELS", "Tavrilon_Implantation.xlsx")
+        path = os.path.join(p.documents, "livraison.xlsx")
         p.menu("Fichier", "Exporter", "Classeur Excel")
+        p.file_dialog("Ouvrir", model)
+        p.file_dialog("Enregistrer", path)
+        p.wait(lambda: os.path.exists(path), "the workbook", seconds=60)
+        check_workbook(p, path)
+        checks.check_workbook_by_office(path)
+        checks.check_failed_workbook_keeps_file(p, path, "Fichier", "Exporter", "Classeur Excel")
+
+    with s.step("a workbook that nothing opens is offered to save, and saved") as p:
+        path = os.path.join(p.documents, "ouvert.xlsx")
+        p.menu("Fichier", "Exporter", "Classeur Excel, ouvrir")
         p.file_dialog("Ouvrir", os.path.join(p.folder, "MODELS", "Tavrilon_Implantation.xlsx"))
-        p.wait_modal("Tavrilon")
-        path = re.search(r"(/[^\n|]*?\.xlsx)", p.query("widgets")).group(1)
-        p.key("Return")
-        # The model's first sheet holds the data below its header.
-        rows = openpyxl.load_workbook(path).worksheets[0].iter_rows(values_only=True)
-        project = {row[0]: row[1] for row in rows if row and row[0]}
-        shown = checks.bill_lines(p.bill()[1])
-        sold = sum(checks.number(line["Prix de vente"]) or 0 for line in shown)
-        weight = sum(checks.number(line["Poids total"]) or 0 for line in shown)
-        if abs(project["TotalPrice"] - sold) > 0.011 or abs(project["TotalWeight"] - weight) > 0.011 \
-                or not project["TotalLabourTime"]:
-            raise desktop.StepFailed(f"the workbook's totals {project} against {sold} and {weight} kg")
+        p.wait_modal(desktop.PROGRAM)
+        p.shot("workbook_offered_to_save")
+        p.answer("6", "Voulez-vous l'enregistrer ?")
+        p.file_dialog("Enregistrer", path)
+        p.wait(lambda: os.path.exists(path), "the workbook saved")
+        check_workbook(p, path)
 
     with s.step("export a DXF drawing and read it with ezdxf") as p:
         import ezdxf

@@ -328,8 +328,11 @@ def steps(s):
         if faults:
             raise desktop.StepFailed(f"{'; '.join(faults)}: {text}")
 
-    with s.step("the workbook: each line adds up, the job is the sum of its lines") as p:
+    with s.step("the workbook: each line adds up, the job is the sum of its lines; a failed "
+                "export over it leaves it") as p:
         check_workbook(p, "job.xlsx")
+        checks.check_failed_workbook_keeps_file(p, os.path.join(p.documents, "job.xlsx"),
+                                                "Fichier", "Exporter", "Classeur Excel")
 
     with s.step("after an import of user articles (its dialog showing the text file) the reopened project keeps its saved prices or takes the new") as p:
         saved, saved_bytes = line_total(p, "Atelier nord"), open(path, "rb").read()

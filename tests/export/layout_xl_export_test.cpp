@@ -1,6 +1,7 @@
 #include "export/layout_xl_export.h"
 
 #include "app/external_process.h"
+#include "app/unit_entry.h"
 #include "export/part_number_link.h"
 #include "export/price_update.h"
 #include "model/bom/bom_grid.h"
@@ -155,6 +156,23 @@ TEST_F(LayoutXlExportTest, PicturesGoWithTheDocumentAndTheirRun) {
   const auto runPicture = std::find(lines.begin(), lines.end(), "\"IMG1\",\"/jobs/Plant - B.jpg\"");
   ASSERT_NE(runPicture, lines.end());
   EXPECT_EQ(std::find(header, runPicture, "-,-"), runPicture) << "in the first run's head";
+}
+
+// The header's unit is the label the project dialog shows chosen for the document's
+// length unit; none for the built-in one.
+TEST_F(LayoutXlExportTest, TheUnitIsTheLabelOfTheDocumentsLengthUnit) {
+  std::vector<CUnitEntry> units(1);
+  units[0] = {"10", "", "pouces", "%f|in", "25.4", "%.1f|in", "25.4", "25.4"};
+  CDocEnvironment environment;
+  environment.units = &units;
+  for (const auto& [id, unit] : {std::pair<int, std::string>{10, "pouces"}, {-1, ""}}) {
+    CDorneDoc document(environment);
+    document.SetLengthUnit(id);
+    const CXlExportFile file = WriteLayoutExchangeFile(document, true, {});
+    const std::vector<std::string>& lines = file.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\"Unit\",\"@\",\"" + unit + "\""), lines.end())
+        << id;
+  }
 }
 
 TEST_F(LayoutXlExportTest, TheHelperWritesAWorkbookWhoseTotalsMatchTheBill) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "support/command_output.h"
+#include "support/golden_file.h"
 #include "support/temp_folder.h"
 #include "xlprint/model_workbook.h"
 #include "xlprint/zip_archive.h"
@@ -111,10 +112,67 @@ TEST(XlPrintModelTest, EverySampleModelTakesTheData) {
   }
 }
 
+std::string DataFile(const char* name) {
+  const std::vector<std::uint8_t> bytes = ReadGoldenBytes(std::string("tools/") + name);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The model with its first sheet's data given instead.
+std::string ModelWith(const std::string& model, const std::string& sheetData) {
+  std::string why;
+  std::vector<tvr::tools::CZipEntry> entries = tvr::tools::ReadZip(model, why).value();
+  for (tvr::tools::CZipEntry& entry : entries) {
+    if (entry.name != "xl/worksheets/sheet1.xml") continue;
+    const std::size_t start = entry.data.find("<sheetData");
+    const std::size_t end = entry.data.find("</sheetData>");
+    entry.data.replace(start, end - start, "<sheetData>" + sheetData);
+  }
+  return tvr::tools::WriteZip(entries);
+}
+
+// The archive with the field at `offset` of its first central record set to `value`.
+std::string WithCentralField(std::string bytes, std::size_t offset, std::uint32_t value) {
+  const std::size_t record = bytes.find("PK\x01\x02");
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes[record + offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// Rows and cells that leave out their numbers follow the ones before them: the model's
+// rows stay where they were, numbered, and the data go below them, every row once.
+TEST(XlPrintModelTest, RowsAndCellsWithoutTheirNumbersFollowTheOnesBefore) {
+  CTempFolder folder{"xlprint-unnumbered"};
+  const std::string model = folder.WriteFile(
+      "unnumbered.xlsx",
+      ModelWith(ReadWholeFile(MakeModel(folder, nullptr)),
+                "<row><c t=\"inlineStr\"><is><t>a</t></is></c><c><v>5</v></c></row>"
+                "<row><c><v>2</v></c></row>"));
+  std::string error;
+  ASSERT_TRUE(WriteWorkbookOnModel(SmallBill(), model, folder.File("out.xlsx"), error)) << error;
+  const std::string read = ReadBack(folder.File("out.xlsx"), 1, 5);
+  EXPECT_TRUE(read.ends_with(
+      "[('A1', 'a'), ('B1', 5), ('A2', 2), ('A3', 'Title'), ('B3', 'Hall B')]\n"))
+      << read;
+  // The damaged file as it was found: its sheet, as written.
+  const std::string repro = folder.WriteFile("repro.xlsx", DataFile("model_rows_unnumbered.xlsx"));
+  ASSERT_TRUE(WriteWorkbookOnModel(SmallBill(), repro, folder.File("repro-out.xlsx"), error))
+      << error;
+  const auto written = tvr::tools::ReadZip(folder.ReadFile("repro-out.xlsx"), error);
+  ASSERT_TRUE(written) << error;
+  std::string sheet;
+  for (const tvr::tools::CZipEntry& entry : *written)
+    if (entry.name == "xl/worksheets/sheet1.xml") sheet = entry.data;
+  EXPECT_TRUE(sheet.starts_with(
+      "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+      "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row><row r=\"3\"><c r=\"A3\" t=\"inlineStr\">"))
+      << sheet;
+}
+
 TEST(XlPrintModelTest, AModelThatCannotBeReadIsRefusedByNameAndNothingIsWritten) {
   CTempFolder folder{"xlprint-bad-model"};
   const std::string good = MakeModel(folder, nullptr);
   const std::string bytes = folder.ReadFile("model.xlsx");
+  const std::string twoFiles = tvr::tools::WriteZip({{"a.txt", "a"}, {"b.txt", "b"}});
   struct Case {
     const char* name;
     std::string bytes;
@@ -126,6 +184,19 @@ TEST(XlPrintModelTest, AModelThatCannotBeReadIsRefusedByNameAndNothingIsWritten)
       {"text.xlsx", "plain text", "no workbook or is damaged: it is no zip archive"},
       {"cut.xlsx", bytes.substr(0, bytes.size() / 2), "no workbook or is damaged"},
       {"bare.xlsx", tvr::tools::WriteZip({{"a.txt", "a"}}), "it holds no workbook"},
+      // Sixteen files naming one stream of 512 MiB: refused before anything is unpacked.
+      {"overlapping.xlsx", DataFile("model_overlapping_entries.xlsx"), "more than 64 MiB"},
+      // A file's size field (at 24 of its central record) made larger or smaller than
+      // its data: nothing is made for the size said, and the data do not match it.
+      {"huge.xlsx", WithCentralField(bytes, 24, 0x3FFFFFFF), "more than 64 MiB"},
+      {"larger.xlsx", WithCentralField(bytes, 24, 40 << 20), "is damaged"},
+      {"smaller.xlsx", WithCentralField(bytes, 24, 1), "is damaged"},
+      // The first file's local header (at 42) named as the second's place too.
+      {"shared.xlsx", WithCentralField(twoFiles, 42 + 46 + 5, 0), "share their data"},
+      {"rows-back.xlsx", ModelWith(bytes, "<row r=\"5\"/><row r=\"3\"/>"),
+       "rows are out of order after row 5"},
+      {"cells-back.xlsx", ModelWith(bytes, "<row><c r=\"B1\"/><c r=\"A1\"/></row>"),
+       "cells of its row 1 are out of order"},
   };
   for (const Case& c : cases) {
     const std::string model = folder.WriteFile(c.name, c.bytes);

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -43,9 +44,7 @@ int OpenWithDesktop(const std::string& path) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 6) {
     std::fprintf(stderr, "usage: XlPrint.exe exchange model macro password mode [target]\n");
     return 2;
@@ -85,4 +84,16 @@ int main(int argc, char** argv) {
     if (temporary) std::filesystem::remove(workbook, removeError);
   }
   return opened;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever goes wrong is told, with an exit code the program reads, never an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "XlPrint.exe: %s\n", error.what());
+    return 4;
+  }
 }

@@ -1,6 +1,8 @@
 #include "xlprint/model_sheet.h"
 
 #include <charconv>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace tvr::tools {
@@ -59,11 +61,107 @@ std::optional<CSheetPlace> ParseCell(std::string_view text) {
   return CSheetPlace{row - 1, column - 1};
 }
 
-unsigned RowNumber(std::string_view rowTag) {
-  unsigned row = 0;
-  const std::string text = Attribute(rowTag, "r").value_or("0");
-  std::from_chars(text.data(), text.data() + text.size(), row);
-  return row;
+// The most rows and columns a sheet holds.
+constexpr unsigned kMaxRows = 1048576;
+constexpr unsigned kMaxColumns = 16384;
+
+// The tag without the attributes named (each written ` name="value"`).
+std::string WithoutAttributes(std::string_view tag, std::initializer_list<std::string_view> names) {
+  std::string out(tag);
+  for (std::string_view name : names) {
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t at = out.find(key);
+    if (at == std::string::npos) continue;
+    const std::size_t end = out.find('"', at + key.size());
+    if (end != std::string::npos) out.erase(at, end + 1 - at);
+  }
+  return out;
+}
+
+// The element from its opening tag to its closing one (the tag alone when it closes
+// itself), within `text`; nothing when it is not closed.
+std::optional<std::string_view> Element(std::string_view text, std::string_view tag,
+                                        std::string_view close) {
+  const std::size_t start = static_cast<std::size_t>(tag.data() - text.data());
+  if (tag.ends_with("/>")) return tag;
+  const std::size_t end = text.find(close, start + tag.size());
+  if (end == std::string_view::npos) return std::nullopt;
+  return text.substr(start, end + close.size() - start);
+}
+
+// The cells of a row by column, each with its place written out: a cell without one
+// follows the cell before it. Nothing, with why set, for cells out of order or of
+// another row.
+std::optional<std::map<unsigned, std::string>> RowCells(std::string_view row, unsigned number,
+                                                        std::string& why) {
+  std::map<unsigned, std::string> cells;
+  unsigned next = 0;
+  for (std::string_view tag : Tags(row, "c")) {
+    const std::optional<std::string_view> cell = Element(row, tag, "</c>");
+    const std::optional<std::string> place = Attribute(tag, "r");
+    const std::optional<CSheetPlace> parsed = place ? ParseCell(*place) : std::nullopt;
+    const unsigned column = parsed ? parsed->column : next;
+    if (!cell || (place && (!parsed || parsed->row + 1 != number)) || column < next ||
+        column >= kMaxColumns) {
+      why = "the cells of its row " + std::to_string(number) + " are out of order";
+      return std::nullopt;
+    }
+    const std::string open = WithoutAttributes(tag, {"r"});
+    cells[column] = "<c r=\"" + CellName(column, number - 1) + "\"" + open.substr(2) +
+                    std::string(cell->substr(tag.size()));
+    next = column + 1;
+  }
+  return cells;
+}
+
+// A row of a sheet's data: its number (from 1), its attributes but its number, and its
+// cells by column.
+struct CSheetRow {
+  unsigned number = 0;
+  std::string attributes;
+  std::map<unsigned, std::string> cells;
+};
+
+// The rows of a sheet's data (what lies inside its sheetData), numbered as the format
+// says: a row without its number follows the row before it. Nothing, with why set, when
+// a row is not closed or the rows or cells are out of order, which a spreadsheet program
+// would have to repair.
+std::optional<std::vector<CSheetRow>> SheetRows(std::string_view data, std::string& why) {
+  std::vector<CSheetRow> rows;
+  unsigned next = 1;
+  for (std::string_view tag : Tags(data, "row")) {
+    const std::optional<std::string_view> row = Element(data, tag, "</row>");
+    unsigned number = next;
+    if (const std::optional<std::string> text = Attribute(tag, "r")) {
+      const auto [end, fault] = std::from_chars(text->data(), text->data() + text->size(), number);
+      if (fault != std::errc() || end != text->data() + text->size()) number = 0;
+    }
+    if (!row || number < next || number > kMaxRows) {
+      why = "its rows are out of order after row " + std::to_string(next - 1);
+      return std::nullopt;
+    }
+    std::optional<std::map<unsigned, std::string>> cells =
+        RowCells(row->substr(tag.size()), number, why);
+    if (!cells) return std::nullopt;
+    // The attributes but the number and the span of columns, which the cells say.
+    const std::string open = WithoutAttributes(tag, {"r", "spans"});
+    const std::size_t end = open.ends_with("/>") ? open.size() - 2 : open.size() - 1;
+    rows.push_back({number, open.substr(4, end - 4), std::move(*cells)});
+    next = number + 1;
+  }
+  return rows;
+}
+
+// Where the sheet's data lie (inside its sheetData); nothing when it has none.
+std::optional<std::pair<std::size_t, std::size_t>> DataSpan(std::string_view sheet) {
+  const std::vector<std::string_view> data = Tags(sheet, "sheetData");
+  if (data.empty()) return std::nullopt;
+  const std::size_t body = static_cast<std::size_t>(data.front().data() - sheet.data()) +
+                           data.front().size();
+  if (data.front().ends_with("/>")) return std::make_pair(body, body);
+  const std::size_t close = sheet.find("</sheetData>", body);
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::make_pair(body, close);
 }
 
 }  // namespace
@@ -105,10 +203,12 @@ std::optional<std::string> WorksheetPath(std::string_view workbook, std::string_
   return std::nullopt;
 }
 
-CSheetPlace PlaceBelow(std::string_view sheet) {
-  unsigned last = 0;
-  for (std::string_view tag : Tags(sheet, "row")) last = std::max(last, RowNumber(tag));
-  return {last, 0};
+std::optional<CSheetPlace> PlaceBelow(std::string_view sheet, std::string& why) {
+  const auto span = DataSpan(sheet);
+  if (!span) return CSheetPlace{};
+  const auto rows = SheetRows(sheet.substr(span->first, span->second - span->first), why);
+  if (!rows) return std::nullopt;
+  return CSheetPlace{rows->empty() ? 0 : rows->back().number, 0};
 }
 
 std::string CellName(unsigned column, unsigned row) {
@@ -130,38 +230,36 @@ std::string XmlText(std::string_view text) {
   return out;
 }
 
-bool SpliceRows(std::string& sheet, const std::map<unsigned, std::string>& rows) {
+bool SpliceRows(std::string& sheet, const std::map<unsigned, std::string>& rows,
+                std::string& why) {
   if (const std::vector<std::string_view> dims = Tags(sheet, "dimension"); !dims.empty())
     sheet.erase(sheet.find(dims.front()), dims.front().size());
   const std::vector<std::string_view> data = Tags(sheet, "sheetData");
-  if (data.empty()) return false;
-  std::size_t body = sheet.find(data.front());
-  if (data.front().ends_with("/>")) {
-    sheet.replace(body, data.front().size(), "<sheetData></sheetData>");
-    body += std::string_view("<sheetData>").size();
-  } else {
-    body += data.front().size();
+  if (!data.empty() && data.front().ends_with("/>"))
+    sheet.replace(sheet.find(data.front()), data.front().size(), "<sheetData></sheetData>");
+  const auto span = DataSpan(sheet);
+  if (!span) {
+    why = "it holds no sheet data";
+    return false;
   }
-  const std::size_t close = sheet.find("</sheetData>", body);
-  if (close == std::string::npos) return false;
-  // The model's rows, each whole, by number; the new ones take their numbers' places.
-  std::map<unsigned, std::string> merged;
-  const std::string_view old = std::string_view(sheet).substr(body, close - body);
-  for (std::string_view tag : Tags(old, "row")) {
-    const std::size_t start = static_cast<std::size_t>(tag.data() - old.data());
-    std::size_t end = start + tag.size();
-    if (!tag.ends_with("/>")) {
-      end = old.find("</row>", start);
-      if (end == std::string_view::npos) return false;
-      end += std::string_view("</row>").size();
-    }
-    merged[RowNumber(tag)] = std::string(old.substr(start, end - start));
+  const std::string_view old = std::string_view(sheet).substr(span->first, span->second - span->first);
+  std::optional<std::vector<CSheetRow>> model = SheetRows(old, why);
+  if (!model) return false;
+  // The model's rows by number; a new row takes the place of the model's row there.
+  std::map<unsigned, CSheetRow> merged;
+  for (CSheetRow& row : *model) merged[row.number] = std::move(row);
+  for (const auto& [index, xml] : rows) {
+    std::optional<std::map<unsigned, std::string>> cells = RowCells(xml, index + 1, why);
+    if (!cells || index >= kMaxRows) return false;
+    merged[index + 1] = CSheetRow{index + 1, {}, std::move(*cells)};
   }
-  for (const auto& [row, cells] : rows)
-    merged[row + 1] = "<row r=\"" + std::to_string(row + 1) + "\">" + cells + "</row>";
   std::string text;
-  for (const auto& [row, xml] : merged) text += xml;
-  sheet.replace(body, close - body, text);
+  for (const auto& [number, row] : merged) {
+    text += "<row r=\"" + std::to_string(number) + "\"" + row.attributes + ">";
+    for (const auto& [column, cell] : row.cells) text += cell;
+    text += "</row>";
+  }
+  sheet.replace(span->first, span->second - span->first, text);
   return true;
 }
 

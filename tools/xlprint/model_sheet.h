@@ -29,8 +29,10 @@ std::optional<CDefinedCell> FindDefinedCell(std::string_view workbook, std::stri
 std::optional<std::string> WorksheetPath(std::string_view workbook, std::string_view rels,
                                          const std::string& sheetName);
 
-// The first cell of column A below every row the sheet holds.
-CSheetPlace PlaceBelow(std::string_view sheet);
+// The first cell of column A below every row the sheet holds (rows without their number
+// counted as the format says: each follows the row before). Nothing, with why set, when
+// the sheet's rows are out of order.
+std::optional<CSheetPlace> PlaceBelow(std::string_view sheet, std::string& why);
 
 // "B6" for column 1 and row 5.
 std::string CellName(unsigned column, unsigned row);
@@ -40,8 +42,10 @@ std::string CellName(unsigned column, unsigned row);
 std::string XmlText(std::string_view text);
 
 // Puts the rows (their cells' XML, by row counted from 0) into the sheet's data, in
-// place of any row of the same number, and drops the sheet's dimension, which no longer
-// holds. False when the sheet has no sheet data.
-bool SpliceRows(std::string& sheet, const std::map<unsigned, std::string>& rows);
+// place of any row of the same number; every row and cell is written with its place. Drops the sheet's dimension, which no longer
+// holds. False, with why set, when the sheet has no sheet data or its rows or cells are
+// out of order (a workbook a spreadsheet program would have to repair).
+bool SpliceRows(std::string& sheet, const std::map<unsigned, std::string>& rows,
+                std::string& why);
 
 }  // namespace tvr::tools

@@ -55,9 +55,10 @@ std::optional<std::pair<std::string, CSheetPlace>> DataPlace(std::vector<CZipEnt
     error = data ? "its cell DATA names no sheet it holds" : "it holds no sheet";
     return std::nullopt;
   }
-  std::optional<CSheetPlace> place;
-  if (data) place = data->place;
-  return std::make_pair(*sheet, place ? *place : PlaceBelow(FindEntry(entries, *sheet)->data));
+  const std::optional<CSheetPlace> place =
+      data ? data->place : PlaceBelow(FindEntry(entries, *sheet)->data, error);
+  if (!place) return std::nullopt;
+  return std::make_pair(*sheet, *place);
 }
 
 // The laid-out cells, kept as the XML of their rows.
@@ -89,15 +90,15 @@ class CRowSink : public CCellSink {
 };
 
 bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
-  const std::string part = path + ".part";
+  const std::string part = PartPath(path);
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) error = "cannot write " + path;
+    out.close();
+    if (!out) error = "cannot write " + path;
   }
+  if (error.empty()) return PutInPlace(part, path, error);
   std::error_code ignored;
-  if (error.empty() && (std::filesystem::rename(part, path, ignored), !ignored)) return true;
-  if (error.empty()) error = "cannot write " + path;
   std::filesystem::remove(part, ignored);
   return false;
 }
@@ -106,6 +107,13 @@ bool WriteWhole(const std::string& path, const std::string& bytes, std::string& 
 
 bool WriteWorkbookOnModel(const CExchange& exchange, const std::string& modelPath,
                           const std::string& path, std::string& error) {
+  // A file larger than any model is not even read.
+  std::error_code sizeError;
+  if (std::filesystem::file_size(modelPath, sizeError) > kMaxUnpackedSize && !sizeError) {
+    error = "the model workbook " + modelPath + " is larger than " +
+            std::to_string(kMaxUnpackedSize >> 20) + " MiB, which no model is";
+    return false;
+  }
   const std::optional<std::string> bytes = ReadFileBytes(modelPath);
   if (!bytes) {
     error = "cannot read the model workbook " + modelPath;
@@ -128,9 +136,9 @@ bool WriteWorkbookOnModel(const CExchange& exchange, const std::string& modelPat
   const unsigned lines = LayOutProject(exchange, sink, 0) + 1;
   LayOutLines(exchange, sink, lines);
   CZipEntry& sheet = *FindEntry(*entries, place->first);
-  if (!SpliceRows(sheet.data, sink.Rows())) {
+  if (!SpliceRows(sheet.data, sink.Rows(), why)) {
     error = "the model workbook " + modelPath + " is no workbook or is damaged: " + sheet.name +
-            " holds no sheet data";
+            ": " + why;
     return false;
   }
   return WriteWhole(path, WriteZip(*entries), error);

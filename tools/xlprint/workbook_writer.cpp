@@ -1,6 +1,7 @@
 #include "xlprint/workbook_writer.h"
 
 #include <charconv>
+#include <filesystem>
 #include <set>
 
 #include <xlsxwriter.h>
@@ -173,8 +174,20 @@ std::optional<double> ExchangeNumber(std::string_view text) {
   return value;
 }
 
+std::string PartPath(const std::string& path) { return path + ".part"; }
+
+bool PutInPlace(const std::string& part, const std::string& path, std::string& error) {
+  std::error_code failed;
+  std::filesystem::rename(part, path, failed);
+  if (!failed) return true;
+  error = "cannot write " + path + ": " + failed.message();
+  std::filesystem::remove(part, failed);
+  return false;
+}
+
 bool WriteWorkbook(const CExchange& exchange, const std::string& path, std::string& error) {
-  lxw_workbook* book = workbook_new(path.c_str());
+  const std::string part = PartPath(path);
+  lxw_workbook* book = workbook_new(part.c_str());
   if (!book) {
     error = "cannot create " + path;
     return false;
@@ -193,9 +206,11 @@ bool WriteWorkbook(const CExchange& exchange, const std::string& path, std::stri
   const lxw_error result = workbook_close(book);
   if (result != LXW_NO_ERROR) {
     error = std::string("cannot write ") + path + ": " + lxw_strerror(result);
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
     return false;
   }
-  return true;
+  return PutInPlace(part, path, error);
 }
 
 }  // namespace tvr::tools

@@ -31,9 +31,17 @@ class CCellSink {
 unsigned LayOutProject(const CExchange& exchange, CCellSink& sink, unsigned row);
 unsigned LayOutLines(const CExchange& exchange, CCellSink& sink, unsigned row);
 
+// A workbook is written whole under this name beside its path, then put in its place
+// (PutInPlace), so that an existing file at the path stays as it was until then.
+std::string PartPath(const std::string& path);
+// Renames the part over the path; false, with error set and the part removed, when it
+// cannot.
+bool PutInPlace(const std::string& part, const std::string& path, std::string& error);
+
 // Writes the exchange as an .xlsx workbook: sheet "Project" with the project fields,
 // sheet "Lines" with each line's fields and item table (numbers as numbers) and the
-// project's totals. False with error set when the workbook cannot be written.
+// project's totals. False with error set when the workbook cannot be written (a file
+// at the path is then as it was).
 bool WriteWorkbook(const CExchange& exchange, const std::string& path, std::string& error);
 
 }  // namespace tvr::tools

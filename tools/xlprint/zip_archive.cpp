@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace tvr::tools {
 namespace {
@@ -12,8 +14,7 @@ constexpr std::uint32_t kCentralHeader = 0x02014b50;
 constexpr std::uint32_t kEndOfDirectory = 0x06054b50;
 constexpr std::size_t kEndRecordSize = 22;
 constexpr std::size_t kMaxComment = 0xFFFF;
-// More than a workbook ever holds: a larger size read from a file is damage.
-constexpr std::uint32_t kMaxEntrySize = 1u << 30;
+constexpr std::size_t kInflateChunk = 64 * 1024;
 
 std::uint32_t Read(std::string_view bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
@@ -31,19 +32,35 @@ std::uint32_t Crc(std::string_view data) {
       crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
-// Inflates raw deflate data of a known size; nothing when it does not inflate to it.
+// Inflates raw deflate data that says it holds `size` bytes. The size is only believed as
+// a bound: the output grows as it comes and stops at it, so that a damaged size costs no
+// more memory than the data really hold. Nothing when it does not inflate to that size.
 std::optional<std::string> Inflate(std::string_view packed, std::uint32_t size) {
-  std::string out(size, '\0');
   z_stream stream{};
   if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return std::nullopt;
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
   stream.avail_in = static_cast<uInt>(packed.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = inflate(&stream, Z_FINISH);
-  const bool whole = result == Z_STREAM_END && stream.total_out == size;
+  std::string out;
+  int result = Z_OK;
+  while (result == Z_OK && out.size() < size) {
+    const std::size_t room = std::min<std::size_t>(kInflateChunk, size - out.size());
+    const std::size_t from = out.size();
+    out.resize(from + room);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + from);
+    stream.avail_out = static_cast<uInt>(room);
+    result = inflate(&stream, Z_NO_FLUSH);
+    out.resize(from + room - stream.avail_out);
+  }
+  // Full at the size: the stream must end there, not hold more than it said.
+  if (result == Z_OK) {
+    char probe = 0;
+    stream.next_out = reinterpret_cast<Bytef*>(&probe);
+    stream.avail_out = 1;
+    result = inflate(&stream, Z_FINISH);
+    if (stream.avail_out == 0) result = Z_DATA_ERROR;
+  }
   inflateEnd(&stream);
-  if (!whole) return std::nullopt;
+  if (result != Z_STREAM_END || out.size() != size) return std::nullopt;
   return out;
 }
 
@@ -70,39 +87,65 @@ std::optional<std::size_t> FindEndRecord(std::string_view bytes) {
   return std::nullopt;
 }
 
+// Where an entry of the central directory says its file lies and what it holds.
+struct CEntryRecord {
+  std::string name;
+  std::uint32_t method = 0, crc = 0, size = 0;
+  std::size_t local = 0;                  // its local header
+  std::size_t start = 0, packedSize = 0;  // its data
+};
+
 // The entry whose central record starts at `at`; `next` gets where the next one starts.
-std::optional<CZipEntry> ReadEntry(std::string_view bytes, std::size_t at, std::size_t& next,
-                                   std::string& error) {
-  if (at + 46 > bytes.size() || Read(bytes, at, 4) != kCentralHeader) {
+std::optional<CEntryRecord> ReadRecord(std::string_view bytes, std::size_t at, std::size_t& next,
+                                       std::string& error) {
+  if (at > bytes.size() || bytes.size() - at < 46 || Read(bytes, at, 4) != kCentralHeader) {
     error = "its file list is damaged";
     return std::nullopt;
   }
-  const std::uint32_t method = Read(bytes, at + 10, 2), crc = Read(bytes, at + 16, 4);
-  const std::uint32_t packedSize = Read(bytes, at + 20, 4), size = Read(bytes, at + 24, 4);
+  CEntryRecord record;
+  record.method = Read(bytes, at + 10, 2);
+  record.crc = Read(bytes, at + 16, 4);
+  record.packedSize = Read(bytes, at + 20, 4);
+  record.size = Read(bytes, at + 24, 4);
   const std::size_t nameSize = Read(bytes, at + 28, 2);
   next = at + 46 + nameSize + Read(bytes, at + 30, 2) + Read(bytes, at + 32, 2);
-  const std::size_t local = Read(bytes, at + 42, 4);
-  if (at + 46 + nameSize > bytes.size() || local + 30 > bytes.size() ||
-      Read(bytes, local, 4) != kLocalHeader || size > kMaxEntrySize) {
+  record.local = Read(bytes, at + 42, 4);
+  if (at + 46 + nameSize > bytes.size() || record.local + 30 > bytes.size() ||
+      Read(bytes, record.local, 4) != kLocalHeader) {
     error = "its file list is damaged";
     return std::nullopt;
   }
-  CZipEntry entry{std::string(bytes.substr(at + 46, nameSize)), {}};
-  const std::size_t start = local + 30 + Read(bytes, local + 26, 2) + Read(bytes, local + 28, 2);
-  if (start > bytes.size() || packedSize > bytes.size() - start) {
-    error = entry.name + " is cut short";
+  record.name = std::string(bytes.substr(at + 46, nameSize));
+  record.start =
+      record.local + 30 + Read(bytes, record.local + 26, 2) + Read(bytes, record.local + 28, 2);
+  if (record.start > bytes.size() || record.packedSize > bytes.size() - record.start) {
+    error = record.name + " is cut short";
     return std::nullopt;
   }
-  const std::string_view packed = bytes.substr(start, packedSize);
+  return record;
+}
+
+// Each file's bytes, from its local header to its data's end, are its own: files that
+// share data would make a small archive unpack to any size.
+bool Overlap(std::vector<CEntryRecord> records) {
+  std::sort(records.begin(), records.end(),
+            [](const CEntryRecord& a, const CEntryRecord& b) { return a.local < b.local; });
+  for (std::size_t i = 1; i < records.size(); ++i)
+    if (records[i].local < records[i - 1].start + records[i - 1].packedSize) return true;
+  return false;
+}
+
+std::optional<CZipEntry> ReadEntry(std::string_view bytes, const CEntryRecord& record,
+                                   std::string& error) {
+  const std::string_view packed = bytes.substr(record.start, record.packedSize);
   std::optional<std::string> data;
-  if (method == 0 && packedSize == size) data = std::string(packed);
-  else if (method == 8) data = Inflate(packed, size);
-  if (!data || Crc(*data) != crc) {
-    error = entry.name + " is damaged";
+  if (record.method == 0 && record.packedSize == record.size) data = std::string(packed);
+  else if (record.method == 8) data = Inflate(packed, record.size);
+  if (!data || Crc(*data) != record.crc) {
+    error = record.name + " is damaged";
     return std::nullopt;
   }
-  entry.data = std::move(*data);
-  return entry;
+  return CZipEntry{record.name, std::move(*data)};
 }
 
 }  // namespace
@@ -115,9 +158,27 @@ std::optional<std::vector<CZipEntry>> ReadZip(std::string_view bytes, std::strin
   }
   const std::size_t count = Read(bytes, *end + 10, 2);
   std::size_t at = Read(bytes, *end + 16, 4);
-  std::vector<CZipEntry> entries;
+  std::vector<CEntryRecord> records;
+  std::size_t total = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    std::optional<CZipEntry> entry = ReadEntry(bytes, at, at, error);
+    std::optional<CEntryRecord> record = ReadRecord(bytes, at, at, error);
+    if (!record) return std::nullopt;
+    total += record->size;
+    records.push_back(std::move(*record));
+  }
+  // Refused before anything is unpacked, so that the refusal costs no time.
+  if (total > kMaxUnpackedSize) {
+    error = "its files would unpack to " + std::to_string(total >> 20) + " MiB, more than " +
+            std::to_string(kMaxUnpackedSize >> 20) + " MiB";
+    return std::nullopt;
+  }
+  if (Overlap(records)) {
+    error = "its files share their data";
+    return std::nullopt;
+  }
+  std::vector<CZipEntry> entries;
+  for (const CEntryRecord& record : records) {
+    std::optional<CZipEntry> entry = ReadEntry(bytes, record, error);
     if (!entry) return std::nullopt;
     entries.push_back(std::move(*entry));
   }

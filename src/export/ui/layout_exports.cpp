@@ -221,7 +221,7 @@ std::string CLayoutExports::OpenedWorkbookPath(const std::string& documentPath) 
 
 bool CLayoutExports::ExportWorkbook(bool allRuns, bool saveAs, const std::string& target,
                                     const std::string& documentPath, std::string& fault,
-                                    const std::string& modelPath) {
+                                    const std::string& modelPath, CWorkbookExportTalk talk) {
   const CDorneApp* app = CRunEnvironment::Instance().App();
   CXlExportJob job;
   job.exchangePath =
@@ -243,7 +243,10 @@ bool CLayoutExports::ExportWorkbook(bool allRuns, bool saveAs, const std::string
   }
   const CXlExportFile file = WriteLayoutExchangeFile(m_document, allRuns, context);
   CPrintHelperLauncher& helper = ProgramPrintHelper();
-  if (helper.CanStart() && ExportToExcel(file, job, helper) == 1) return true;
+  if (helper.CanStart() && ExportToExcel(file, job, helper) == 1) {
+    if (m_window != nullptr) WatchWorkbookExport(*m_window, helper, job, std::move(talk));
+    return true;
+  }
   fault = helper.CanStart() ? FormatMessageTextS(StringText(kMsgCannotCreate), job.exchangePath)
                             : StringText(kMsgHelperNotStarted);
   return false;

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/ui/print_helper_watch.h"
 #include "export/ui/price_base_dlg.h"
 
 #include <functional>
@@ -50,10 +51,11 @@ class CLayoutExports {
   // started on it, writing target (saveAs) or a workbook that it opens. False with the
   // reason when the helper could not start or the exchange file not be written.
   // The pictures beside the document file go with it; the model workbook, when given,
-  // is the one the helper fills.
+  // is the one the helper fills. What the helper could not do is told through the talk
+  // once it has ended (WatchWorkbookExport).
   bool ExportWorkbook(bool allRuns, bool saveAs, const std::string& target,
                       const std::string& documentPath, std::string& fault,
-                      const std::string& modelPath = {});
+                      const std::string& modelPath = {}, CWorkbookExportTalk talk = {});
   // The workbook that the open command writes: beside the document when "ExcelSheet" is
   // "SAVE", else in a temporary folder of the window's.
   std::string OpenedWorkbookPath(const std::string& documentPath);

@@ -79,17 +79,17 @@ int CWorkbookExport::Run(const CXlExportFile& file, bool saveAs, const std::stri
 }
 
 void CWorkbookExport::WatchHelper(const CXlExportJob& job) {
-  WatchPrintHelper(*this, PrintHelper(), [this, job](int code) {
+  CWorkbookExportTalk talk;
+  talk.message = [this](const QString& text, unsigned type) {
+    return m_environment.dialogs->Message(&m_owner, text, type);
+  };
+  talk.chooseWorkbook = [this](const QString& suggested) {
+    return m_environment.dialogs->ChooseFileToSave(&m_owner, suggested, WorkbookFilter());
+  };
+  talk.suggestedPath = QString::fromStdString(m_environment.projectsFolder) + QLatin1Char('/') +
+                       QString::fromStdString(std::filesystem::path(job.targetPath).filename());
+  WatchWorkbookExport(*this, PrintHelper(), job, std::move(talk), [job](int) {
     std::error_code ignored;
     std::filesystem::remove(job.exchangePath, ignored);
-    if (code == 0 || !m_environment.dialogs) return;
-    const QString target = QString::fromStdString(job.targetPath);
-    const QString model = QString::fromStdString(job.modelPath);
-    const QString text = code == kHelperNotOpened
-                             ? StringQText(kMsgLinearWorkbookNotOpened).arg(target)
-                         : code == kHelperModelNotReadable
-                             ? StringQText(kMsgModelNotReadable).arg(model)
-                             : StringQText(kMsgLinearWorkbookNotWritten).arg(target).arg(code);
-    m_environment.dialogs->Message(&m_owner, text, kMbOk | kMbIconExclamation);
   });
 }

@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int kMsgWorkbookSaveAs = 505;
+constexpr int kMsgWorkbookSaveAs = 505;  // "Excel workbook..."
+constexpr int kMsgSummarySaveAs = 701;   // "Summary to Excel..."
+constexpr int kMsgSummaryOpen = 702;     // "Summary to Excel, open"
 
 void AddCostingFileHead(QMenu& file, CFrameActions& actions) {
   AddCommands(file, actions,
@@ -32,7 +34,7 @@ void BuildLinearMenu(QMenuBar& bar, CFrameActions& actions) {
   // The project's workbook is opened (32974) or saved under a name (32976, the layout's
   // "bill of materials, open" command); the summary likewise (32963, 32964).
   AddCommands(*exports, actions, {kIdExportExcelOpen});
-  AddCommandAs(*exports, actions, kIdExportExcelBomOpen, kMsgWorkbookSaveAs);
+  AddCommandAs(*exports, actions, kIdExportExcelBomOpen, kMsgWorkbookSaveAs, kIdExportExcel);
   AddCommands(*exports, actions, {0, kIdLinearExcelSummaryOpen, kIdLinearExcelSummary});
   AddFileMenuTail(*file, actions);
   AddViewBarsCommands(*AddPopup(bar, kMsgMenuView), actions);
@@ -45,9 +47,12 @@ void BuildReferenceMenu(QMenuBar& bar, CFrameActions& actions) {
   AddCostingFileHead(*file, actions);
   QMenu* exports = AddPopup(*file, kMsgMenuExport);
   QMenu* excel = AddPopup(*exports, kMsgMenuExcel);
-  AddCommands(*excel, actions,
-              {kIdRefExcelPlain, kIdExportExcelOpen, kIdExportExcel, 0, kIdExportExcelBomOpen,
-               kIdExportExcelBom});
+  // As in linear costing, the items with an ellipsis ask for the file: the project's
+  // workbook line by line (32976) or summed up (32975); 32974 and 32973 open theirs.
+  AddCommandAs(*excel, actions, kIdExportExcelBomOpen, kMsgWorkbookSaveAs, kIdExportExcel);
+  AddCommands(*excel, actions, {kIdExportExcelOpen, kIdRefExcelPlain, 0});
+  AddCommandAs(*excel, actions, kIdExportExcelBom, kMsgSummarySaveAs, kIdLinearExcelSummary);
+  AddCommandAs(*excel, actions, kIdExportExcel, kMsgSummaryOpen, kIdLinearExcelSummaryOpen);
   QMenu* xml = AddPopup(*exports, kMsgMenuXml);
   AddCommands(*xml, actions, {kIdRefXml, kIdRefXmlSummary});
   QMenu* csv = AddPopup(*exports, kMsgMenuCsv);

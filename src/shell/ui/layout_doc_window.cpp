@@ -143,6 +143,9 @@ void CLayoutDocWindow::BuildFrame() {
     if (!model) return std::nullopt;
     return QString::fromStdString(*model);
   });
+  m_frame->SetMessenger([this](const QString& text, unsigned type) {
+    return m_context.dialogs->Message(this, text, type);
+  });
   m_frame->SetQuestionAsker([this](const QString& text) {
     return m_context.dialogs->Message(this, text, kMbOkCancel | kMbIconInformation) == kIdOk;
   });

@@ -10,15 +10,23 @@
 
 namespace {
 
+constexpr int kMsgWorkbookSaveAs = 505;    // "Excel workbook..."
+constexpr int kMsgBillWorkbookOpen = 508;  // "Bill of materials to Excel, open"
+
 void AddLayoutFileMenu(QMenuBar& bar, CFrameActions& actions) {
   QMenu* file = AddPopup(bar, kMsgMenuFile);
   AddCommands(
       *file, actions,
       {kIdFileNew, kIdFileOpen, kIdFileClose, 0, kIdFileSave, kIdFileSaveAs, 0, kIdProjectInfo, 0});
   QMenu* exports = AddPopup(*file, kMsgMenuExport);
+  // The bill's workbook: of every run or of the page shown, saved under a name (32976,
+  // 32975: they ask for the file) or opened (32974, 32973); each item says which.
+  AddCommandAs(*exports, actions, kIdExportExcelBomOpen, kMsgWorkbookSaveAs, kIdExportExcel);
+  AddCommands(*exports, actions, {kIdExportExcelOpen, kIdExportExcelBom});
+  AddCommandAs(*exports, actions, kIdExportExcel, kMsgBillWorkbookOpen, kIdExportExcelBomOpen);
   AddCommands(*exports, actions,
-              {kIdExportExcel, kIdExportExcelOpen, kIdExportExcelBom, kIdExportExcelBomOpen, 0,
-               kIdExportCsv, kIdExportCsvDetailed, 0, kIdExportPicture, kIdExportDxf, kIdExport3D});
+              {0, kIdExportCsv, kIdExportCsvDetailed, 0, kIdExportPicture, kIdExportDxf,
+               kIdExport3D});
   AddCommands(*file, actions,
               {kIdImportPartNumbers, 0, kIdPrint, kIdPrintPreview, kIdFilePrintSetup});
   AddFileMenuTail(*file, actions);

@@ -53,9 +53,11 @@ void AddCommands(QMenu& menu, CFrameActions& actions, std::initializer_list<int>
   }
 }
 
-void AddCommandAs(QMenu& menu, CFrameActions& actions, int commandId, int message) {
+void AddCommandAs(QMenu& menu, CFrameActions& actions, int commandId, int message,
+                  int promptOf) {
   QAction* command = actions.Action(commandId);
   auto* item = new QAction(MessageText(message), &menu);
+  item->setStatusTip(promptOf != 0 ? CommandPrompt(promptOf) : command->statusTip());
   item->setObjectName(CFrameActions::ObjectName(commandId));
   item->setData(commandId);
   auto follow = [item, command] {

@@ -48,8 +48,10 @@ QMenu* AddPopup(QMenu& menu, int message);
 void AddCommands(QMenu& menu, CFrameActions& actions, std::initializer_list<int> commandIds);
 // Adds a command under the text of message instead of its own (a command number that
 // means something else in this mode's menu): an item that follows the command's action
-// (enabled, visible) and triggers it.
-void AddCommandAs(QMenu& menu, CFrameActions& actions, int commandId, int message);
+// (enabled, visible) and triggers it. Its status-bar prompt is that of the command
+// promptOf, whose text it takes (0: the command's own).
+void AddCommandAs(QMenu& menu, CFrameActions& actions, int commandId, int message,
+                  int promptOf = 0);
 // The recent files, a separator and Exit: the end of every File menu.
 void AddFileMenuTail(QMenu& menu, CFrameActions& actions);
 void AddViewBarsCommands(QMenu& menu, CFrameActions& actions);

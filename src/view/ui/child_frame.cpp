@@ -42,8 +42,7 @@ constexpr int kMsgCannotCreate = 61732;
 constexpr int kUndoZoomAll = 23105;
 constexpr int kMsgTotalsPage = 30043;
 constexpr int kMsgPictureNotNamedAfter = 30160;
-constexpr int kMsgWorkbookNotOpened = 8148;   // %1 workbook
-constexpr int kMsgWorkbookNotWritten = 8149;  // %1 workbook, %2 exit code
+constexpr const char* kWorkbookFilter = "Excel (*.xlsx)|*.xlsx||";
 
 int PresetOfCommand(int command) {
   for (int preset = 0; preset < kViewPresetCount; ++preset) {
@@ -366,32 +365,26 @@ void CChildFrame::OnExportWorkbook(bool allRuns, bool saveAs) {
     if (!chosen) return;
     model = chosen->toStdString();
   }
+  const auto chooseWorkbook = [this](const std::string& suggested) {
+    return m_chooseFile ? m_chooseFile(kWorkbookFilter, "xlsx", suggested) : QString();
+  };
   std::string target;
   if (saveAs) {
-    if (!m_chooseFile) return;
-    target = m_chooseFile("Excel (*.xlsx)|*.xlsx||", "xlsx", std::string()).toStdString();
+    target = chooseWorkbook(std::string()).toStdString();
     if (target.empty()) return;
   } else {
     target = Exports().OpenedWorkbookPath(m_documentPath);
   }
+  CWorkbookExportTalk talk;
+  talk.message = m_message;
+  talk.chooseWorkbook = [chooseWorkbook](const QString& suggested) {
+    return chooseWorkbook(suggested.toStdString());
+  };
   std::string fault;
-  if (!Exports().ExportWorkbook(allRuns, saveAs, target, m_documentPath, fault, model)) {
-    if (m_reportError) m_reportError(QString::fromStdString(fault));
-    return;
-  }
-  // A workbook nobody opened lies in a folder of the program's: the user is told where.
-  // A model the helper cannot read is told by its name (the helper then wrote nothing).
-  WatchPrintHelper(*this, ProgramPrintHelper(), [this, target, model](int code) {
-    if (code == 0 || !m_reportError) return;
-    const QString workbook = QString::fromStdString(target);
-    m_reportError(
-        code == kHelperNotOpened
-            ? QString::fromStdString(StringText(kMsgWorkbookNotOpened)).arg(workbook)
-        : code == kHelperModelNotReadable
-            ? QString::fromStdString(StringText(kMsgModelNotReadable))
-                  .arg(QString::fromStdString(model))
-            : QString::fromStdString(StringText(kMsgWorkbookNotWritten)).arg(workbook).arg(code));
-  });
+  if (!Exports().ExportWorkbook(allRuns, saveAs, target, m_documentPath, fault, model,
+                                std::move(talk)) &&
+      m_reportError)
+    m_reportError(QString::fromStdString(fault));
 }
 
 std::string CChildFrame::SuggestedPictureName(const std::string& extension) const {

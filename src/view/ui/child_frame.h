@@ -34,6 +34,8 @@ class CChildFrame : public QWidget, public CCommandTarget {
   using CErrorReporter = std::function<void(const QString& text)>;
   // Asks the user a question with OK and Cancel; true for OK.
   using CQuestionAsker = std::function<bool(const QString& text)>;
+  // Shows a message box (kMb... type flags); the answer (kIdYes, ...).
+  using CMessenger = std::function<int(const QString& text, unsigned type)>;
   // The model workbook of a workbook export: empty when no model is offered, nothing
   // when the user cancelled.
   using CModelChooser = std::function<std::optional<QString>()>;
@@ -50,6 +52,7 @@ class CChildFrame : public QWidget, public CCommandTarget {
   // Where the outcome of a command is told when it went through.
   void SetInformer(CErrorReporter inform) { m_inform = std::move(inform); }
   void SetQuestionAsker(CQuestionAsker asker) { m_ask = std::move(asker); }
+  void SetMessenger(CMessenger messenger) { m_message = std::move(messenger); }
   void SetModelChooser(CModelChooser chooser) { m_chooseModel = std::move(chooser); }
   // The document's file ("" before its first save), for exports named after it.
   // The file of the document; the view looks for pictures in its folder.
@@ -99,6 +102,7 @@ class CChildFrame : public QWidget, public CCommandTarget {
   CErrorReporter m_reportError;
   CErrorReporter m_inform;
   CQuestionAsker m_ask;
+  CMessenger m_message;
   CModelChooser m_chooseModel;
   int m_prompt = 0;
   std::string m_documentPath;

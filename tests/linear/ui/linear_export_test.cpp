@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/external_process.h"
+#include "app/message_box_codes.h"
 #include "app/ui/command_ids.h"
 #include "linear/ui/linear_wnd.h"
 #include "linear_ui_test_support.h"
@@ -96,21 +97,35 @@ TEST_F(LinearExportTest, TheSavedWorkbookHoldsNumbersAndNothingIsLeftBehind) {
       << "the sale price of the lengths";
 }
 
-TEST_F(LinearExportTest, AWorkbookThatNothingOpensIsToldAndGoesWithTheWindow) {
-  const CEnvironmentGuard guard{"PATH"};
-  guard.Set("PATH", setup.folder.Path());  // no xdg-open there
-  setup.dialogs.filesToOpen.push_back(LinearModel());
-  ASSERT_TRUE(window->OnCommand(kIdExportExcelOpen));
-  ASSERT_TRUE(WaitForTheHelper(Exchange()));
-  ASSERT_EQ(setup.dialogs.messages.size(), 1);
-  const QString message = setup.dialogs.messages[0];
-  const qsizetype start = message.indexOf(QLatin1Char('/'));
-  const qsizetype end = message.indexOf(QStringLiteral(".xlsx"));
-  ASSERT_TRUE(start >= 0 && end > start) << message.toStdString();
-  const std::string workbook = message.mid(start, end + 5 - start).toStdString();
-  EXPECT_TRUE(std::filesystem::exists(workbook)) << workbook;
-  window.reset();
-  EXPECT_FALSE(std::filesystem::exists(workbook)) << "the temporary workbook stays";
+// A workbook written to be opened that nothing opens is offered to be saved: Yes saves
+// it where the user chooses; either way the temporary one goes with the window.
+TEST(LinearExportOpenTest, AWorkbookThatNothingOpensIsOfferedToSaveAndGoesWithTheWindow) {
+  for (const int answer : {kIdYes, kIdNo}) {
+    CLinearTestSetup setup;
+    CPrintHelperLauncher launcher{TVR_PROGRAM_DIR};
+    setup.environment.printHelper = &launcher;
+    const CEnvironmentGuard guard{"PATH", "TMPDIR"};
+    guard.Set("PATH", setup.folder.Path());  // no xdg-open there
+    guard.Set("TMPDIR", setup.folder.File("tmp"));
+    std::filesystem::create_directories(setup.folder.File("tmp"));
+    auto window = std::make_unique<CLinearWnd>(setup.environment);
+    ASSERT_TRUE(window->CheckConfig());
+    ASSERT_EQ(AddLine(*window, 0, 800, {{5, "25"}}, "P1"), 0);
+    const std::string saved = setup.folder.File("saved.xlsx");
+    setup.dialogs.filesToOpen = {LinearModel()};
+    setup.dialogs.filesToSave = {QString::fromStdString(saved)};
+    setup.dialogs.answers = {answer};
+    ASSERT_TRUE(window->OnCommand(kIdExportExcelOpen));
+    ASSERT_TRUE(WaitForTheHelper(setup.folder.File("XlExport.txt")));
+    ASSERT_EQ(setup.dialogs.messages.size(), 1);
+    EXPECT_TRUE(setup.dialogs.messages[0].contains(QStringLiteral("Do you want to save it?")))
+        << setup.dialogs.messages[0].toStdString();
+    const std::vector<std::string> cells =
+        std::filesystem::exists(saved) ? DumpWorkbook(saved) : std::vector<std::string>();
+    EXPECT_EQ(!cells.empty() && cells.front() == "Nomenclature!A1=s:Tavrilon", answer == kIdYes);
+    window.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(setup.folder.File("tmp"))) << "the temporary workbook stays";
+  }
 }
 
 // The model is asked for every time. Cancel ends the export before anything is written;
@@ -119,13 +134,16 @@ TEST_F(LinearExportTest, AWorkbookThatNothingOpensIsToldAndGoesWithTheWindow) {
 TEST_F(LinearExportTest, AModelCancelledOrUnreadableEndsTheExportAndIsToldByName) {
   const std::string old = setup.folder.WriteFile("old.xls", "x");
   const std::string damaged = setup.folder.WriteFile("damaged.xlsx", "no zip");
-  const std::string target = setup.folder.File("P1.xlsx");
+  // A workbook of that name is there already: a failed export leaves it as it was.
+  const std::string target = setup.folder.WriteFile("P1.xlsx", "the old workbook");
   struct Case {
     std::string model;  // empty: the dialog is cancelled
     bool asksTheName;
     bool told;
   };
   const Case cases[] = {{"", false, false}, {old, false, true}, {damaged, true, true}};
+  const auto files = std::distance(std::filesystem::directory_iterator(setup.folder.Path()),
+                                   std::filesystem::directory_iterator());
   for (const Case& c : cases) {
     setup.dialogs.messages.clear();
     setup.dialogs.saveSuggestions.clear();
@@ -139,7 +157,11 @@ TEST_F(LinearExportTest, AModelCancelledOrUnreadableEndsTheExportAndIsToldByName
       EXPECT_TRUE(setup.dialogs.messages[0].contains(QString::fromStdString(c.model)))
           << setup.dialogs.messages[0].toStdString();
     }
-    EXPECT_FALSE(std::filesystem::exists(target)) << c.model << ": nothing half-written";
+    EXPECT_EQ(setup.folder.ReadFile("P1.xlsx"), "the old workbook") << c.model;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(setup.folder.Path()),
+                            std::filesystem::directory_iterator()),
+              files)
+        << c.model << ": nothing half-written";
   }
 }
 

@@ -415,25 +415,50 @@ TEST(MainFrameTest, TheFrameDoesNotRetitleItselfWhileItIsDestroyed) {
 
 namespace {
 
-// The linear export menu: each workbook is offered to open (", Open") or to save under a
-// name ("..."), and each command does what its text says.
-TEST(MainFrameTest, TheLinearExportMenuSaysWhichCommandAsksForAName) {
-  CFrameFixture fixture;
-  CMainFrame& frame = fixture.Frame();
-  ASSERT_TRUE(frame.EnterLinearMode(QString()));
-  QMenu* exports = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu_0310"));
-  ASSERT_NE(exports, nullptr);
-  QStringList shown;
-  for (QAction* action : exports->actions())
-    if (!action->isSeparator())
-      shown << QStringLiteral("%1 %2").arg(action->data().toInt()).arg(action->text());
-  EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
-            "32974 Excel Workbook, &Open | 32976 &Excel Workbook... | "
-            "32963 Summary to Excel, O&pen | 32964 &Summary to Excel...");
-  // The renamed item follows its command.
-  QAction* save = exports->actions()[1];
-  frame.findChild<QAction*>(QStringLiteral("cmd_32976"))->setEnabled(false);
-  EXPECT_FALSE(save->isEnabled());
+// The workbook items of each mode: each workbook is offered to open (", Open") or to save
+// under a name ("..."), the commands that ask for the file having the items with the
+// ellipsis; a renamed item follows its command and tells, on the status bar, what it does.
+TEST(MainFrameTest, EveryExportMenuSaysWhichWorkbookCommandAsksForAName) {
+  struct Case {
+    EFrameMode mode;
+    const char* menu;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {EFrameMode::Linear, "menu_0310",
+       "32974 Excel Workbook, &Open | 32976 &Excel Workbook... | "
+       "32963 Summary to Excel, O&pen | 32964 &Summary to Excel..."},
+      {EFrameMode::Reference, "menu_0720",
+       "32976 &Excel Workbook... | 32974 Excel Workbook, &Open | 32977 &Plain Workbook... | "
+       "32975 &Summary to Excel... | 32973 Summary to Excel, O&pen"},
+      {EFrameMode::Graphical, "menu_0310",
+       "32976 &Excel Workbook... | 32974 Excel Workbook, &Open | "
+       "32975 &Bill of Materials to Excel... | 32973 Bill of Materials to Excel, O&pen"},
+  };
+  for (const Case& c : cases) {
+    CFrameFixture fixture;
+    CMainFrame& frame = fixture.Frame();
+    fixture.dialogs.startModes = {kStartGraphical};
+    if (c.mode == EFrameMode::Linear) ASSERT_TRUE(frame.EnterLinearMode(QString()));
+    if (c.mode == EFrameMode::Reference) ASSERT_TRUE(frame.EnterRefMode(QString()));
+    if (c.mode == EFrameMode::Graphical) frame.ChooseStartMode();
+    ASSERT_EQ(frame.Mode(), c.mode);
+    QMenu* exports = frame.menuBar()->findChild<QMenu*>(QString::fromLatin1(c.menu));
+    ASSERT_NE(exports, nullptr);
+    QStringList shown;
+    QAction* save = nullptr;
+    for (QAction* action : exports->actions()) {
+      const int command = action->data().toInt();
+      if (command < kIdLinearExcelSummaryOpen || command > kIdRefExcelPlain) continue;
+      shown << QStringLiteral("%1 %2").arg(command).arg(action->text());
+      if (command == kIdExportExcelBomOpen) save = action;
+    }
+    EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), c.shown);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->statusTip(), "Export the project to an Excel workbook");
+    frame.findChild<QAction*>(QStringLiteral("cmd_32976"))->setEnabled(false);
+    EXPECT_FALSE(save->isEnabled());
+  }
 }
 
 }  // namespace
