@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include "reference/ui/ref_core.h"
 
@@ -73,6 +74,7 @@ class CRefLineArea : public QWidget {
   void HideControls();
   QLineEdit* MakeCountEdit(int control);
   QLabel* MakeCaption(int control);
+  std::string CountName(int countControl) const;
   QPushButton* MakeChooseButton(int control);
   QCheckBox* MakeCheck(int control);
   void PaintSchematic(QPainter& painter);
