@@ -910,6 +910,10 @@ IN_LINE_PIECE_REFERENCES = [
      + " QMA2500DL7"),
 ]
 
+# The 5 m straight lengths that costing by reference prices for QPA at the ratings it
+# offers and no list above holds (written last, so that no serial before them moves).
+FIVE_METRE_REFERENCES = [("QP", "QPA100ED450 QPA160ED450 QPA500ED450 QPA800ED450")]
+
 
 def costing_references():
     """What linear costing and costing by reference name from LIN_REF.DBF for every
@@ -1044,6 +1048,7 @@ def main():
     write_rule_references(w, IN_LINE_PIECE_REFERENCES, conductor_in_tail=True,
                           families=IN_LINE_PIECE_FAMILIES)
     write_rule_references(w, TURNED_RUN_REFERENCES)
+    write_rule_references(w, FIVE_METRE_REFERENCES)
     with open(OUT, "w", encoding="utf-8", newline="\n") as out:
         out.write(HEADER)
         out.write("\n".join(FIELDS) + "\n")

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kMsgStraightLengths = 33052;
-
 int Parameter(const CRefChoiceContext& context, int index) {
   return index >= 0 && index < 6 ? context.params[static_cast<std::size_t>(index)] : 0;
 }
@@ -21,23 +19,27 @@ std::string Metres(int centimetres, char separator) {
   return text + separator + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
+// The products whose straight options name the length of their elements.
+bool NamesLengths(int product, bool specialTwo) {
+  return product == 4 || product == 5 || product == 7 || product == 8 ||
+         ((product == 1 || product == 2) && specialTwo);
+}
+
+// n is the number of tap-off outlets of the member's element (a line parameter), m the
+// element's length: the first straight of the products that name lengths is the 5 m
+// one, the second complement the 3 m one. The family caption names the same length as
+// the member's option, the length of the elements the line is priced with.
 std::string Straight(int product, int choice, int value, bool asOption,
                      const CRefChoiceContext& context) {
   const bool straight = choice == kChoiceStraight;
   const int n = straight ? Parameter(context, value - 1) : Parameter(context, value + 2);
-  int m = straight ? 3 : 2;
   if (product == 6) return StringText(straight ? 32277 : 32278);
   if (product == 0) return FormatMessageTextS(32202, Metres(n, context.decimalSeparator));
   const bool specialTwo = context.specialMode == 2;
-  // Only the QYA and QYB of the special mode 2 have 5 m elements (their counting steps by
-  // 5 m there); every other straight of the catalogue is 3 m long, as it is counted.
-  const bool fiveMetres = specialTwo && (product == 1 || product == 2);
+  const bool namesLengths = NamesLengths(product, specialTwo);
+  const int m = straight ? (value == 1 && namesLengths ? 5 : 3) : (value == 2 ? 3 : 2);
   if (asOption) {
-    if (straight && value == 1 && fiveMetres) m = 5;
-    if (!straight && value == 2) m = 3;
-    if (product == 4 || product == 5 || product == 7 || product == 8 ||
-        ((product == 1 || product == 2) && specialTwo))
-      return FormatMessageTextDD(n < 2 ? 32452 : 32019, m, n);
+    if (namesLengths) return FormatMessageTextDD(n < 2 ? 32452 : 32019, m, n);
     if (product >= 1 && product <= 3) return FormatMessageTextD(n < 2 ? 32453 : 32045, n);
     return {};
   }
@@ -45,10 +47,12 @@ std::string Straight(int product, int choice, int value, bool asOption,
     if (specialTwo && (product == 1 || product == 2) && context.straightChoice == 4) return {};
     return FormatMessageTextD(32082, m);
   }
-  // The caption stands beside the count of the elements: it names their length and leaves
-  // the count to the edit, which is what the price table takes.
-  if (straight && value == 1 && fiveMetres) m = 5;
-  return FormatMessageTextD(kMsgStraightLengths, m);
+  // A QYB of two circuits shares the outlets between them: "3+2".
+  if (product == 2 && context.conductors >= 2 && n >= 1) {
+    const int first = (n + 1) / 2, second = n + 1 - first - (specialTwo ? 0 : 1);
+    return FormatMessageText(32019, "ds", m, std::to_string(first) + "+" + std::to_string(second));
+  }
+  return FormatMessageTextDD(n < 2 ? 32452 : 32019, m, n);
 }
 
 int FixingMessage(int product, int value, bool variant) {

@@ -1,5 +1,7 @@
 #include "reference/ref_lighting_export.h"
 
+#include <filesystem>
+
 #include "linear/linear_excel_export.h"
 #include "platform/number_text.h"
 
@@ -73,4 +75,11 @@ CXlExportFile WriteLightingExchangeFile(const CProjectFields& project, const CPr
   file.AddLine("-,-,-");
   file.AddLine("0");
   return file;
+}
+
+std::string LightingModelPath(const std::string& programFolder, const std::string& language) {
+  const std::string own = programFolder + "MODELS/GDE_" + language + ".xlsx";
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(own, ignored)) return own;
+  return programFolder + "MODELS/GDE_044.xlsx";
 }

@@ -22,3 +22,8 @@ CLightingShownTexts LightingShownTexts(const CLightingResult& result, char separ
 CXlExportFile WriteLightingExchangeFile(const CProjectFields& project, const CProfile* profile,
                                         const CLightingRoom& room, const CLuminaire& lum,
                                         const CLightingResult& result);
+
+// The model workbook of the study: GDE_<language number>.xlsx in the program folder's
+// MODELS (programFolder ends with '/'), the English GDE_044.xlsx when the language has
+// none. The path is given whether that one exists or not.
+std::string LightingModelPath(const std::string& programFolder, const std::string& language);

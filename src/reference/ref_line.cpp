@@ -10,6 +10,34 @@ int RefKindRank(int kind) {
   return kRanks[static_cast<std::size_t>(kind)];
 }
 
+namespace {
+
+// value / divisor for a positive divisor, a remainder of half the divisor or more away
+// from zero.
+std::int64_t HalfUpQuotient(std::int64_t value, std::int64_t divisor) {
+  const std::int64_t whole = value / divisor, rest = value % divisor;
+  if (2 * rest >= divisor) return whole + 1;
+  if (2 * rest <= -divisor) return whole - 1;
+  return whole;
+}
+
+}  // namespace
+
+std::int64_t RefPricedAmount(std::int64_t unitPrice, std::int64_t quantity) {
+  return HalfUpQuotient(unitPrice * quantity, 100);
+}
+
+void CRefLine::SetItemAmount(std::size_t index, std::int64_t amount) {
+  if (index >= m_items.size()) return;
+  CRefItemNode& item = m_items[index];
+  item.amount = amount;
+  if (item.quantity > 0 && RefPricedAmount(item.unitPrice, item.quantity) != amount) {
+    const std::int64_t unit = HalfUpQuotient(amount * 100, item.quantity);
+    item.unitPrice =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(unit, INT32_MIN, INT32_MAX));
+  }
+}
+
 void CRefLine::Assign(const CRefLine* source) {
   FreeItemNodes();
   if (!source) {

@@ -2,17 +2,32 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One priced catalogue item of a reference line.
 struct CRefItemNode {
+  CRefItemNode() = default;
+  CRefItemNode(std::string reference, std::string designation, std::int32_t unitPrice,
+               std::int32_t quantity, std::int32_t labour, int kind)
+      : reference(std::move(reference)),
+        designation(std::move(designation)),
+        unitPrice(unitPrice),
+        quantity(quantity),
+        labour(labour),
+        kind(kind) {}
+
   std::string reference;  // may carry a second reference after "\n\r / "
   std::string designation;
   std::int32_t unitPrice = 0;  // ten-thousandths of the currency unit
   std::int32_t quantity = 0;
   std::int32_t labour = 0;  // labour time per unit (TEMPS)
   int kind = 0;             // 0..5; the totals keep a complemented kind in the working record
+  // The amount in hundredths of a node of the totals that sums the amounts of the lines'
+  // items it merges; none: the unit price times the quantity.
+  std::optional<std::int64_t> amount;
 };
 
 // A section of a luminaire line (product QFP): ten values, value 2 its count.
@@ -65,9 +80,15 @@ class CRefLine {
   // hold many).
   void AddItemNodes(const std::vector<CRefItemNode>& items);
   const std::vector<CRefItemNode>& Items() const { return m_items; }
+  // A new quantity is priced at the item's unit price: a summed amount no longer holds.
   void SetItemQuantity(std::size_t index, std::int32_t quantity) {
-    if (index < m_items.size()) m_items[index].quantity = quantity;
+    if (index >= m_items.size()) return;
+    m_items[index].quantity = quantity;
+    m_items[index].amount.reset();
   }
+  // Gives an item the sum of the amounts it merges; its unit price becomes that sum over
+  // its quantity (half up) unless its own price already gives the sum.
+  void SetItemAmount(std::size_t index, std::int64_t amount);
 
   // Brings the sections of a QFP line to a total count; productTable (49 entries or
   // more) and flag adjust the template of added sections when both are given.
@@ -87,3 +108,7 @@ class CRefLine {
 
 // The rank of an item kind in a line's item list (kinds outside 0..5 rank last).
 int RefKindRank(int kind);
+
+// The amount in hundredths of a quantity at a unit price in ten-thousandths: unit x
+// quantity / 100, half up.
+std::int64_t RefPricedAmount(std::int64_t unitPrice, std::int64_t quantity);

@@ -256,13 +256,13 @@ int RefTypedAmount(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return 0;
   const std::size_t last = text.find_last_not_of(' ');
+  constexpr int kLargest = std::numeric_limits<int>::max();
   bool positive = false;
   for (std::size_t i = first; i <= last; ++i) {
-    if (text[i] < '0' || text[i] > '9') return 0;
+    if (text[i] < '0' || text[i] > '9') return kLargest;
     positive = positive || text[i] != '0';
   }
   if (!positive) return 0;
-  constexpr int kLargest = std::numeric_limits<int>::max();
   return ParseRefField(text, CRefFieldLimit{0, kLargest}).value_or(kLargest);
 }
 

@@ -85,9 +85,9 @@ std::optional<int> ReadRefLength(const CRefLine& line, const std::string& text,
 std::optional<int> ParseRefField(const std::string& text, CRefFieldLimit limit);
 
 // What a typed field counts for when deciding whether validation may be pressed: its
-// number, or the largest int when it is a positive number too large to read (validation
-// then tells its range rather than the button greying without a word); 0 for a blank,
-// zero or text that is not a whole number.
+// number, or the largest int when it is a positive number too large to read or text that
+// is no whole number (validation then tells what is wrong rather than the button greying
+// without a word); 0 for a blank or zero.
 int RefTypedAmount(const std::string& text);
 
 // The tap-off units the line's slots hold together.

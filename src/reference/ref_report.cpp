@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "app/message_text.h"
@@ -170,9 +171,7 @@ std::int64_t TotalCell(const CRefReportView& view, int row, int column, std::str
 }  // namespace
 
 std::int64_t RefItemAmount(const CRefItemNode& item) {
-  const std::int64_t product = std::int64_t{item.unitPrice} * item.quantity;
-  const std::int64_t whole = product / 100, rest = product % 100;
-  return rest >= 50 ? whole + 1 : rest <= -50 ? whole - 1 : whole;
+  return item.amount.value_or(RefPricedAmount(item.unitPrice, item.quantity));
 }
 
 std::string RefHundredthsText(std::int64_t value, char decimal, bool grouped) {
@@ -237,6 +236,9 @@ void ComputeLineTotals(CRefProject& project, const std::vector<int>& selection,
   CRefLine& working = project.lines[0];
   working.Assign(nullptr);
   std::vector<CRefItemNode> merged;
+  // A merged row's amount is the sum of the amounts of the lines' items it merges, so
+  // that the totals add up to the lines' to the cent whatever their coefficients.
+  std::map<std::pair<std::string, int>, std::int64_t> amounts;
   std::int64_t raw = 0, divided = 0;
   for (int index : selection) {
     if (index <= 0 || index >= CRefProject::kLineCount) continue;
@@ -245,6 +247,8 @@ void ComputeLineTotals(CRefProject& project, const std::vector<int>& selection,
     for (CRefItemNode item : line.Items()) {
       amount = SaturatedSum(amount, RefItemAmount(item));
       item.kind = ~item.kind;
+      std::int64_t& merging = amounts[{item.reference, item.kind}];
+      merging = SaturatedSum(merging, RefItemAmount(item));
       merged.push_back(std::move(item));
     }
     const int kind = line.productKind;
@@ -254,6 +258,10 @@ void ComputeLineTotals(CRefProject& project, const std::vector<int>& selection,
     divided = SaturatedSum(divided, DividedAmount(amount, coefficient));
   }
   working.AddItemNodes(merged);
+  for (std::size_t i = 0; i < working.Items().size(); ++i) {
+    const CRefItemNode& node = working.Items()[i];
+    working.SetItemAmount(i, amounts[{node.reference, node.kind}]);
+  }
   const double overall =
       divided == 0 ? 0.0 : static_cast<double>(raw) / static_cast<double>(divided);
   working.comment = PrecisionText(overall, std::chars_format::general, 3);

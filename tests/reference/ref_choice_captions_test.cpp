@@ -31,12 +31,20 @@ const CaptionCase kCaptions[] = {
     {"a cable entry without a range", 0, kChoiceCableEntry, 11, true, "Cable entry by gland"},
     {"a height keeps two decimals", 0, kChoiceStraight, 5, true, "Height 1,05 m"},
     {"a whole height", 0, kChoiceStraight, 1, true, "Height 3 m"},
+    // The option and the family caption name the member's length: the first straight of
+    // the box ranges is 5 m long, the second 3 m; the number is the outlets per element.
     {"a length option of a box range", 4, kChoiceStraight, 1, true,
-     "300 lengths of 3 m (per line)"},
-    {"a family caption names the length beside the count, not a count of its own", 4,
-     kChoiceStraight, 2, false, "Straight lengths of 3 m"},
-    {"one length", 3, kChoiceStraight, 6, true, "1 length per section"},
-    {"one length of a family", 4, kChoiceStraight, 6, false, "Straight lengths of 3 m"},
+     "Lengths of 5 m with 300 outlets (per line)"},
+    {"its family caption stops before its details", 4, kChoiceStraight, 1, false,
+     "Lengths of 5 m with 300 outlets "},
+    {"the 3 m member of a box range", 4, kChoiceStraight, 2, false,
+     "Lengths of 3 m with 200 outlets "},
+    {"the 3 m complement option of a box range", 4, kChoiceComplement, 2, true,
+     "Lengths of 3 m with 105 outlets (per line)"},
+    {"a light line's first straight is 3 m long", 1, kChoiceStraight, 1, false,
+     "Lengths of 3 m with 300 outlets "},
+    {"one outlet", 3, kChoiceStraight, 6, true, "1 outlet per section"},
+    {"one outlet of a family", 4, kChoiceStraight, 6, false, "Lengths of 3 m with 1 outlet "},
     {"complementary lengths", 3, kChoiceComplement, 1, false, "Complementary lengths of 2 m"},
     {"a line mode of the luminaire line", 0, kChoiceLineMode, 2, false,
      "Luminaires beside the line"},
@@ -58,16 +66,18 @@ TEST_P(RefChoiceCaptionTest, ChoicesReadAsTheirCaptions) {
 INSTANTIATE_TEST_SUITE_P(Cases, RefChoiceCaptionTest, ::testing::ValuesIn(kCaptions),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST(RefChoiceCaptionRulesTest, AFamilyCaptionNamesTheLengthItsElementsAreCountedBy) {
+TEST(RefChoiceCaptionRulesTest, TwoCircuitLengthsShareTheirOutlets) {
   const CEnglishTexts texts;
   CRefChoiceContext context = Context();
   context.conductors = 2;
-  // Once "3+2 lengths" beside a count of 6: the caption named a count of its own.
+  // 5 outlets: the halves of 6, the second one less outside the special mode 2.
   EXPECT_EQ(DescribeChoice(2, kChoiceStraight, 3, false, false, context),
-            "Straight lengths of 3 m");
-  context.specialMode = 2;  // the only 5 m elements, counted by 5 m
+            "Lengths of 3 m with 3+2 outlets ");
+  context.specialMode = 2;
+  EXPECT_EQ(DescribeChoice(2, kChoiceStraight, 3, false, false, context),
+            "Lengths of 3 m with 3+3 outlets ");
   EXPECT_EQ(DescribeChoice(2, kChoiceStraight, 1, false, false, context),
-            "Straight lengths of 5 m");
+            "Lengths of 5 m with 150+151 outlets ");
 }
 
 // Every caption that a product can show has its words in both languages.

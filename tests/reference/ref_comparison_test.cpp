@@ -105,7 +105,7 @@ TEST(RefComparisonTest, TheOverviewComparesEverySolutionWithTheReference) {
   const CRefComparison comparison = SampleComparison(notifier);
   const std::vector<CRefCompColumn> columns = CompOverview(comparison, ',');
   ASSERT_EQ(columns.size(), 3u);
-  EXPECT_EQ(columns[0].head, "Solution 1");
+  EXPECT_EQ(columns[0].head, "Chains at the fixing spacing");
   EXPECT_EQ(columns[1].cells,
             (std::array<std::string, 5>{"5,08", "203,20", "194,63", "397,83", "+128%"}));
   EXPECT_EQ(columns[0].cells[4], "+0%");
@@ -129,13 +129,12 @@ TEST(RefComparisonTest, TheDetailGroupsTheItemsOfOneSolution) {
   const std::vector<CRefCompDetailRow> rows = CompDetailRows(comparison, 3, 30, 4000, ',');
   std::vector<std::string> firsts;
   for (const CRefCompDetailRow& row : rows) firsts.push_back(row.cells[0]);
-  EXPECT_EQ(firsts,
-            (std::vector<std::string>{"", "", "Installation items (fixing every 1,5 m)",
-                                      "Additional item 7", "Additional item 1", "Luminaire items",
-                                      "Additional item 5", "Tap-off items", "Additional item 8", "",
-                                      "Material and labour", "Sale price"}));
+  EXPECT_EQ(firsts, (std::vector<std::string>{
+                        "", "", "Installation items (fixing every 1,5 m)", "Fixing brackets",
+                        "Cable L+N+PE", "Luminaire items", "Fluorescent tubes", "Tap-off items",
+                        "Tap-off connectors", "", "Material and labour", "Sale price"}));
   // Item 8 is priced as item 4 and keeps its own label.
-  EXPECT_EQ(rows[8].cells, (std::array<std::string, 7>{"Additional item 8", "6 pcs", "7,80",
+  EXPECT_EQ(rows[8].cells, (std::array<std::string, 7>{"Tap-off connectors", "6 pcs", "7,80",
                                                        "46,80", "0,15", "0,90", "36,00"}));
   EXPECT_EQ(rows[9].cells[3], "138,50");
   EXPECT_EQ(rows[10].cells[3], "418,90");

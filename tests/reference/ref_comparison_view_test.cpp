@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/current_language.h"
+#include "app/message_text.h"
 #include "platform/dbf_table.h"
 #include "reference/ref_compl_pages.h"
 #include "reference/ref_line.h"
@@ -153,6 +155,33 @@ TEST(RefComparisonViewTest, DbfDumpReadsTheSampleComparisonTable) {
        {"LIB: IT01cbl", "PARAM: 3LNPE", "QTE: [Length]*1,15+2=%", "VAL: QYB0000CL10/10",
         "VAL: Step=1,5", "VAL: IT04", "SOLUTION: S1 S2 S3"})
     EXPECT_NE(dump.find(text), std::string::npos) << text << "\n" << dump;
+}
+
+// The sample table's solutions and items have words of their own in both languages: the
+// list names a solution by its number, the chart's column heads by what it does, and the
+// detail an item by what it is ("56,05 m" of cable, not of "Additional item 1").
+TEST(RefComparisonViewTest, TheSampleSolutionsAndItemsAreNamedInBothLanguages) {
+  const struct {
+    const char* language;
+    const char* list;
+    const char* genericItem;
+  } cases[] = {{"044", "Solution ", "Additional item"}, {"033", "Solution ", "Article compl"}};
+  for (const auto& c : cases) {
+    CCurrentLanguage::Instance().Reset();
+    CLanguageSetup setup;
+    setup.catalogueFolder = std::string(TVR_PROGRAM_DIR) + "/DBF/";
+    CCurrentLanguage::Instance().SetSetup(setup);
+    CCurrentLanguage::Instance().LoadLanguage(c.language);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(CompSolutionListName(k), c.list + std::to_string(k)) << c.language;
+      const std::string head = CompSolutionHead(k);
+      EXPECT_FALSE(head.empty() || head.starts_with("Solution")) << c.language << " " << head;
+    }
+    for (int item = 1; item <= 8; ++item)
+      EXPECT_EQ(StringText(32124 + item).find(c.genericItem), std::string::npos)
+          << c.language << " " << item;
+  }
+  CCurrentLanguage::Instance().Reset();
 }
 
 }  // namespace

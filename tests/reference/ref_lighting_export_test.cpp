@@ -4,6 +4,7 @@
 
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "app/external_process.h"
 #include "linear_test_support.h"
@@ -117,6 +118,30 @@ TEST(LightingExportTest, TheHelperTurnsItIntoAWorkbook) {
   EXPECT_NE(cells.find("=n:0.585\n"), std::string::npos) << "the utilance";
   EXPECT_NE(cells.find("=s:Batten 2x36 W"), std::string::npos);
   EXPECT_NE(cells.find("=n:3.333\n"), std::string::npos) << "the luminaire spacing";
+}
+
+// The study's model follows the interface's language, the English one standing in for
+// a language that has none; a missing English model is still named, for the message.
+TEST(RefLightingExportTest, TheModelFollowsTheLanguage) {
+  const struct {
+    const char* what;
+    std::vector<const char*> models;
+    const char* language;
+    const char* chosen;
+  } cases[] = {
+      {"the language's own", {"GDE_033.xlsx", "GDE_044.xlsx"}, "033", "GDE_033.xlsx"},
+      {"English for a language without one", {"GDE_044.xlsx"}, "033", "GDE_044.xlsx"},
+      {"English itself", {"GDE_033.xlsx", "GDE_044.xlsx"}, "044", "GDE_044.xlsx"},
+      {"none at all", {}, "033", "GDE_044.xlsx"},
+      {"a folder of that name is no model", {"GDE_033.xlsx/x"}, "033", "GDE_044.xlsx"},
+  };
+  for (const auto& c : cases) {
+    CTempFolder folder("gde");
+    for (const char* model : c.models) folder.WriteFile(std::string("MODELS/") + model, "PK");
+    EXPECT_EQ(LightingModelPath(folder.Folder(), c.language),
+              folder.File(std::string("MODELS/") + c.chosen))
+        << c.what;
+  }
 }
 
 }  // namespace

@@ -39,16 +39,23 @@ const CRefSchematicRow* RowOf(const CRefSchematicLayout& layout, int countContro
 
 TEST(RefLineExpansionTest, SchematicCountsCaptionsAndPricesAreOneExpansion) {
   CEnglishTexts texts;
+  // caption: the straight row's caption begins so, naming the length of the elements
+  // priced; feeds: the end feed units per feed counted; covers: whether the line has a
+  // free end to close.
   const struct {
     const char* fault;
     int kind, group, rating, length;
+    const char* caption;
+    int feeds;
+    bool covers;
   } cases[] = {
-      {"QPA 36 m once priced 24 m and drew 22 m", 4, 2, 100, 36},
-      {"QPA 16 m, a rest of 1 m", 4, 2, 400, 16},
-      {"QPA 17 m, a rest of 2 m", 4, 2, 250, 17},
-      {"QDA 48 m once drew an end cover it did not price", 3, 2, 40, 48},
-      {"QDA 10 m", 3, 2, 63, 10},
-      {"QYB 20 m", 2, 3, 25, 20},
+      {"QPA 36 m once priced 24 m and drew 22 m", 4, 2, 100, 36, "Lengths of 5 m", 1, true},
+      {"QPA 16 m, a rest of 1 m", 4, 2, 400, 16, "Lengths of 5 m", 1, true},
+      {"QPA 17 m, a rest of 2 m", 4, 2, 250, 17, "Lengths of 5 m", 1, true},
+      {"QDA 48 m once drew an end cover it did not price", 3, 2, 40, 48, "Lengths of 3 m", 1, true},
+      {"QDA 10 m", 3, 2, 63, 10, "Lengths of 3 m", 1, true},
+      {"QYB fed at both ends once priced one end feed and an end cover", 2, 3, 25, 20,
+       "Lengths of 3 m", 2, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -90,17 +97,17 @@ TEST(RefLineExpansionTest, SchematicCountsCaptionsAndPricesAreOneExpansion) {
         EXPECT_EQ(item.quantity, straights);
       }
     }
-    EXPECT_EQ(straight->caption, "Straight lengths of 3 m");
-    // The picture draws a feed unit and an end cover: both priced, the feed units as
-    // many as the feed row counts.
+    EXPECT_TRUE(straight->caption.starts_with(c.caption)) << straight->caption;
+    // The feed units as the feed row names and counts them, and an end cover for a free
+    // end.
     int feeds = 0, covers = 0;
     for (const CRefItemNode& item : line.Items()) {
       const bool cover = item.reference.find("EX") != std::string::npos;
       feeds += item.kind == 0 && !cover ? item.quantity : 0;
       covers += cover ? item.quantity : 0;
     }
-    EXPECT_EQ(feeds, context.Edit(kEditFeedCount));
-    EXPECT_GE(covers, 1);
+    EXPECT_EQ(feeds, c.feeds * context.Edit(kEditFeedCount));
+    EXPECT_EQ(covers > 0, c.covers);
   }
 }
 

@@ -53,8 +53,10 @@ TEST(RefLinePageFieldTest, ANumberTooLargeStillAllowsValidationToSayItsRange) {
       {"above the field's limit, read as typed", "10000", 10000},
       {"too many digits for 32 bits, still positive", "99999999999", kLargest},
       {"zeros before a large number", "0099999999999", kLargest},
-      {"letters are no number", "4a8", 0},
-      {"a sign is no digit", "-5", 0},
+      // Text that is no whole number lets validation refuse it by the field's name.
+      {"letters are no number", "4a8", kLargest},
+      {"a sign is no digit", "-5", kLargest},
+      {"letters before a number", "abc-5", kLargest},
   };
   for (const auto& c : cases) EXPECT_EQ(RefTypedAmount(c.text), c.expected) << c.fault;
 }

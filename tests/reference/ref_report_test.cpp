@@ -169,4 +169,44 @@ TEST(RefReportTest, TheTotalsMergeTheSelectionWithTheirOverallCoefficient) {
   }
 }
 
+// One article at two coefficients: the merged row's amount is the sum of the lines'
+// amounts, its unit price that sum over its quantity, so the project adds up to its lines.
+TEST(RefReportTest, AMergedRowAddsUpToTheAmountsItMerges) {
+  struct Case {
+    const char* what;
+    std::int32_t firstPrice, firstQuantity, secondPrice, secondQuantity;
+    std::int64_t amount;
+    std::int32_t unitPrice;
+  } cases[] = {
+      // 13.78 + 285.60 = 299.38, once merged at the truncated mean 1.7714 x 169 = 299.37.
+      {"two coefficients", 15312, 9, 17850, 160, 1378 + 28560, 17715},
+      {"equal prices keep theirs", 12345, 1, 12345, 1, 123 + 123, 12300},
+      {"a price that already gives the sum", 10000, 2, 10000, 3, 500, 10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRefProject project;
+    project.lineCount = 2;
+    for (int i : {1, 2}) project.lines[i].Assign(nullptr);
+    project.lines[1].AddItemNode({"QYB0000YC1", "d", c.firstPrice, c.firstQuantity, 5, 4});
+    project.lines[2].AddItemNode({"QYB0000YC1", "d", c.secondPrice, c.secondQuantity, 5, 4});
+    ComputeLineTotals(project, {1, 2});
+    ASSERT_EQ(project.lines[0].Items().size(), 1u);
+    const CRefItemNode& merged = project.lines[0].Items()[0];
+    EXPECT_EQ(RefItemAmount(merged), c.amount);
+    EXPECT_EQ(merged.unitPrice, c.unitPrice);
+    CRefReportView view;
+    view.project = &project;
+    view.selection = {1, 2};
+    view.workingSums = true;
+    std::string text;
+    EXPECT_EQ(WriteLineReport(view, kRefReportSelectionTotal, 5, text), c.amount);
+    view.workingSums = false;
+    EXPECT_EQ(WriteLineReport(view, kRefReportSelectionTotal, 5, text), c.amount);
+    // A pack quantity reprices the row at its unit price.
+    project.lines[0].SetItemQuantity(0, 200);
+    EXPECT_EQ(RefItemAmount(project.lines[0].Items()[0]), RefPricedAmount(c.unitPrice, 200));
+  }
+}
+
 }  // namespace

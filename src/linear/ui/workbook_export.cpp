@@ -32,11 +32,13 @@ CPrintHelperLauncher& CWorkbookExport::PrintHelper() const {
 }
 
 bool CWorkbookExport::ChooseExportFiles(bool saveAs, const std::string& fileTitle,
-                                        CXlExportJob& job) {
-  const std::optional<std::string> model =
-      ChooseModelWorkbook(*m_environment.dialogs, &m_owner, m_environment.programFolder);
-  if (!model) return false;
-  job.modelPath = *model;
+                                        const std::string& model, CXlExportJob& job) {
+  const std::optional<std::string> chosen =
+      model.empty()
+          ? ChooseModelWorkbook(*m_environment.dialogs, &m_owner, m_environment.programFolder)
+          : model;
+  if (!chosen) return false;
+  job.modelPath = *chosen;
   const std::string name = WorkbookName(fileTitle);
   if (saveAs) {
     QString suggested = QString::fromStdString(m_environment.projectsFolder) + QLatin1Char('/') +
@@ -53,7 +55,7 @@ bool CWorkbookExport::ChooseExportFiles(bool saveAs, const std::string& fileTitl
 }
 
 int CWorkbookExport::Run(const CXlExportFile& file, bool saveAs, const std::string& fileTitle,
-                         const char* exchangeName) {
+                         const char* exchangeName, const std::string& model) {
   if (!m_environment.dialogs) return 0;
   CXlExportJob job;
   job.exchangePath = m_environment.settingsFolder + exchangeName;
@@ -63,7 +65,7 @@ int CWorkbookExport::Run(const CXlExportFile& file, bool saveAs, const std::stri
                                    kMbOk | kMbIconExclamation);
     return 0;
   }
-  if (!ChooseExportFiles(saveAs, fileTitle, job)) return 0;
+  if (!ChooseExportFiles(saveAs, fileTitle, model, job)) return 0;
   if (!ExportToExcel(file, job, PrintHelper())) {
     std::error_code ignored;
     std::filesystem::remove(job.exchangePath, ignored);

@@ -23,13 +23,15 @@ class CWorkbookExport : public QObject {
   ~CWorkbookExport() override;
 
   // Writes the exchange file (of that name in the settings folder) and starts the helper
-  // on it: 1 when started, 0 when it was not (the user cancelled, or was told why).
+  // on it: 1 when started, 0 when it was not (the user cancelled, or was told why). With
+  // a model the export takes it rather than asking for one.
   int Run(const CXlExportFile& file, bool saveAs, const std::string& fileTitle,
-          const char* exchangeName = "XlExport.txt");
+          const char* exchangeName = "XlExport.txt", const std::string& model = {});
 
  private:
   CPrintHelperLauncher& PrintHelper() const;
-  bool ChooseExportFiles(bool saveAs, const std::string& fileTitle, CXlExportJob& job);
+  bool ChooseExportFiles(bool saveAs, const std::string& fileTitle, const std::string& model,
+                         CXlExportJob& job);
   void WatchHelper(const CXlExportJob& job);
 
   const CLinearEnvironment& m_environment;

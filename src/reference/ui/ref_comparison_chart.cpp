@@ -2,6 +2,7 @@
 // detail of one.
 #include <QPainter>
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 
@@ -47,7 +48,14 @@ void CRefCompChart::paintEvent(QPaintEvent*) {
 
 void CRefCompChart::PaintOverview(QPainter& painter) {
   const std::vector<CRefCompColumn> columns = CompOverview(m_comparison, m_setup.decimal);
-  const int w = width() / 10, h = std::max(height() / kRowsPerHeight, 16), x0 = 8, y0 = 8;
+  const int w = width() / 10, x0 = 8;
+  int h = std::max(height() / kRowsPerHeight, 16);
+  // A solution's description wider than its column wraps onto three lines, above the
+  // table and under its bar.
+  const bool wrapped = std::any_of(columns.begin(), columns.end(), [&](const CRefCompColumn& c) {
+    return painter.fontMetrics().horizontalAdvance(Text(c.head)) > w - 6;
+  });
+  const int headHeight = wrapped ? 3 * h : h, y0 = 8 + headHeight - h;
   const int labelWidth = 2 * w;
   const std::array<std::string, 5> labels = CompOverviewLabels();
   painter.setBrush(Qt::white);
@@ -61,17 +69,18 @@ void CRefCompChart::PaintOverview(QPainter& painter) {
   }
   for (std::size_t c = 0; c < columns.size(); ++c) {
     const int x = x0 + labelWidth + static_cast<int>(c) * w;
-    Cell(painter, QRect(x, y0, w, h), columns[c].head, Qt::AlignHCenter);
+    Cell(painter, QRect(x, y0 + h - headHeight, w, headHeight), columns[c].head,
+         Qt::AlignHCenter | Qt::TextWordWrap);
     for (int row = 0; row < 5; ++row)
       Cell(painter, QRect(x, y0 + (row + 1) * h, w, h), columns[c].cells[row], Qt::AlignRight);
   }
   // The bars end a row above the bottom, where each solution's name stands under its bar.
   const QRect bars(x0 + labelWidth, y0 + 7 * h, std::max<int>(1, columns.size()) * w,
-                   height() - y0 - 9 * h - 8);
+                   height() - y0 - 8 * h - headHeight - 8);
   PaintBars(painter, columns, bars);
   for (std::size_t c = 0; c < columns.size(); ++c)
-    painter.drawText(QRect(bars.left() + static_cast<int>(c) * w, bars.bottom() + 4, w, h),
-                     Qt::AlignHCenter | Qt::AlignTop, Text(columns[c].head));
+    painter.drawText(QRect(bars.left() + static_cast<int>(c) * w, bars.bottom() + 4, w, headHeight),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Text(columns[c].head));
 }
 
 // Stacked bars of labour (below) and material on an axis labelled every step.

@@ -83,15 +83,13 @@ CLightRangeDlg::CLightRangeDlg(bool embedded, QWidget* parent)
   // caption followed by nothing. The columns take the room, so that the lead stays
   // beside them once the embedded page hides the first.
   columns->addWidget(Label(this, 1501, kMsgRangeLead), 0, Qt::AlignVCenter);
-  QWidget* qfp = RangeColumn(1505, kMsgQfpText, 1529, 1528, "QFP");
+  // Each range's note stands under its button: heavy luminaires on the two circuits of
+  // QYB, light ones on QYA.
+  QWidget* qfp = RangeColumn(1505, kMsgQfpText, 1529, 1528, "QFP", 0, 0);
   columns->addWidget(qfp, 1);
-  columns->addWidget(RangeColumn(1509, kMsgQybText, 1535, 1530, "QYB"), 1);
-  columns->addWidget(RangeColumn(1511, kMsgQyaText, 1536, 1531, "QYA"), 1);
+  columns->addWidget(RangeColumn(1509, kMsgQybText, 1535, 1530, "QYB", 1512, kMsgHeavyNote), 1);
+  columns->addWidget(RangeColumn(1511, kMsgQyaText, 1536, 1531, "QYA", 1515, kMsgLightNote), 1);
   layout->addLayout(columns);
-  auto* notes = new QHBoxLayout;
-  notes->addWidget(Label(this, 1512, kMsgHeavyNote));
-  notes->addWidget(Label(this, 1515, kMsgLightNote));
-  layout->addLayout(notes);
   m_cancel = new QPushButton(this);
   m_cancel->setObjectName(QStringLiteral("2"));
   SetMessageText(m_cancel, kMsgBack);
@@ -107,7 +105,7 @@ CLightRangeDlg::CLightRangeDlg(bool embedded, QWidget* parent)
 }
 
 QWidget* CLightRangeDlg::RangeColumn(int labelId, int labelMessage, int arrowId, int buttonId,
-                                     const char* text) {
+                                     const char* text, int noteId, int noteMessage) {
   auto* column = new QWidget(this);
   auto* layout = new QVBoxLayout(column);
   layout->addWidget(Label(column, labelId, labelMessage));
@@ -119,6 +117,13 @@ QWidget* CLightRangeDlg::RangeColumn(int labelId, int labelMessage, int arrowId,
   button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, [this, button] { ChooseByText(button->text()); });
   layout->addWidget(button);
+  // A column without a note keeps two empty lines in its place (a note starts on a line
+  // of its own), so that the buttons stay in one row.
+  QLabel* note =
+      noteMessage ? Label(column, noteId, noteMessage) : new QLabel(QStringLiteral("\n"), column);
+  note->setWordWrap(false);
+  note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  layout->addWidget(note);
   const int index = buttonId == 1528 ? 0 : buttonId == 1531 ? 1 : 2;
   m_ranges[static_cast<std::size_t>(index)] = button;
   return column;

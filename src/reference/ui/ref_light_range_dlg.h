@@ -50,7 +50,9 @@ class CLightRangeDlg : public QDialog {
   void reject() override;
 
  private:
-  QWidget* RangeColumn(int labelId, int labelMessage, int arrowId, int buttonId, const char* text);
+  // A range's column: its description, arrow and button, and its note below (none for 0).
+  QWidget* RangeColumn(int labelId, int labelMessage, int arrowId, int buttonId, const char* text,
+                       int noteId, int noteMessage);
 
   bool m_embedded;
   int m_choice = kNone;

@@ -7,6 +7,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
+#include "app/current_language.h"
 #include "app/message_box_codes.h"
 #include "app/message_text.h"
 #include "app/ui/shell_dialogs.h"
@@ -24,6 +27,7 @@ constexpr int kMsgCalculationCaption = 32320;
 constexpr int kMsgLeave = 32360;
 constexpr int kMsgEmptyLayout = 32397;
 constexpr int kMsgCancel = 2713;
+constexpr int kMsgModelMissing = 33081;  // %1 the model workbook
 constexpr std::array<int, 4> kStepTitles = {32321, 32333, 32346, 32349};
 constexpr int kPictureWidth = 180, kStepPictureHeight = 170, kOrientationPictureHeight = 120;
 
@@ -185,12 +189,21 @@ void CLightingCalcDlg::Finish() {
   QDialog::accept();
 }
 
+// The study goes on the model of the interface's language, or the English one, without
+// a question; without a model nothing is written.
 void CLightingCalcDlg::ExportStudy() {
   if (!m_workbooks || !m_lum || !m_setup.environment) return;
+  const std::string model = LightingModelPath(m_setup.environment->programFolder,
+                                              CCurrentLanguage::Instance().LanguageNumber());
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(model, ignored)) {
+    Tell(QString::fromStdString(FileProblemText(kMsgModelMissing, model)));
+    return;
+  }
   const CProjectFields none;
   const CXlExportFile file =
       WriteLightingExchangeFile(m_setup.project ? *m_setup.project : none,
                                 m_setup.environment->profile, m_room, *m_lum, m_result);
   // The workbook is named in the user's language, as the study's title is.
-  m_workbooks->Run(file, false, StringText(kMsgLightingCaption), "XlGDE.txt");
+  m_workbooks->Run(file, false, StringText(kMsgLightingCaption), "XlGDE.txt", model);
 }

@@ -9,7 +9,9 @@
 #include <QScrollBar>
 
 #include <array>
+#include <optional>
 
+#include "app/message_text.h"
 #include "app/typed_field.h"
 #include "app/ui/window_translation.h"
 #include "reference/ui/ref_core.h"
@@ -210,7 +212,6 @@ void CRefLineArea::PlaceRows() {
         box->show();
       }
       if (row.countControl != 0) {
-        m_captionOfCount[row.countControl] = row.captionControl;
         QLineEdit* edit = MakeCountEdit(row.countControl);
         const auto count = m_counts.find(row.countControl);
         edit->setText(QString::number(count != m_counts.end() ? count->second : 0));
@@ -227,11 +228,7 @@ bool CRefLineArea::ReadCounts(std::map<int, int>& counts, int& badControl,
                               std::string& problem) const {
   for (const auto& [control, edit] : m_edits) {
     if (!edit->isVisible()) continue;
-    // A refused count names its row by the row's caption.
-    const auto row = m_captionOfCount.find(control);
-    const QLabel* caption = row != m_captionOfCount.end() ? Caption(row->second) : nullptr;
-    const auto value = ReadWholeField(edit->text().toStdString(),
-                                      caption ? caption->text().toStdString() : std::string(), 0,
+    const auto value = ReadWholeField(edit->text().toStdString(), CountName(control), 0,
                                       CRefLineEditContext::kMaxCount, problem);
     if (!value) {
       badControl = control;
@@ -240,6 +237,22 @@ bool CRefLineArea::ReadCounts(std::map<int, int>& counts, int& badControl,
     counts[control] = *value;
   }
   return true;
+}
+
+// The name a refusal gives a count: the caption of its row, or the title of its zone when
+// the caption names nothing.
+std::string CRefLineArea::CountName(int countControl) const {
+  auto inZone = [countControl](const CRefSchematicZone& zone) -> std::optional<std::string> {
+    for (const CRefSchematicRow& row : zone.lines) {
+      if (row.countControl != countControl) continue;
+      if (row.caption.find_first_not_of(' ') != std::string::npos) return row.caption;
+      return StringText(zone.titleMessage);
+    }
+    return std::nullopt;
+  };
+  for (const CRefSchematicZone& zone : m_layout.zones)
+    if (auto name = inZone(zone)) return *name;
+  return inZone(m_layout.options).value_or(std::string());
 }
 
 QLineEdit* CRefLineArea::CountEdit(int control) const {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include "reference/ui/ref_core.h"
 
@@ -73,6 +74,7 @@ class CRefLineArea : public QWidget {
   void HideControls();
   QLineEdit* MakeCountEdit(int control);
   QLabel* MakeCaption(int control);
+  std::string CountName(int countControl) const;
   QPushButton* MakeChooseButton(int control);
   QCheckBox* MakeCheck(int control);
   void PaintSchematic(QPainter& painter);
@@ -89,7 +91,6 @@ class CRefLineArea : public QWidget {
   bool m_countsLocked = false;
   std::map<int, QLineEdit*> m_edits;
   std::map<int, QLabel*> m_captions;
-  std::map<int, int> m_captionOfCount;  // count control -> the caption of its row
   std::map<int, QPushButton*> m_chooseButtons;
   std::map<int, QCheckBox*> m_checkBoxes;
   CRefReportView m_view;

@@ -68,7 +68,6 @@ CRefLinePageView::CRefLinePageView(char decimal, QWidget* parent)
   layout->addWidget(m_fields);
   for (QLineEdit* edit : {m_length, m_count, m_connectionCount})
     edit->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
-  connect(m_length, &QLineEdit::textEdited, this, [this] { FilterLength(); });
   // Validation follows every change of the numbers, typed or filled in.
   connect(m_length, &QLineEdit::textChanged, this, &CRefLinePageView::NumbersEdited);
   connect(m_count, &QLineEdit::textChanged, this, &CRefLinePageView::NumbersEdited);
@@ -212,29 +211,13 @@ void CRefLinePageView::SetHeaderEnabled(bool enabled) {
     widget->setEnabled(enabled);
 }
 
-// Letters never reach the field; a decimal mark does, for every product, so that the
-// check of the length sees what was typed and a "30,5" is not read as 305.
-void CRefLinePageView::FilterLength() {
-  if (m_filtering) return;
-  m_filtering = true;
-  QString text = m_length->text();
-  int caret = m_length->cursorPosition();
-  QString kept;
-  for (int i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',')) kept += c;
-    else if (i < caret) --caret;
-  }
-  if (kept != text) {
-    m_length->setText(kept);
-    m_length->setCursorPosition(caret);
-  }
-  m_filtering = false;
-}
-
+// The length field keeps what was typed, letters and signs too: validation refuses what
+// is no length by the field's name rather than a filter making "abc-5" a silent 5. A
+// decimal is judged by validation too, so that "30,5" is refused and never read as 305.
 int CRefLinePageView::LengthTyped() const {
-  return RefTypedAmount(
-      m_length->text().section(QRegularExpression(QStringLiteral("[.,]")), 0, 0).toStdString());
+  const QString text = m_length->text();
+  const QString whole = text.section(QRegularExpression(QStringLiteral("[.,]")), 0, 0);
+  return RefTypedAmount((whole.trimmed().isEmpty() ? text : whole).toStdString());
 }
 
 std::string CRefLinePageView::CountCaption() const { return m_countLabel->text().toStdString(); }

@@ -65,13 +65,11 @@ class CRefLinePageView : public QWidget {
 
  private:
   void FillCombo(QComboBox* combo, const CRefComboFill& fill);
-  void FilterLength();
   QWidget* Row(int labelMessage, QWidget* field, QLabel** label = nullptr);
   QWidget* WithButton(QWidget* field, int control, const QString& text);
 
   char m_decimal;
   bool m_qyx = false;
-  bool m_filtering = false;
   QLabel* m_title = nullptr;
   QWidget* m_fields = nullptr;
   QComboBox* m_rating = nullptr;

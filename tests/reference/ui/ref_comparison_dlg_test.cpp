@@ -91,7 +91,7 @@ TEST_F(RefComparisonDlgTest, ShowsTheSolutionsTheirChartAndTheDetailOfOne) {
   QStringList entries;
   for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
   EXPECT_EQ(entries, (QStringList{"All solutions", "Solution 1", "Solution 2", "Solution 3"}));
-  EXPECT_EQ(Child<QLabel>(*dialog, "1376")->text(), "Additional item 1");
+  EXPECT_EQ(Child<QLabel>(*dialog, "1376")->text(), "Cable L+N+PE");
   EXPECT_EQ(Child<QLineEdit>(*dialog, "1175")->text(), "1,25");
   EXPECT_EQ(Child<QLineEdit>(*dialog, "1351")->text(), "40,00");
   EXPECT_EQ(Child<QLabel>(*dialog, "1147")->text(), "QYA");
@@ -191,7 +191,8 @@ TEST_F(RefComparisonDlgTest, PrintingWritesThePictureToAPdfThatReadsBack) {
   ASSERT_TRUE(dialog->PrintTo(printer));
   const std::string text =
       CommandOutput("/usr/bin/pdftotext -layout '" + path.toStdString() + "' -");
-  for (const char* part : {"Solution 2", "397,83", "+128%", "Additional item 1", "Sale price"})
+  // The column heads describe the solutions ("Brackets every 1.5 m and connectors").
+  for (const char* part : {"Brackets", "397,83", "+128%", "Cable L+N+PE", "Sale price"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 
@@ -248,7 +249,7 @@ TEST_F(RefComparisonDlgTest, ComplementaryItemsArePagedFilteredRoundedAndHandedB
   EXPECT_EQ(Child<QLabel>(items, "1433")->text(), "1/1");
   EXPECT_FALSE(Child<QScrollBar>(items, "1292")->isEnabled());
   // Items 1, 2 (listed only), 4 and 7.
-  EXPECT_EQ(Child<QLabel>(items, "1390")->text(), "Additional item 7");
+  EXPECT_EQ(Child<QLabel>(items, "1390")->text(), "Fixing brackets");
   EXPECT_FALSE(Child<QLabel>(items, "1394")->isVisible());
   auto* price = Child<QLineEdit>(items, "1391");
   auto* time = Child<QLineEdit>(items, "1392");
@@ -261,7 +262,7 @@ TEST_F(RefComparisonDlgTest, ComplementaryItemsArePagedFilteredRoundedAndHandedB
   EXPECT_EQ(time->text(), "0,13");
   EXPECT_TRUE(SaveScreenshot(items, QStringLiteral("complementary_items")));
   Child<QCheckBox>(items, "1325")->click();
-  EXPECT_EQ(Child<QLabel>(items, "1386")->text(), "Additional item 7");  // item 2 hidden
+  EXPECT_EQ(Child<QLabel>(items, "1386")->text(), "Fixing brackets");  // item 2 hidden
   EXPECT_EQ(Child<QLineEdit>(items, "1387")->text(), "1,2346");
   EXPECT_EQ(comparison.items[7].price, 20000);  // not before OK
   items.accept();

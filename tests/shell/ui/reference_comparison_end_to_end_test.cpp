@@ -57,7 +57,7 @@ TEST(ReferenceComparisonEndToEndTest, ValidatingALineOpensTheComparisonThatAppli
   if (!std::filesystem::exists("/usr/bin/pdftotext")) return;
   const std::string text = CommandOutput("/usr/bin/pdftotext -layout '" + pdf + "' -");
   // Solution 3 in detail at 42.50 an hour: 6.51 h of labour cost 276.68.
-  for (const char* part : {"Additional item 7", "Luminaire items", "276"})
+  for (const char* part : {"Fixing brackets", "Luminaire items", "276"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   EXPECT_TRUE(text.find("276,68") != std::string::npos || text.find("276.68") != std::string::npos)
       << text;
