@@ -118,13 +118,15 @@ TEST_F(RefComparisonDlgTest, TheChartKeysItsBarColoursAndNamesItsBars) {
   ASSERT_NE(chart, nullptr);
   const QImage picture = chart->grab().toImage();
   const int w = chart->width() / 10, h = std::max(chart->height() / 18, 16);
-  const QRect labourLabel(8, 8 + 2 * h, 2 * w, h), materialLabel(8, 8 + 3 * h, 2 * w, h);
+  // The solutions' descriptions wrap onto three lines over the table and under the bars.
+  const int top = 8 + 2 * h;
+  const QRect labourLabel(8, top + 2 * h, 2 * w, h), materialLabel(8, top + 3 * h, 2 * w, h);
   const QColor labour(64, 0, 255), material(128, 0, 128);
   EXPECT_TRUE(Holds(picture, labourLabel, labour));
   EXPECT_TRUE(Holds(picture, materialLabel, material));
   EXPECT_FALSE(Holds(picture, labourLabel, material));
   // Under the bars, a row of names: dark text pixels in the band below the axis.
-  const QRect names(8 + 2 * w, chart->height() - 8 - 2 * h, 3 * w, 2 * h);
+  const QRect names(8 + 2 * w, chart->height() - 4 * h, 3 * w, 3 * h);
   bool text = false;
   for (int y = names.top(); y <= names.bottom() && !text; ++y)
     for (int x = names.left(); x <= names.right() && !text; ++x)

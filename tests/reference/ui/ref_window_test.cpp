@@ -119,9 +119,13 @@ TEST_F(RefWindowTest, BadTypedNumbersAreRefusedAndNothingHalfEditedIsKept) {
   const std::int64_t amount = RefRecordAmount(Project(), 1);
   ASSERT_TRUE(Dialog().AddNewLineItem(RefProductNodeCode(2, 3)));
   QLineEdit* length = Dialog().LinePage().LengthEdit();
+  // Letters stay as typed and are refused by the field's name, never read as 12.
   length->setText(QStringLiteral("12a"));
   emit length->textEdited(length->text());
-  EXPECT_EQ(length->text(), QStringLiteral("12"));  // letters never reach the length
+  EXPECT_EQ(length->text(), QStringLiteral("12a"));
+  EXPECT_FALSE(Dialog().Validate());
+  EXPECT_EQ(Messages().back(),
+            QString::fromStdString(FieldRangeMessage(StringText(30152), "0", "9999", true)));
   length->setText(QStringLiteral("10000"));
   EXPECT_FALSE(Dialog().Validate());
   EXPECT_EQ(Messages().back(),
