@@ -86,7 +86,14 @@ void BM_ExportCsv(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["lines"] = static_cast<double>(WriteCsvList(*document, true, ',').Lines().size());
 }
-BENCHMARK(BM_ExportCsv)->Arg(6)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsv)
+    ->Arg(6)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The first export after the bills' cells changed (an edit, a price update): every
 // bill's lines are written anew, none kept from before.
@@ -105,7 +112,9 @@ BENCHMARK(BM_ExportCsvAfterChange)
     ->Arg(25)
     ->Arg(100)
     ->Arg(400)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 constexpr int kPythonRounds = 21;
 
