@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -60,7 +61,7 @@ struct CPrinted {
   std::uint32_t box;
 };
 
-// Keeps the boxes whose print hashes come at least kMinStackSize times, in their order.
+// Keeps the boxes whose hashes come at least kMinStackSize times, in their order.
 void KeepPrintsOfStacks(std::vector<CPrinted>& printed) {
   std::size_t size = 16;
   while (size < 2 * printed.size()) size *= 2;
@@ -82,12 +83,22 @@ void KeepPrintsOfStacks(std::vector<CPrinted>& printed) {
   });
 }
 
-std::uint64_t HashOf(const CStackPrint& print) {
+template <class Values>
+std::uint64_t HashOfValues(const Values& values) {
   std::uint64_t hash = 0x9E3779B97F4A7C15u;
-  for (const std::int64_t value : print) {
+  for (const auto value : values) {
     hash ^= static_cast<std::uint64_t>(value) + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2);
   }
   return hash | 1;  // 0 marks a box of no stack
+}
+
+std::uint64_t HashOf(const CStackPrint& print) { return HashOfValues(print); }
+
+std::uint64_t HashOfBounds(const CScreenGrid::NarrowBounds& bounds) {
+  const std::array<float, 4> sides{bounds.left, bounds.top, bounds.right, bounds.bottom};
+  std::array<std::uint32_t, 4> bits{};
+  std::memcpy(bits.data(), sides.data(), sizeof(bits));
+  return HashOfValues(bits);
 }
 
 }  // namespace
@@ -110,20 +121,24 @@ void CDisplayList::CResortPlan::FindStacks() {
   for (std::size_t i = 0; i < m_steps.size(); ++i) {
     if (StepFlags(i) & CDepthOrderRules::kSecondNode) left[BoxOfStep(i)] = 1;
   }
+  // The boxes of a stack share their bounds on screen: most views meet no stack, and only
+  // the boxes whose bounds come often enough are printed, and kept when their prints do.
   std::vector<CPrinted> printed(count);
-  const std::size_t chunks = CParallelChunks::ChunkCount(count, kMinStepsPerThread);
-  CParallelChunks::Run(count, chunks, [&](std::size_t, std::size_t from, std::size_t to) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const bool stackable = left[k] == 0 && m_bounds[k].finite();
+    printed[k] = {stackable ? HashOfBounds(m_bounds[k]) : 0, static_cast<std::uint32_t>(k)};
+  }
+  KeepPrintsOfStacks(printed);
+  const std::size_t chunks = CParallelChunks::ChunkCount(printed.size(), kMinStepsPerThread);
+  CParallelChunks::Run(printed.size(), chunks, [&](std::size_t, std::size_t from, std::size_t to) {
     CStackPrint print;
     double depth = 0;
     for (std::size_t k = from; k < to; ++k) {
-      const CBox& box = *m_boxes[k];
-      const bool stackable = left[k] == 0 && box.GetOwner() != nullptr &&
-                             m_bounds[k].finite() && PrintOf(box, print, depth);
-      printed[k] = {stackable ? HashOf(print) : 0, static_cast<std::uint32_t>(k)};
+      const CBox& box = *m_boxes[printed[k].box];
+      const bool stackable = box.GetOwner() != nullptr && PrintOf(box, print, depth);
+      printed[k].hash = stackable ? HashOf(print) : 0;
     }
   });
-  // Most views meet no stack: the prints are counted first, and only the boxes of prints
-  // that come often enough are sorted.
   KeepPrintsOfStacks(printed);
   std::sort(printed.begin(), printed.end(), [](const CPrinted& a, const CPrinted& b) {
     return a.hash != b.hash ? a.hash < b.hash : a.box < b.box;
