@@ -75,6 +75,13 @@ void BM_UpdatePrices(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdatePrices)->Arg(6)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// The exports' layouts of 6, 25, 100 and 400 runs (1,200 to 80,000 elements), timed as the
+// user waits, with the processor time beside.
+void ExportSizes(benchmark::internal::Benchmark* exports) {
+  exports->Arg(6)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+  exports->UseRealTime()->MeasureProcessCPUTime();
+}
+
 void BM_ExportCsv(benchmark::State& state) {
   std::unique_ptr<CDorneDoc> document = PricedDocument(static_cast<int>(state.range(0)));
   std::size_t bytes = 0;
@@ -86,7 +93,7 @@ void BM_ExportCsv(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["lines"] = static_cast<double>(WriteCsvList(*document, true, ',').Lines().size());
 }
-BENCHMARK(BM_ExportCsv)->Arg(6)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsv)->Apply(ExportSizes);
 
 // The first export after the bills' cells changed (an edit, a price update): every
 // bill's lines are written anew, none kept from before.
@@ -100,12 +107,7 @@ void BM_ExportCsvAfterChange(benchmark::State& state) {
     benchmark::DoNotOptimize(written.data());
   }
 }
-BENCHMARK(BM_ExportCsvAfterChange)
-    ->Arg(6)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsvAfterChange)->Apply(ExportSizes);
 
 constexpr int kPythonRounds = 21;
 

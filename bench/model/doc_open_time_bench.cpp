@@ -1,12 +1,16 @@
 // Opening a layout document from its file with the ordinary allocator: the time a user
-// waits (wall time: the runs of a large file are read on several threads), which the
-// counting allocator of doc_load_bench inflates. Beside the benchmark document: a layout
-// of the QD sample's real runs repeated, against cat reading it, and one run of many
-// elements (those files are removed once measured: the largest takes 35 MB).
+// waits (wall time: the runs of a large file are read on several threads, whose processor
+// time is given beside it), which the counting allocator of doc_load_bench inflates.
+// Beside the benchmark document: a layout of the QD sample's real runs repeated, against
+// cat reading it, and one run of many elements (those files are removed once measured: the
+// largest takes 35 MB). A layout of QD runs of 5,000, 20,000 and 80,000 elements opened
+// and saved after an edit (Ctrl+S), each against reading or writing the same bytes in
+// this process.
 //   build/bench/model/doc_open_time_bench --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +19,8 @@
 #include "saved_bench_document.h"
 #include "saved_sample_layout.h"
 #include "model/document/doc_file_bytes.h"
+#include "model/element/dev.h"
+#include "model/run/run.h"
 #include "platform/archive.h"
 
 namespace {
@@ -137,5 +143,75 @@ BENCHMARK(BM_ReadSampleLayoutOneByOne)
     ->Arg(400)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The layout of QD runs of that many elements in all, saved; its path.
+std::string SavedQDRunsOfElements(benchmark::State& state) {
+  return SavedQDRunsLayout(static_cast<int>(state.range(0)) / kQDLayoutElementsPerRun);
+}
+
+// The layouts of QD runs, timed as the user waits, with the processor time beside.
+void QDLayoutSizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("elements")->Arg(5000)->Arg(20000)->Arg(80000);
+  benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+
+void BM_OpenQDRunsLayoutTime(benchmark::State& state) {
+  const std::string path = SavedQDRunsOfElements(state);
+  TimeOpening(state, path);
+  state.counters["file_MB"] = std::filesystem::file_size(path) / 1e6;
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenQDRunsLayoutTime)->Apply(QDLayoutSizes);
+
+// The yardstick of opening: the same file's bytes read into memory in this process.
+void BM_ReadQDRunsLayoutBytes(benchmark::State& state) {
+  const std::string path = SavedQDRunsOfElements(state);
+  for (auto _ : state) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) state.SkipWithError("cannot read");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadQDRunsLayoutBytes)->Apply(QDLayoutSizes);
+
+// File ▸ Save (Ctrl+S) right after an edit of the current run with the mouse (a straight
+// added at its current element, untimed), over the file opened.
+void BM_SaveAfterEditTime(benchmark::State& state) {
+  const std::string path = SavedQDRunsOfElements(state);
+  auto document = std::make_unique<CDorneDoc>();
+  if (!document->OnOpenDocument(path).ok) return state.SkipWithError("cannot open");
+  for (auto _ : state) {
+    state.PauseTiming();
+    CRun* run = document->GetCurrentRun();
+    CDev* added = run->GetCurrentElement()->AddStraightToward(4, 1000);
+    if (added == nullptr) return state.SkipWithError("no edit");
+    run->SetCurrentElement(added);
+    document->SetModifiedFlag(true);
+    state.ResumeTiming();
+    if (!document->OnSaveDocument(path).ok) return state.SkipWithError("cannot save");
+  }
+  state.counters["file_MB"] = std::filesystem::file_size(path) / 1e6;
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveAfterEditTime)->Apply(QDLayoutSizes);
+
+// The yardstick of the save: the same file's bytes written plainly into a file of their
+// own, made anew each time.
+void BM_PlainWriteOfQDRunsLayoutBytes(benchmark::State& state) {
+  const std::string path = SavedQDRunsOfElements(state);
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) state.SkipWithError("cannot read");
+  const std::string written = path + ".plain";
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(written.c_str(), "wb");
+    const bool whole = file != nullptr &&
+                       std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file == nullptr || std::fclose(file) != 0 || !whole) state.SkipWithError("cannot write");
+  }
+  std::filesystem::remove(written);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_PlainWriteOfQDRunsLayoutBytes)->Apply(QDLayoutSizes);
 
 }  // namespace

@@ -56,6 +56,36 @@ inline int SampleLayoutRunCount() {
   return document.GetRunCount();
 }
 
+// Elements of each run of SavedQDRunsLayout: 25, 100 and 400 runs hold 5,000, 20,000 and
+// 80,000 elements.
+constexpr int kQDLayoutElementsPerRun = 200;
+
+// A layout of that many QD runs of 200 elements each (blocks of six of the sample range's
+// straights and elbows, parts and bills built), each run 5 m beside the last so that
+// none lies on another, saved; its path.
+inline std::string SavedQDRunsLayout(int runs) {
+  SetUpSampleRanges();
+  auto document = std::make_unique<CDorneDoc>();
+  for (int i = 0; i < runs; ++i) {
+    std::unique_ptr<CRunQD> run = LayQDRun((kQDLayoutElementsPerRun - 2) / 6);
+    run->RebuildParts(0);
+    CRun& added = *run;
+    document->AddRun(std::move(run));
+    document->MoveRun(added, C3DPoint(0.0, i * 5000.0, 0.0));
+  }
+  return SaveBenchFile(*document, "tvr-qd-runs-layout-" + std::to_string(runs) + ".run");
+}
+
+// That layout opened in a document of that environment, its file gone again; null when it
+// cannot be made or opened.
+inline std::unique_ptr<CDorneDoc> OpenedQDRunsLayout(int runs, CDocEnvironment environment = {}) {
+  const std::string path = SavedQDRunsLayout(runs);
+  auto document = std::make_unique<CDorneDoc>(std::move(environment));
+  const bool opened = document->OnOpenDocument(path).ok;
+  std::filesystem::remove(path);
+  return opened ? std::move(document) : nullptr;
+}
+
 // A document of one QD run of about that many elements (blocks of six of the sample
 // range's straights and elbows) with its parts built, saved; its path.
 inline std::string SavedLongQDRun(int elements) {

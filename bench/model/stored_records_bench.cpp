@@ -174,7 +174,9 @@ BENCHMARK(BM_SaveRunWithLooseItems)
     ->Arg(3000)
     ->Arg(12000)
     ->Arg(48000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The run saved as the program saves it: the document that holds it, written whole.
 void BM_SaveDocumentOfRunWithLooseItems(benchmark::State& state) {
@@ -191,7 +193,9 @@ BENCHMARK(BM_SaveDocumentOfRunWithLooseItems)
     ->Arg(3000)
     ->Arg(12000)
     ->Arg(48000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The first save after an edit of that run: one accessory's quantity raised and set back,
 // so the bill's stamp moves every time and the save reads the whole bill again.
@@ -215,7 +219,9 @@ BENCHMARK(BM_SaveDocumentAfterEditOfRunWithLooseItems)
     ->Arg(3000)
     ->Arg(12000)
     ->Arg(48000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Closing the design: the document of that run freed, its tap-off units listed before the
 // accessories as the user added them.

@@ -1,11 +1,15 @@
-// The layout window as a user sees it at 1280 by 800: the full picture after the view
-// settles at new angles, with every label drawn anew, over an opened layout of real runs
-// (the QD sample's, read again and again) and over the benchmark layout of 25, 100 and 400
-// runs of 200 straights, each placed where its body stands and labelled with its branch
-// (80,000 labels at 400 runs). Argument 2: 0, the whole frame (the sort and the picture);
-// 1, the picture alone. The frames of a turn of the mouse come from the window's own
-// mouse events and paint, the labels included. Runs on the offscreen platform unless
-// QT_QPA_PLATFORM says otherwise.
+// The layout window as a user sees it at 1280 by 800.
+// - Frames: the full picture after the view settles at new angles, with every label drawn
+//   anew, and the frames of a turn of the mouse (from the window's own mouse events and
+//   paint, the labels included), over an opened layout of real runs: the QD sample's, read
+//   again and again into 25, 100 and 400 runs, which carry the labels real layouts carry
+//   (about 24 a run). Argument 2 of the settled frame: 0, the whole frame (the sort and
+//   the picture); 1, the picture alone.
+// - Edits: edits and undos in the window over a layout of 25, 100 and 400 QD runs of 200
+//   elements each (5,000, 20,000 and 80,000 elements, the argument), the totals page shown.
+// Every benchmark gives the wall time and the processor time of the whole process (its
+// threads included) beside it. Runs on the offscreen platform unless QT_QPA_PLATFORM
+// says otherwise.
 //   build/bench/view/layout_window_bench --benchmark_min_time=2
 
 #include <benchmark/benchmark.h>
@@ -25,7 +29,6 @@
 #include "geometry/box.h"
 #include "geometry/display_list.h"
 #include "view/draw_context.h"
-#include "layout_scene.h"
 #include "model/element/dev.h"
 #include "model/run/run.h"
 #include "model/undo/undo_manager.h"
@@ -40,6 +43,7 @@ namespace {
 constexpr int kCmdOrbit = 33024;
 constexpr int kCmdSelect = 32780;
 constexpr int kCmdDeleteElement = 32862;
+constexpr int kCmdAddStraight = 32781;
 
 // The window over the document (or the main window around it), shown and fitted to the
 // layout.
@@ -129,18 +133,6 @@ void TurnFrames(benchmark::State& state, CDorneDoc& document, bool rest) {
   state.counters["labels"] = static_cast<double>(document.Annotations().Size());
 }
 
-std::unique_ptr<CDorneDoc> LayoutOfManyLabels(int runs) {
-  auto document = BuildLayoutScene(runs, 200);
-  // The labels stand at the elements' places, which the benchmark layout leaves unset.
-  for (CRun* run : document->GetRuns()) {
-    for (CDev* element : run->GetDevices()) {
-      if (const CBox* body = element->GetBox(CDev::kBodySlot))
-        element->SetPosition(body->GetOrigin());
-    }
-  }
-  return document;
-}
-
 void BM_SettledFrameInTheWindow(benchmark::State& state) {
   const auto document = OpenedSampleLayout(static_cast<int>(state.range(0)));
   if (!document) return state.SkipWithError("cannot open");
@@ -153,58 +145,51 @@ BENCHMARK(BM_SettledFrameInTheWindow)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
-void BM_SettledFrameOfManyLabels(benchmark::State& state) {
-  SettledFrames(state, *LayoutOfManyLabels(static_cast<int>(state.range(0))));
-}
-BENCHMARK(BM_SettledFrameOfManyLabels)
-    ->ArgNames({"runs", "picture"})
-    ->ArgsProduct({{25, 100, 400}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-
-// The turn's frames over the layout the arguments name: argument 2, 0, the real sample
-// layout; 1, the layout of many labels.
-void TurnFramesOfEitherLayout(benchmark::State& state, bool rest) {
-  const int runs = static_cast<int>(state.range(0));
-  const auto document = state.range(1) == 0 ? OpenedSampleLayout(runs) : LayoutOfManyLabels(runs);
+// The turn's frames over the real layout of that many runs.
+void TurnFramesOfSampleLayout(benchmark::State& state, bool rest) {
+  const auto document = OpenedSampleLayout(static_cast<int>(state.range(0)));
   if (!document) return state.SkipWithError("cannot open");
   TurnFrames(state, *document, rest);
 }
 
-void BM_TurnFrameInTheWindow(benchmark::State& state) { TurnFramesOfEitherLayout(state, false); }
+void BM_TurnFrameInTheWindow(benchmark::State& state) { TurnFramesOfSampleLayout(state, false); }
 BENCHMARK(BM_TurnFrameInTheWindow)
-    ->ArgNames({"runs", "many_labels"})
-    ->ArgsProduct({{25, 100, 400}, {0, 1}})
+    ->ArgName("runs")
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
-void BM_FullPictureAfterTheRest(benchmark::State& state) { TurnFramesOfEitherLayout(state, true); }
+void BM_FullPictureAfterTheRest(benchmark::State& state) { TurnFramesOfSampleLayout(state, true); }
 BENCHMARK(BM_FullPictureAfterTheRest)
-    ->ArgNames({"runs", "many_labels"})
-    ->ArgsProduct({{25, 100, 400}, {0, 1}})
+    ->ArgName("runs")
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(24)  // each waits for the rest
     ->UseManualTime();
 
-// The real runs spread apart, read as the program opens a file, with a folder for the
-// undo steps' snapshots; null when the layout cannot be made or opened.
-std::unique_ptr<CDorneDoc> OpenedSpreadLayout(int runs) {
+// The layout of QD runs of that many elements in all, read as the program opens a file,
+// with a folder for the undo steps' snapshots; null when it cannot be made or opened.
+std::unique_ptr<CDorneDoc> OpenedEditLayout(int elements) {
   const auto folder = std::filesystem::temp_directory_path() / "tvr-window-edit-bench";
   std::filesystem::create_directories(folder);
   CDocEnvironment environment;
   environment.settingsFolder = folder.string() + "/";
-  return OpenedSampleLayout(runs, true, std::move(environment));
+  return OpenedQDRunsLayout(elements / kQDLayoutElementsPerRun, std::move(environment));
 }
 
-// The edits of one run in the window over the real runs spread apart, the totals page
-// shown and a run other than the last current: before each, `prepare` (untimed); then the
+// The edits of one run in the window over the layout of QD runs, the totals page shown
+// and a run other than the last current: before each, `prepare` (untimed); then the
 // edit itself, with what the window's panes do at its notices (reported apart as
 // edit_ms), and the repaint of the layout.
+// Without `repaint`, the time is the edit's alone.
 template <class Prepare, class Edit>
-void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit) {
-  const auto document = OpenedSpreadLayout(static_cast<int>(state.range(0)));
+void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit, bool repaint = true) {
+  const auto document = OpenedEditLayout(static_cast<int>(state.range(0)));
   if (!document) return state.SkipWithError("cannot open");
   // In a main window whose status bar shows the progress of long edits at once, as the
   // program's does.
@@ -228,17 +213,18 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit) {
       break;
     }
     editTime += editing.nsecsElapsed() / 1e6;
-    frame.View()->repaint();
+    if (repaint) frame.View()->repaint();
   }
   SetWorkNotifier(nullptr);
   state.counters["runs"] = static_cast<double>(document->GetRunCount());
+  state.counters["labels"] = static_cast<double>(document->Annotations().Size());
   state.counters["edit_ms"] =
       editTime / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
-// The edits' layouts of 25, 100 and 400 runs, timed as the user waits.
+// The edits' layouts of 5,000, 20,000 and 80,000 elements, timed as the user waits.
 void EditRunSizes(benchmark::internal::Benchmark* edits) {
-  edits->ArgName("runs")->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+  edits->ArgName("elements")->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
   edits->UseRealTime()->MeasureProcessCPUTime();
 }
 
@@ -312,5 +298,90 @@ void BM_UndoOfDeleteInTheWindow(benchmark::State& state) {
       [](CDorneDoc& document, CChildFrame&) { return document.GetUndo().Undo() != 0; });
 }
 BENCHMARK(BM_UndoOfDeleteInTheWindow)->Apply(EditRunSizes);
+
+// A straight added with the mouse, as a user adds one: the add-straight tool on, and a
+// click a metre from the cursor along the first axis that takes a straight there; whether
+// the current run grew.
+bool AddStraightWithTheMouse(CDorneDoc& document, CChildFrame& frame) {
+  frame.OnCommand(kCmdAddStraight);
+  CDorneView& view = *frame.View();
+  CDrawMapping mapping;
+  view.ViewWindow().ApplyTo(mapping, view.ClientSize());
+  const std::size_t before = document.GetCurrentRun()->GetDevices().size();
+  const C3DPoint axes[] = {{1000, 0, 0},  {-1000, 0, 0}, {0, 1000, 0},
+                           {0, -1000, 0}, {0, 0, 1000},  {0, 0, -1000}};
+  for (const C3DPoint& axis : axes) {
+    const CPoint device =
+        mapping.ToDevice(document.Projection().ProjectPoint(document.GetCursorPoint() + axis));
+    const QPointF at(device.x, device.y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &release);
+    if (document.GetCurrentRun()->GetDevices().size() > before) return true;
+  }
+  return false;
+}
+
+// A straight added with the mouse, repainted, with the window's work after the repaint.
+bool ShownMouseEdit(CDorneDoc& document, CChildFrame& frame) {
+  if (!AddStraightWithTheMouse(document, frame)) return false;
+  frame.View()->repaint();
+  FinishAfterRepaint(document);
+  return true;
+}
+
+// An undo or a redo, repainted, with the window's work after the repaint (untimed).
+void ShownStep(CDorneDoc& document, CChildFrame& frame, bool redo) {
+  if (redo) document.GetUndo().Redo();
+  else document.GetUndo().Undo();
+  frame.View()->repaint();
+  FinishAfterRepaint(document);
+}
+
+// Edit ▸ Undo of a straight added with the mouse, shown untimed before.
+void BM_UndoOfMouseEditInTheWindow(benchmark::State& state) {
+  bool made = true;
+  EditsInTheWindow(
+      state, [&made](CDorneDoc& document, CChildFrame& frame) { made = ShownMouseEdit(document, frame); },
+      [&made](CDorneDoc& document, CChildFrame&) { return made && document.GetUndo().Undo() != 0; });
+}
+BENCHMARK(BM_UndoOfMouseEditInTheWindow)->Apply(EditRunSizes);
+
+// Edit ▸ Redo of that straight, undone untimed before.
+void BM_RedoOfMouseEditInTheWindow(benchmark::State& state) {
+  bool made = false;
+  EditsInTheWindow(
+      state,
+      [&made](CDorneDoc& document, CChildFrame& frame) {
+        if (made) return ShownStep(document, frame, false);
+        made = ShownMouseEdit(document, frame);
+        if (made) ShownStep(document, frame, false);
+      },
+      [&made](CDorneDoc& document, CChildFrame&) { return made && document.GetUndo().Redo() != 0; });
+}
+BENCHMARK(BM_RedoOfMouseEditInTheWindow)->Apply(EditRunSizes);
+
+// The window's work after a straight added with the mouse is shown (the next step's
+// snapshot written ahead among it), on the window's thread; the edit and its repaint
+// untimed, and undone untimed before the next.
+void BM_WorkAfterMouseEditInTheWindow(benchmark::State& state) {
+  bool made = false;
+  EditsInTheWindow(
+      state,
+      [&made](CDorneDoc& document, CChildFrame& frame) {
+        if (made) ShownStep(document, frame, false);
+        made = AddStraightWithTheMouse(document, frame);
+        frame.View()->repaint();
+      },
+      [&made](CDorneDoc& document, CChildFrame&) {
+        if (made) FinishAfterRepaint(document);
+        return made && document.GetUndo().HasSnapshotFileAhead();
+      },
+      false);
+}
+BENCHMARK(BM_WorkAfterMouseEditInTheWindow)->Apply(EditRunSizes);
 
 }  // namespace

@@ -247,6 +247,7 @@ bool CDisplayList::CResortPlan::Run(const std::function<void(CBox&)>& project) {
   }
   if (Stopped()) return false;
   PrepareBoxes();
+  FindStacks();
   if (m_stop == nullptr) {
     CompareAndLink();
   } else {

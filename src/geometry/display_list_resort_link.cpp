@@ -63,7 +63,7 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std
   // memory, but where the bounds narrowed leave it in doubt.
   auto consider = [&](std::uint32_t other) {
     const std::uint32_t otherBox = BoxOfStep(other);
-    if (otherBox == box) return;
+    if (otherBox == box || SkippedInStack(box, otherBox, other)) return;
     const EResortOverlap overlap = OverlapOfNarrowed(bounds, m_bounds[otherBox]);
     if (overlap == EResortOverlap::kYes ||
         (overlap == EResortOverlap::kInDoubt &&

@@ -9,6 +9,7 @@
 #include "geometry/resort_bounds.h"
 #include "geometry/uninitialized_allocator.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +64,11 @@ class CDisplayList::CResortPlan {
   // Prepares every box as Insert would, in insertion order among the boxes of its owner
   // (owners on several threads), noting each word it takes; files the nodes in the grid.
   void PrepareBoxes();
+  // Finds the stacks of boxes in a view along them (display_list_resort_stacks.cpp), when
+  // they are ordered by depth (OrderDisplayListStacksByDepth): a box of one is compared
+  // with the two boxes of its stack before it nearest in depth, not with all of them.
+  // After the projection.
+  void FindStacks();
   // Makes every comparison of every insertion, on several threads.
   void CompareAhead();
   // Makes the edges and the order from the answers, one insertion after the other.
@@ -138,6 +144,14 @@ class CDisplayList::CResortPlan {
   // room of the caller's that sorting them takes).
   void FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
                       std::vector<std::uint32_t>& spare) const;
+  // The stack's boxes given in step order, chained by depth; left out of stacks when their
+  // prints differ or two of them stand at one depth.
+  void ChainStack(std::uint32_t stack, const std::vector<std::uint32_t>& boxes);
+  // Whether the box's insertion leaves out the comparison with that earlier one: both of a
+  // stack, and the other not one of the two nearest to it in depth.
+  bool SkippedInStack(std::uint32_t box, std::uint32_t otherBox, std::uint32_t otherStep) const;
+  // The step of a box with one node.
+  std::uint32_t StepOfBox(std::uint32_t box) const;
   // How many chunks the steps are compared in.
   std::size_t AnswerChunks() const;
   // Of CompareAhead: the answer lists made ready for that many chunks of steps.
@@ -218,6 +232,13 @@ class CDisplayList::CResortPlan {
   // in m_firstWord on, by step; both empty when no box takes any.
   std::vector<std::uint32_t> m_firstWord;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_words;
+  // By box: its stack (kNoStack for none), and the steps of the two boxes of its stack
+  // nearest to it in depth among those before it, one on either side (kNoStep: none);
+  // both empty when no box stands in a stack.
+  static constexpr std::uint32_t kNoStack = ~std::uint32_t{0};
+  static constexpr std::uint32_t kNoStep = ~std::uint32_t{0};
+  std::vector<std::uint32_t> m_stackOf;
+  std::vector<std::array<std::uint32_t, 2>> m_nearInStack;
   std::vector<std::vector<StepAnswer>> m_answers;  // by chunk of steps
   // By chunk of steps: the earlier boxes met answering alike.
   std::vector<std::vector<StepAnswer>> m_alike;

@@ -115,6 +115,8 @@ void CDisplayList::CResortPlan::ReleaseComparisons() {
   Release(m_words);
   Release(m_answers);
   Release(m_alike);
+  Release(m_stackOf);
+  Release(m_nearInStack);
 }
 
 void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Note>& notes) {

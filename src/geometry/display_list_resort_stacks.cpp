@@ -1,0 +1,202 @@
+// Stacks of boxes in a view along them (see OrderDisplayListStacksByDepth): boxes whose
+// corners fall on the same points of the screen, each box the others moved along the line
+// of sight, as the copies of a run laid side by side are in a view along the row. Every
+// box of such a stack meets every other one on screen, and compared pairwise a stack of n
+// boxes makes n * n / 2 comparisons and edges. One stands in front of another by its depth
+// alone, so a box going in is compared only with the two boxes of its stack listed before
+// it that are nearest to it in depth, one on either side: their edges chain the stack in
+// the order of depth, and what stands in front still comes after what it hides.
+
+#include "geometry/box.h"
+#include "geometry/display_list.h"
+#include "geometry/display_list_resort_plan.h"
+#include "geometry/display_list_stacks.h"
+#include "geometry/parallel_chunks.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace {
+
+std::atomic<bool> g_stacksByDepth = true;
+
+// Stacks of fewer boxes are compared pairwise, as everything else is.
+constexpr std::size_t kMinStackSize = 8;
+// Screen places and depths are told apart to this part of a window unit: the copies of a
+// box moved along the line of sight fall on the same points to the last bits or nearly.
+constexpr double kPartsOfUnit = 64.0;
+// Coordinates beyond this are left out of stacks (their parts would not fit 64 bits).
+constexpr double kLargestCoordinate = 1e12;
+constexpr int kPrintSize = 3 * CBox::kCornerCount - 1;
+
+// Where a box's corners fall on screen and how deep each lies behind its first one, in
+// parts of a unit: alike for two boxes exactly when one is the other moved along the line
+// of sight. False for a box too far out to be told so.
+using CStackPrint = std::array<std::int64_t, kPrintSize>;
+bool PrintOf(const CBox& box, CStackPrint& print, double& depth) {
+  const auto corners = box.GetProjectedCorners();
+  depth = corners[0].z;
+  std::size_t next = 0;
+  auto put = [&](double value) {
+    if (!(std::abs(value) < kLargestCoordinate)) return false;
+    print[next++] = std::llround(value * kPartsOfUnit);
+    return true;
+  };
+  for (int c = 0; c < CBox::kCornerCount; ++c) {
+    if (!put(corners[c].x) || !put(corners[c].y)) return false;
+    if (c > 0 && !put(corners[c].z - depth)) return false;
+  }
+  return std::isfinite(depth);
+}
+
+struct CPrinted {
+  std::uint64_t hash;  // 0: the box stands in no stack
+  std::uint32_t box;
+};
+
+// Keeps the boxes whose hashes come at least kMinStackSize times, in their order.
+void KeepPrintsOfStacks(std::vector<CPrinted>& printed) {
+  std::size_t size = 16;
+  while (size < 2 * printed.size()) size *= 2;
+  std::vector<std::uint64_t> hashes(size, 0);
+  std::vector<std::uint32_t> counts(size, 0);
+  auto slotOf = [&](std::uint64_t hash) {
+    std::size_t slot = static_cast<std::size_t>(hash * 0x9E3779B97F4A7C15u >> 20) & (size - 1);
+    while (hashes[slot] != 0 && hashes[slot] != hash) slot = (slot + 1) & (size - 1);
+    return slot;
+  };
+  for (const CPrinted& box : printed) {
+    if (box.hash == 0) continue;
+    const std::size_t slot = slotOf(box.hash);
+    hashes[slot] = box.hash;
+    ++counts[slot];
+  }
+  std::erase_if(printed, [&](const CPrinted& box) {
+    return box.hash == 0 || counts[slotOf(box.hash)] < kMinStackSize;
+  });
+}
+
+template <class Values>
+std::uint64_t HashOfValues(const Values& values) {
+  std::uint64_t hash = 0x9E3779B97F4A7C15u;
+  for (const auto value : values) {
+    hash ^= static_cast<std::uint64_t>(value) + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2);
+  }
+  return hash | 1;  // 0 marks a box of no stack
+}
+
+std::uint64_t HashOf(const CStackPrint& print) { return HashOfValues(print); }
+
+std::uint64_t HashOfBounds(const CScreenGrid::NarrowBounds& bounds) {
+  const std::array<float, 4> sides{bounds.left, bounds.top, bounds.right, bounds.bottom};
+  std::array<std::uint32_t, 4> bits{};
+  std::memcpy(bits.data(), sides.data(), sizeof(bits));
+  return HashOfValues(bits);
+}
+
+}  // namespace
+
+void OrderDisplayListStacksByDepth(bool on) { g_stacksByDepth.store(on); }
+
+bool DisplayListStacksByDepth() { return g_stacksByDepth.load(); }
+
+std::uint32_t CDisplayList::CResortPlan::StepOfBox(std::uint32_t box) const {
+  return m_stepsAreBoxes ? box : m_firstNodes[box]->step;
+}
+
+void CDisplayList::CResortPlan::FindStacks() {
+  m_stackOf.clear();
+  m_nearInStack.clear();
+  const std::size_t count = m_boxes.size();
+  if (!DisplayListStacksByDepth() || count < kMinStackSize) return;
+  // A box with two nodes, or without an owner (which may ride), keeps to pairwise answers.
+  std::vector<std::uint8_t> left(count, 0);
+  for (std::size_t i = 0; i < m_steps.size(); ++i) {
+    if (StepFlags(i) & CDepthOrderRules::kSecondNode) left[BoxOfStep(i)] = 1;
+  }
+  // The boxes of a stack share their bounds on screen: most views meet no stack, and only
+  // the boxes whose bounds come often enough are printed, and kept when their prints do.
+  std::vector<CPrinted> printed(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const bool stackable = left[k] == 0 && m_bounds[k].finite();
+    printed[k] = {stackable ? HashOfBounds(m_bounds[k]) : 0, static_cast<std::uint32_t>(k)};
+  }
+  KeepPrintsOfStacks(printed);
+  const std::size_t chunks = CParallelChunks::ChunkCount(printed.size(), kMinStepsPerThread);
+  CParallelChunks::Run(printed.size(), chunks, [&](std::size_t, std::size_t from, std::size_t to) {
+    CStackPrint print;
+    double depth = 0;
+    for (std::size_t k = from; k < to; ++k) {
+      const CBox& box = *m_boxes[printed[k].box];
+      const bool stackable = box.GetOwner() != nullptr && PrintOf(box, print, depth);
+      printed[k].hash = stackable ? HashOf(print) : 0;
+    }
+  });
+  KeepPrintsOfStacks(printed);
+  std::sort(printed.begin(), printed.end(), [](const CPrinted& a, const CPrinted& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.box < b.box;
+  });
+  std::vector<std::pair<std::size_t, std::size_t>> stacks;
+  for (std::size_t from = 0; from < printed.size();) {
+    std::size_t to = from + 1;
+    while (to < printed.size() && printed[to].hash == printed[from].hash) ++to;
+    if (to - from >= kMinStackSize) stacks.emplace_back(from, to);
+    from = to;
+  }
+  if (stacks.empty()) return;
+  m_stackOf.assign(count, kNoStack);
+  m_nearInStack.assign(count, {kNoStep, kNoStep});
+  CParallelChunks::Run(stacks.size(), CParallelChunks::ChunkCount(stacks.size(), 1),
+                       [&](std::size_t, std::size_t from, std::size_t to) {
+                         for (std::size_t s = from; s < to; ++s) {
+                           const auto [first, last] = stacks[s];
+                           std::vector<std::uint32_t> boxes;
+                           for (std::size_t k = first; k < last; ++k)
+                             boxes.push_back(printed[k].box);
+                           ChainStack(static_cast<std::uint32_t>(s), boxes);
+                         }
+                       });
+}
+
+void CDisplayList::CResortPlan::ChainStack(std::uint32_t stack,
+                                           const std::vector<std::uint32_t>& boxes) {
+  // The prints of a stack's boxes are checked whole: alike hashes alone would not do.
+  CStackPrint firstPrint;
+  double depth = 0;
+  PrintOf(*m_boxes[boxes.front()], firstPrint, depth);
+  // Boxes in step order; the nearest in depth among those before each.
+  std::map<double, std::uint32_t> byDepth;
+  std::vector<std::array<std::uint32_t, 2>> near;
+  near.reserve(boxes.size());
+  for (const std::uint32_t box : boxes) {
+    CStackPrint print;
+    // Boxes at one depth coincide, and ride with one another instead.
+    if (!PrintOf(*m_boxes[box], print, depth) || print != firstPrint || byDepth.count(depth) != 0)
+      return;
+    const auto behind = byDepth.lower_bound(depth);
+    std::array<std::uint32_t, 2> nearest{kNoStep, kNoStep};
+    if (behind != byDepth.end()) nearest[0] = StepOfBox(behind->second);
+    if (behind != byDepth.begin()) nearest[1] = StepOfBox(std::prev(behind)->second);
+    near.push_back(nearest);
+    byDepth.emplace_hint(behind, depth, box);
+  }
+  for (std::size_t k = 0; k < boxes.size(); ++k) {
+    m_stackOf[boxes[k]] = stack;
+    m_nearInStack[boxes[k]] = near[k];
+  }
+}
+
+bool CDisplayList::CResortPlan::SkippedInStack(std::uint32_t box, std::uint32_t otherBox,
+                                               std::uint32_t otherStep) const {
+  if (m_stackOf.empty() || m_stackOf[box] == kNoStack || m_stackOf[box] != m_stackOf[otherBox])
+    return false;
+  const std::array<std::uint32_t, 2>& near = m_nearInStack[box];
+  return otherStep != near[0] && otherStep != near[1];
+}

@@ -1,0 +1,171 @@
+// Every preset view of the sample layouts, of the QD sample laid again and again one
+// behind the other, and of runs laid side by side, drawn with the stacks of boxes ordered
+// by depth and with every pair of boxes compared: the pictures differ only on the outlines
+// that boxes share, where two touching boxes may be drawn in either order.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../layout_scene.h"
+#include "geometry/box.h"
+#include "geometry/display_list.h"
+#include "geometry/display_list_stacks.h"
+#include "model/document/doc_file_bytes.h"
+#include "model/document/dorne_doc.h"
+#include "model/element/dev.h"
+#include "model/run/run.h"
+#include "platform/archive.h"
+#include "ranges/range_test_support.h"
+#include "view/draw_context.h"
+#include "view/scene_drawing.h"
+#include "view/ui/view_export.h"
+#include "view/view_presets.h"
+#include "view/view_window.h"
+
+namespace {
+
+const QSize kSize(900, 611);
+
+struct CLayoutCase {
+  std::string name;
+  std::function<std::unique_ptr<CDorneDoc>()> make;
+  bool stacked;  // the views along its rows meet stacks
+};
+
+// While it lives, the display lists order stacks as asked.
+class CStackOrder {
+ public:
+  explicit CStackOrder(bool byDepth) { OrderDisplayListStacksByDepth(byDepth); }
+  ~CStackOrder() { OrderDisplayListStacksByDepth(true); }
+  CStackOrder(const CStackOrder&) = delete;
+  CStackOrder& operator=(const CStackOrder&) = delete;
+};
+
+// The sample's copies, each of `copies` readings `apart` millimetres further along y than
+// the last, its scene made.
+std::unique_ptr<CDorneDoc> ReadCopies(const std::string& sample, int copies, double apart) {
+  auto document = std::make_unique<CDorneDoc>();
+  const std::string path = TVR_PROGRAM_DIR "/examples/" + sample + ".run";
+  for (int copy = 0; copy < copies; ++copy) {
+    const int before = document->GetRunCount();
+    EXPECT_TRUE(ReadFileStream(path, [&](CArchiveReader& archive) { document->Serialize(archive); }))
+        << path;
+    for (int i = before; i < document->GetRunCount(); ++i)
+      document->MoveRun(*document->GetRunAt(i), C3DPoint(0.0, copy * apart, 0.0));
+  }
+  // A piece of the first copy selected, drawn apart from its copies behind or before it.
+  CDev* piece = document->GetRunAt(0)->GetDevices().front();
+  piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
+  document->RebuildScene();
+  return document;
+}
+
+// The document turned to those angles, its scene sorted in the order asked for.
+void Turn(CDorneDoc& document, const CViewAngles& angles, bool byDepth) {
+  const CStackOrder order(byDepth);
+  document.SetViewAngles(angles[0], angles[1], angles[2]);
+  document.Projection().GetDisplayList().Size();  // a rebuild put off runs now
+}
+
+QImage Picture(const CDorneDoc& document) {
+  CViewWindow window;
+  window.ZoomAll(*GetSceneExtent(document), 0.9, {kSize.width(), kSize.height()});
+  QImage image(kSize, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintScene(painter, document, window, kSize, CSceneDrawOptions());
+  return image;
+}
+
+// How many boxes' edges pass within a pixel of each pixel of the picture.
+QImage EdgesMet(const CDorneDoc& document) {
+  CViewWindow window;
+  window.ZoomAll(*GetSceneExtent(document), 0.9, {kSize.width(), kSize.height()});
+  CDrawMapping mapping;
+  window.ApplyTo(mapping, {kSize.width(), kSize.height()});
+  QImage counts(kSize, QImage::Format_ARGB32_Premultiplied);
+  counts.fill(Qt::transparent);
+  QPainter painter(&counts);
+  painter.setCompositionMode(QPainter::CompositionMode_Plus);
+  painter.setPen(QPen(QColor(1, 1, 1, 1), 3));
+  painter.setBrush(Qt::NoBrush);
+  std::set<const CBox*> seen;
+  for (const CDisplayNode* node = document.Projection().GetDisplayList().Head(); node != nullptr;
+       node = node->next) {
+    const CBox& box = *node->box;
+    if (!box.HasFiniteProjection() || !seen.insert(&box).second) continue;
+    const auto corners = box.GetWindowCorners();
+    QPainterPath path;  // stroked as one: each pixel counts the box once
+    for (const auto& face : CBox::kFaceCorners) {
+      for (int k = 0; k < 4; ++k) {
+        const CPoint at = mapping.ToDevice(corners[static_cast<std::size_t>(face[k])]);
+        if (k == 0) path.moveTo(at.x, at.y);
+        else path.lineTo(at.x, at.y);
+      }
+      path.closeSubpath();
+    }
+    painter.drawPath(path);
+  }
+  return counts;
+}
+
+std::size_t EdgeCount(const CDorneDoc& document) {
+  std::size_t edges = 0;
+  for (const CDisplayNode* node = document.Projection().GetDisplayList().Head(); node != nullptr;
+       node = node->next)
+    edges += node->edges.size();
+  return edges;
+}
+
+class StackedViewsPictureTest : public RangeTest {};
+
+TEST_F(StackedViewsPictureTest, PicturesDifferOnlyOnSharedOutlines) {
+  ConnectRunsAsTheStartUpDoes();
+  std::vector<CLayoutCase> cases;
+  for (const char* sample : {"qd_sample", "qjf_sample", "qp_sample", "qw_sample", "qg_sample",
+                             "qm_sample", "qm_bars_sample", "qg_bars_sample"}) {
+    cases.push_back({sample, [sample] { return ReadCopies(sample, 1, 0); }, false});
+  }
+  cases.push_back({"qd_sample in a row of 40", [] { return ReadCopies("qd_sample", 40, 40000); },
+                   true});
+  cases.push_back({"20 runs side by side", [] { return BuildLayoutScene(20, 200); }, true});
+  for (const CLayoutCase& layout : cases) {
+    SCOPED_TRACE(layout.name);
+    // Both made alike; each view is sorted the one way or the other.
+    const std::unique_ptr<CDorneDoc> pairwise = layout.make();
+    const std::unique_ptr<CDorneDoc> byDepth = layout.make();
+    for (int preset = 0; preset < kViewPresetCount; ++preset) {
+      SCOPED_TRACE("preset " + std::to_string(preset));
+      const CViewAngles angles = *ViewPresetAngles(preset);
+      Turn(*pairwise, angles, false);
+      Turn(*byDepth, angles, true);
+      const QImage expected = Picture(*pairwise);
+      const QImage drawn = Picture(*byDepth);
+      const QImage shared = EdgesMet(*byDepth);
+      int differing = 0;
+      int offOutlines = 0;
+      for (int y = 0; y < kSize.height(); ++y) {
+        for (int x = 0; x < kSize.width(); ++x) {
+          if (expected.pixel(x, y) == drawn.pixel(x, y)) continue;
+          ++differing;
+          if (qRed(shared.pixel(x, y)) < 2) ++offOutlines;
+        }
+      }
+      EXPECT_EQ(offOutlines, 0) << differing << " pixels differ";
+      // The views along the rows order the stacks by depth, with fewer edges.
+      if (layout.stacked && (preset == 8 || preset == 9))
+        EXPECT_LT(EdgeCount(*byDepth), EdgeCount(*pairwise));
+    }
+  }
+}
+
+}  // namespace
