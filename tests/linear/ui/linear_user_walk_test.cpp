@@ -117,7 +117,9 @@ TEST_F(LinearUserWalkTest, AnotherPriceListSaysItKeepsItsOwnDiscount) {
   for (const auto& [typed, note] : {std::pair{"7.5", "applies 7.5 %"}, {"12", ""}}) {
     panel->DiscountEdit(CLinearPriceDlg::kRowList)->setText(QString::fromLatin1(typed));
     EXPECT_EQ(panel->ListNote()->isHidden(), *note == 0) << typed;
-    if (*note) EXPECT_TRUE(panel->ListNote()->text().contains(QString::fromLatin1(note))) << typed;
+    if (*note) {
+      EXPECT_TRUE(panel->ListNote()->text().contains(QString::fromLatin1(note))) << typed;
+    }
   }
   panel->PriceListCombo()->setCurrentIndex(0);
   panel->OnPriceListChange();

@@ -23,6 +23,7 @@
 #include "shell/ui/document_commands.h"
 #include "shell/ui/layout_doc_window.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/run_documents.h"
 #include "view/ui/child_frame.h"
 #include "view/ui/view_angle_dlg.h"
 #include "app/ui/info_dlg.h"
