@@ -430,12 +430,18 @@ TEST_F(PlacementTest, ABendPointPutInALineBecomesATeeWithABranch) {
   ASSERT_EQ(line->InsertOnLineAt(1500, line->GetBox(0), CDev::kBend, nullptr), 1);
   CDev* bend = line->GetBackNeighbour();
   // Up, down and both sides; neither along the line.
-  EXPECT_EQ(bend->GetOpenFaceMask(), 4 | 8 | 16 | 32);
+  const auto freeFaces = [bend] {
+    int mask = 0;
+    for (int face = 0; face < 6; ++face)
+      if (bend->GetFreeFace(face) > 0) mask |= FaceIndexToBit(face);
+    return mask;
+  };
+  EXPECT_EQ(freeFaces(), 4 | 8 | 16 | 32);
   CDev* riser = bend->AddStraightToward(2, 3000);
   ASSERT_NE(riser, nullptr);
   EXPECT_EQ(bend->GetKind(), CDev::kJunction2);
   EXPECT_EQ(riser->GetBackNeighbour(), bend);
-  EXPECT_EQ(bend->GetOpenFaceMask(), 8 | 16 | 32);
+  EXPECT_EQ(freeFaces(), 8 | 16 | 32);
   ExpectLinksSymmetric();
 }
 

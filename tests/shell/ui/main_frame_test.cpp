@@ -439,8 +439,12 @@ TEST(MainFrameTest, EveryExportMenuSaysWhichWorkbookCommandAsksForAName) {
     CFrameFixture fixture;
     CMainFrame& frame = fixture.Frame();
     fixture.dialogs.startModes = {kStartGraphical};
-    if (c.mode == EFrameMode::Linear) ASSERT_TRUE(frame.EnterLinearMode(QString()));
-    if (c.mode == EFrameMode::Reference) ASSERT_TRUE(frame.EnterRefMode(QString()));
+    if (c.mode == EFrameMode::Linear) {
+      ASSERT_TRUE(frame.EnterLinearMode(QString()));
+    }
+    if (c.mode == EFrameMode::Reference) {
+      ASSERT_TRUE(frame.EnterRefMode(QString()));
+    }
     if (c.mode == EFrameMode::Graphical) frame.ChooseStartMode();
     ASSERT_EQ(frame.Mode(), c.mode);
     QMenu* exports = frame.menuBar()->findChild<QMenu*>(QString::fromLatin1(c.menu));

@@ -162,8 +162,9 @@ TEST_F(StackedViewsPictureTest, PicturesDifferOnlyOnSharedOutlines) {
       }
       EXPECT_EQ(offOutlines, 0) << differing << " pixels differ";
       // The views along the rows order the stacks by depth, with fewer edges.
-      if (layout.stacked && (preset == 8 || preset == 9))
+      if (layout.stacked && (preset == 8 || preset == 9)) {
         EXPECT_LT(EdgeCount(*byDepth), EdgeCount(*pairwise));
+      }
     }
   }
 }
