@@ -106,12 +106,10 @@ void CRun::RemoveDevice(CDev* element) {
   m_refIndex.Erase(*element);
   MarkBillStale();
   const int kind = element->GetKind();
-  // A straight end holds a line only when it carries the piece that ends at it (an open
-  // end of a built run); its length is otherwise in the length records.
-  const bool holdsLine = kind == CDev::kStraight
-                             ? HeldQuantity(*element) > 0
-                             : kind >= CDev::kEnd && kind <= CDev::kJoint && element->GetBooked() != 0;
-  if (holdsLine) m_bom->RemoveRefQuantity(element->GetReference(), 1);
+  if (kind != CDev::kStraight && kind >= CDev::kEnd && kind <= CDev::kJoint &&
+      element->GetBooked() != 0) {
+    m_bom->RemoveRefQuantity(element->GetReference(), 1);
+  }
 }
 
 int CRun::FindLengthRecord(std::string_view rating, int variantIndex) const {

@@ -240,8 +240,6 @@ void CRun::RebookGenericReferences() {
       AddLengthToBOM(element->GetCalibre(), element->GetBookedLength(), element->GetVariantIndex());
       m_bom->RemoveRefQuantity(element->GetReference(), 1);
       const int kind = element->GetKind();
-      // The piece an open straight end carried left the bill with its line.
-      if (kind == CDev::kStraight) element->SetBooked(0);
       if (kind != CDev::kStraight && kind != CDev::kBend) {
         element->SetReference(GetKindText(kind, element->GetVariant()));
         if (kind != CDev::kJoint) m_bom->AddHeldQuantity(element->GetReference(), 1);
