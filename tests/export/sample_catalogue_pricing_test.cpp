@@ -361,44 +361,6 @@ TEST_F(SampleCataloguePricingTest, ANewRunOfEveryRangeAndRatingPricesEveryLine) 
   ExpectNothingMissing();
 }
 
-// The straight lengths a range's rules plan are all made of the sample's pieces: the
-// fixed lengths, and a made-to-measure piece for the rest, whatever the length, on the
-// flat and on a riser, in every straight type a range's device rows offer. No length is
-// left over as a bare length record that no piece covers.
-TEST_F(SampleCataloguePricingTest, EveryPlannedStraightLengthIsMadeOfPricedPieces) {
-  const struct {
-    const char* run;
-    std::vector<int> types;
-  } rows[] = {{"QMA 16", {0, 3}}, {"QMC 25", {0, 3}}, {"QGA 10", {0}}, {"QGC 13", {0}},
-              {"QJF 14", {0}},    {"QJF 26", {0}},    {"QPA 25", {0}}, {"QPC 80", {0}},
-              {"Qpa 25", {0}},    {"QDA 04", {0, 1, 2}}, {"QDT 10", {0, 1, 2}},
-              {"QWA 31", {0, 3}}};
-  const int lengths[] = {3137, 3754, 5900, 6888, 8320, 11075, 36000};
-  for (const auto& row : rows)
-    for (int type : row.types)
-      for (int length : lengths)
-        for (const char* rise : {"", "go 2 3000\n"}) {
-          const std::string what = std::string(row.run) + " type " + std::to_string(type) + " " +
-                                   std::to_string(length) + (*rise ? " and a riser" : "");
-          m_document = std::make_unique<CDorneDoc>();
-          m_document->OnNewDocument("");
-          while (!m_document->GetRuns().empty())
-            m_document->RemoveRun(m_document->GetRuns().front());
-          const std::string layout = "run " + std::string(row.run) + "\nstart 0\ngo 4 " +
-                                     std::to_string(length) + "\ntype " + std::to_string(type) +
-                                     "\n" + rise;
-          ASSERT_EQ(LayOutSample(*m_document, layout), "") << what;
-          CRun& run = *m_document->GetRuns().front();
-          ASSERT_EQ(run.RebuildParts(0), 1) << what;
-          std::string left;
-          for (const CDev* record : run.GetLengthRecords())
-            left += " " + record->GetReference() + " " + std::to_string(record->GetBookedLength());
-          EXPECT_EQ(left, "") << what << ": lengths no piece covers";
-          PriceAndCheck(what);
-        }
-  ExpectNothingMissing();
-}
-
 // Range QM's straights of each type its characteristics page offers (plain, stepped with
 // and without its ED31 option, EH44 with and without its option), on the rating and
 // neutral whose options show, with a riser kit on the rising line of a run that ends on

@@ -1,4 +1,3 @@
-#include "model/builder/open_straight_end.h"
 #include "model/bom/bom_grid.h"
 #include "model/element/chain_editor.h"
 #include "model/element/dev.h"
@@ -144,16 +143,12 @@ CDev* CPartBuilder::ApplyCut(const CPlannedPart& part) {
   CDev& element = *part.element;
   if (!part.reference.empty()) BookRecordReference(element, part.reference);
   if (!part.reference.empty() || part.mode == 0) SetVariantIndexAlongBack(element, part.mode);
+  if (joint == nullptr) return nullptr;
   const std::string& text = part.parameters;
-  const bool piece = !text.empty() && text.find("!!", 1) == std::string::npos &&
-                     text != m_run.GetKindText(CDev::kJoint, 0);
-  if (joint == nullptr) {
-    // No joint lies beyond the last piece at an open straight end: the end itself is
-    // that piece's far end, and carries it.
-    if (piece && part.length == 0 && IsOpenStraightEnd(element)) BookRecordReference(element, text);
-    return nullptr;
+  if (!text.empty() && text.find("!!", 1) == std::string::npos &&
+      text != m_run.GetKindText(CDev::kJoint, 0)) {
+    BookRecordReference(*joint, text);
   }
-  if (piece) BookRecordReference(*joint, text);
   if (part.face == joint->GetDirection() && part.variant == 0) SetVariantIndexAlongBack(*joint, 0);
   if (part.face == element.GetBackFace()) m_lastEnd = joint;
   else m_firstEnd = joint;

@@ -1,4 +1,3 @@
-#include "model/builder/open_straight_end.h"
 #include "model/element/dev.h"
 
 #include "model/run/run.h"
@@ -117,18 +116,8 @@ void CStraightPlanner::MakePiece(const Piece& piece) {
       FormatPartCoords(text, 0, ' ');
     }
   }
-  bool previousTakes =
+  const bool previousTakes =
       !parts.empty() && (parts.back().mode == -1 || parts.back().element == &m_element);
-  if (!previousTakes && firstPiece && IsOpenStraightEnd(m_element)) {
-    // An open straight end whose end found no part of its own: the first piece, the one
-    // that ends there, is still the end's to carry, or it would be drawn and never billed.
-    CPlannedPart end;
-    end.element = &m_element;
-    end.face = m_entry.backFace;
-    end.mode = -1;
-    parts.push_back(std::move(end));
-    previousTakes = true;
-  }
   if (previousTakes) {
     parts.back().parameters = text;
     parts.back().variant = m_variant;
