@@ -205,8 +205,8 @@ void BM_PlainWriteOfQDRunsLayoutBytes(benchmark::State& state) {
   const std::string written = path + ".plain";
   for (auto _ : state) {
     std::FILE* file = std::fopen(written.c_str(), "wb");
-    const bool whole = file != nullptr &&
-                       std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool whole =
+        file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (file == nullptr || std::fclose(file) != 0 || !whole) state.SkipWithError("cannot write");
   }
   std::filesystem::remove(written);

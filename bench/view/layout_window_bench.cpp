@@ -345,8 +345,11 @@ void ShownStep(CDorneDoc& document, CChildFrame& frame, bool redo) {
 void BM_UndoOfMouseEditInTheWindow(benchmark::State& state) {
   bool made = true;
   EditsInTheWindow(
-      state, [&made](CDorneDoc& document, CChildFrame& frame) { made = ShownMouseEdit(document, frame); },
-      [&made](CDorneDoc& document, CChildFrame&) { return made && document.GetUndo().Undo() != 0; });
+      state,
+      [&made](CDorneDoc& document, CChildFrame& frame) { made = ShownMouseEdit(document, frame); },
+      [&made](CDorneDoc& document, CChildFrame&) {
+        return made && document.GetUndo().Undo() != 0;
+      });
 }
 BENCHMARK(BM_UndoOfMouseEditInTheWindow)->Apply(EditRunSizes);
 
@@ -360,7 +363,9 @@ void BM_RedoOfMouseEditInTheWindow(benchmark::State& state) {
         made = ShownMouseEdit(document, frame);
         if (made) ShownStep(document, frame, false);
       },
-      [&made](CDorneDoc& document, CChildFrame&) { return made && document.GetUndo().Redo() != 0; });
+      [&made](CDorneDoc& document, CChildFrame&) {
+        return made && document.GetUndo().Redo() != 0;
+      });
 }
 BENCHMARK(BM_RedoOfMouseEditInTheWindow)->Apply(EditRunSizes);
 

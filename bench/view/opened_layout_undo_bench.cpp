@@ -64,7 +64,13 @@ void BM_EditStepOfOpenedLayout(benchmark::State& state) {
   int edits = 0;
   for (auto _ : state) EditStep(*document, "edit " + std::to_string(++edits));
 }
-BENCHMARK(BM_EditStepOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_EditStepOfOpenedLayout)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // A pan with the arrow keys after an edit: the view step, the window moved, then the
 // window's work after the repaint.
@@ -84,7 +90,13 @@ void BM_PanStepOfOpenedLayout(benchmark::State& state) {
     AfterRepaint(undo);
   }
 }
-BENCHMARK(BM_PanStepOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_PanStepOfOpenedLayout)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // A moment of rest after an edit: the window's idle timer, which finds the next step's
 // file made already.
@@ -94,7 +106,13 @@ void BM_IdleTickOfOpenedLayout(benchmark::State& state) {
   EditStep(*document, "edited");
   for (auto _ : state) AfterRepaint(document->GetUndo());
 }
-BENCHMARK(BM_IdleTickOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_IdleTickOfOpenedLayout)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Edit ▸ Undo after each edit made (untimed) by `edit`, which says whether it made one.
 template <class Edit>
@@ -122,7 +140,13 @@ void BM_UndoOfOpenedLayout(benchmark::State& state) {
     return true;
   });
 }
-BENCHMARK(BM_UndoOfOpenedLayout)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_UndoOfOpenedLayout)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Edit ▸ Undo right after a straight added with the mouse and repainted: the step undone
 // changed a run's elements, not only the design's properties.
@@ -144,7 +168,9 @@ BENCHMARK(BM_UndoOfElementAddedToOpenedLayout)
     ->Arg(25)
     ->Arg(100)
     ->Arg(400)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 

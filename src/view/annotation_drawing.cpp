@@ -434,8 +434,9 @@ void ForEachShownOfKind(const CDorneDoc& document, int kind, Visit visit) {
 std::array<int, CAnnotation::kKindCount> LayerOrder(bool dxf) {
   std::array<int, CAnnotation::kKindCount> order{};
   for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) order[kind] = kind;
-  if (dxf) std::rotate(order.begin(), order.begin() + CAnnotation::kPosition,
-                       order.begin() + CAnnotation::kPosition + 1);
+  if (dxf)
+    std::rotate(order.begin(), order.begin() + CAnnotation::kPosition,
+                order.begin() + CAnnotation::kPosition + 1);
   return order;
 }
 

@@ -28,7 +28,8 @@ int CellsAcross(double span, double narrowest) {
 
 CDxfCellGrid::CDxfCellGrid(CPoint low, CPoint high, int cellsPerSide) : m_low(low), m_high(high) {
   const int most = std::max(1, cellsPerSide);
-  Reset(std::min(most, ColumnsOfWidth(kNarrowestCell)), std::min(most, RowsOfHeight(kNarrowestCell)));
+  Reset(std::min(most, ColumnsOfWidth(kNarrowestCell)),
+        std::min(most, RowsOfHeight(kNarrowestCell)));
 }
 
 int CDxfCellGrid::ColumnsOfWidth(double width) const {

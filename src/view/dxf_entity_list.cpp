@@ -163,10 +163,10 @@ void CDxfEntityList::RefineCrowdedCells() {
   // figure would be listed in ever more cells and each cell would hold as many, so every
   // append would list anew all that is there for nothing. So the cells are made finer a
   // bounded number of times, each listing anew only what the cells hold.
-  const double width = std::max({CDxfCellGrid::kNarrowestCell, m_figureSizes.MeanWidth(),
-                                 m_hideSizes.MeanWidth()});
-  const double height = std::max({CDxfCellGrid::kNarrowestCell, m_figureSizes.MeanHeight(),
-                                  m_hideSizes.MeanHeight()});
+  const double width =
+      std::max({CDxfCellGrid::kNarrowestCell, m_figureSizes.MeanWidth(), m_hideSizes.MeanWidth()});
+  const double height = std::max(
+      {CDxfCellGrid::kNarrowestCell, m_figureSizes.MeanHeight(), m_hideSizes.MeanHeight()});
   const int columns = Finer(m_grid.Columns(), m_grid.ColumnsOfWidth(width));
   const int rows = Finer(m_grid.Rows(), m_grid.RowsOfHeight(height));
   if (columns == m_grid.Columns() && rows == m_grid.Rows()) return;

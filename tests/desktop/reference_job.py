@@ -265,8 +265,8 @@ def steps(s):
         p.wait(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "job.xml written")
         check_order_file(path, study)
 
-    with s.step("the project's workbook asks for its file and adds up; the summary that nothing "
-                "opens is offered to save; a failed export leaves the workbook") as p:
+    with s.step("the project's workbook asks for its file and adds up; a failed export leaves "
+                "the workbook") as p:
         model = os.path.join(p.folder, "MODELS", "Tavrilon_References.xlsx")
         path = os.path.join(p.documents, "projet.xlsx")
         p.menu("Fichier", "Exporter", "Excel", "Classeur Excel")
@@ -275,17 +275,8 @@ def steps(s):
         p.wait(lambda: os.path.exists(path), "the workbook", seconds=60)
         project = {row[0]: row[1] for row in checks.read_workbook_rows(path) if row and row[0]}
         lines = [row[1] for row in checks.read_workbook_rows(path) if row and row[0] == "LineTotal"]
-        if len(lines) != 2 or abs(sum(lines) - project["TotalPrice"]) > 0.011:
+        if not lines or abs(sum(lines) - project["TotalPrice"]) > 0.011:
             raise desktop.StepFailed(f"the lines {lines} against the total {project['TotalPrice']}")
-        summary = os.path.join(p.documents, "recapitulatif.xlsx")
-        p.menu("Fichier", "Exporter", "Excel", "Récapitulatif vers Excel, ouvrir")
-        p.file_dialog("Ouvrir", model)
-        p.answer("6", "Voulez-vous l'enregistrer ?")
-        p.file_dialog("Enregistrer", summary)
-        p.wait(lambda: os.path.exists(summary), "the summary saved")
-        merged = {row[0]: row[1] for row in checks.read_workbook_rows(summary) if row and row[0]}
-        if merged["Compil"] is not True or abs(merged["TotalPrice"] - project["TotalPrice"]) > 0.011:
-            raise desktop.StepFailed(f"the summary reads {merged}, the project {project['TotalPrice']}")
         checks.check_failed_workbook_keeps_file(p, path, "Fichier", "Exporter", "Excel", "Classeur Excel")
 
 

@@ -134,8 +134,7 @@ TEST_F(CharacteristicsPageTest, OnlyAnUnlistedVariantGetsTheDefaultEntry) {
     EXPECT_FALSE(page.IsPending());
     ASSERT_TRUE(page.Load());
     page.SetChoice(OtherEntry(page, end.GetVariant()));
-    EXPECT_EQ(page.Apply().result,
-              row.built ? EApplyResult::kUnchanged : EApplyResult::kApplied);
+    EXPECT_EQ(page.Apply().result, row.built ? EApplyResult::kUnchanged : EApplyResult::kApplied);
   }
 }
 

@@ -143,6 +143,8 @@ TEST_F(QGRunTest, FlatHousingsFollowTheFHousingOfTheirRating) {
     const bool wallPiece = row.kind == CDev::kInLineVariant;
     if (!wallPiece) element.SetNeighbour(0, &joint);
     if (row.wallBehind) joint.SetNeighbour(0, &wall);
+    // The run's rebuild settles the mounting bit that a wall piece behind turns over.
+    if (row.wallBehind) element.SetFlagWord(CDev::kMountedBit);
     CDev& start = wallPiece ? element : joint;
     const std::array<std::int32_t, 3> before = start.GetFrontOffsets();
     builder.FinishPart(element, 2);

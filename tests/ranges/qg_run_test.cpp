@@ -393,7 +393,10 @@ TEST_F(QGRunTest, EachElementTakesTheFlagWordBehindItTurnedPastAWallPiece) {
       for (const char* at = row.chain; *at != '\0'; ++at) {
         const bool kind8 = *at == 'W' || *at == 'P';
         chain.push_back(MakeStraight(kind8 ? CDev::kInLineVariant : CDev::kEnd,
-                                     *at == 'W' ? 15 : *at == 'P' ? 7 : 2, 0));
+                                     *at == 'W'   ? 15
+                                     : *at == 'P' ? 7
+                                                  : 2,
+                                     0));
       }
       for (std::size_t i = 0; i < chain.size(); ++i) {
         chain[i].SetDirection(4);

@@ -262,8 +262,8 @@ TEST(RefExportsTest, XmlOrderFileParsesWithItsElements) {
 TEST(RefExportsTest, NoControlCharacterOfALineNameReachesTheOrderFile) {
   const CEnglishTexts texts;
   CRefProject project;
-  ASSERT_EQ(ReadRefFileBytes(ReadGoldenBytes("reference/name_with_control_character.ref"),
-                             project, CRefLoadContext{}),
+  ASSERT_EQ(ReadRefFileBytes(ReadGoldenBytes("reference/name_with_control_character.ref"), project,
+                             CRefLoadContext{}),
             0);
   CRefLine& line = project.lines[1];
   ASSERT_NE(line.name.find('\f'), std::string::npos) << line.name;

@@ -150,8 +150,8 @@ TEST(XlPrintModelTest, RowsAndCellsWithoutTheirNumbersFollowTheOnesBefore) {
   std::string error;
   ASSERT_TRUE(WriteWorkbookOnModel(SmallBill(), model, folder.File("out.xlsx"), error)) << error;
   const std::string read = ReadBack(folder.File("out.xlsx"), 1, 5);
-  EXPECT_TRUE(read.ends_with(
-      "[('A1', 'a'), ('B1', 5), ('A2', 2), ('A3', 'Title'), ('B3', 'Hall B')]\n"))
+  EXPECT_TRUE(
+      read.ends_with("[('A1', 'a'), ('B1', 5), ('A2', 2), ('A3', 'Title'), ('B3', 'Hall B')]\n"))
       << read;
   // The damaged file as it was found: its sheet, as written.
   const std::string repro = folder.WriteFile("repro.xlsx", DataFile("model_rows_unnumbered.xlsx"));

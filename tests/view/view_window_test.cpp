@@ -64,10 +64,15 @@ TEST(ViewWindowTest, AFittedSceneSpansAtLeastTheLeastSide) {
     CRect extent;
     CRect fitted;
   } rows[] = {
-      {"a new run's start alone grows about its middle", {0, 0, 200, 100}, {-3900, -3950, 4100, 4050}},
-      {"a scene larger than the least side keeps its extent", {-9000, 0, 9000, 8000}, {-9000, 0, 9000, 8000}},
+      {"a new run's start alone grows about its middle",
+       {0, 0, 200, 100},
+       {-3900, -3950, 4100, 4050}},
+      {"a scene larger than the least side keeps its extent",
+       {-9000, 0, 9000, 8000},
+       {-9000, 0, 9000, 8000}},
       {"one short side grows, the other stays", {0, 0, 20000, 1}, {0, -3999, 20000, 4001}},
-      {"a width beyond 32 bits is no short side", {-2'000'000'000, 0, 2'000'000'000, 0},
+      {"a width beyond 32 bits is no short side",
+       {-2'000'000'000, 0, 2'000'000'000, 0},
        {-2'000'000'000, -4000, 2'000'000'000, 4000}},
   };
   for (const auto& row : rows) {

@@ -156,8 +156,8 @@ std::optional<std::vector<CSheetRow>> SheetRows(std::string_view data, std::stri
 std::optional<std::pair<std::size_t, std::size_t>> DataSpan(std::string_view sheet) {
   const std::vector<std::string_view> data = Tags(sheet, "sheetData");
   if (data.empty()) return std::nullopt;
-  const std::size_t body = static_cast<std::size_t>(data.front().data() - sheet.data()) +
-                           data.front().size();
+  const std::size_t body =
+      static_cast<std::size_t>(data.front().data() - sheet.data()) + data.front().size();
   if (data.front().ends_with("/>")) return std::make_pair(body, body);
   const std::size_t close = sheet.find("</sheetData>", body);
   if (close == std::string_view::npos) return std::nullopt;
@@ -230,8 +230,7 @@ std::string XmlText(std::string_view text) {
   return out;
 }
 
-bool SpliceRows(std::string& sheet, const std::map<unsigned, std::string>& rows,
-                std::string& why) {
+bool SpliceRows(std::string& sheet, const std::map<unsigned, std::string>& rows, std::string& why) {
   if (const std::vector<std::string_view> dims = Tags(sheet, "dimension"); !dims.empty())
     sheet.erase(sheet.find(dims.front()), dims.front().size());
   const std::vector<std::string_view> data = Tags(sheet, "sheetData");
@@ -242,7 +241,8 @@ bool SpliceRows(std::string& sheet, const std::map<unsigned, std::string>& rows,
     why = "it holds no sheet data";
     return false;
   }
-  const std::string_view old = std::string_view(sheet).substr(span->first, span->second - span->first);
+  const std::string_view old =
+      std::string_view(sheet).substr(span->first, span->second - span->first);
   std::optional<std::vector<CSheetRow>> model = SheetRows(old, why);
   if (!model) return false;
   // The model's rows by number; a new row takes the place of the model's row there.

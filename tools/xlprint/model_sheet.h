@@ -42,10 +42,9 @@ std::string CellName(unsigned column, unsigned row);
 std::string XmlText(std::string_view text);
 
 // Puts the rows (their cells' XML, by row counted from 0) into the sheet's data, in
-// place of any row of the same number; every row and cell is written with its place. Drops the sheet's dimension, which no longer
-// holds. False, with why set, when the sheet has no sheet data or its rows or cells are
-// out of order (a workbook a spreadsheet program would have to repair).
-bool SpliceRows(std::string& sheet, const std::map<unsigned, std::string>& rows,
-                std::string& why);
+// place of any row of the same number; every row and cell is written with its place. Drops the
+// sheet's dimension, which no longer holds. False, with why set, when the sheet has no sheet data
+// or its rows or cells are out of order (a workbook a spreadsheet program would have to repair).
+bool SpliceRows(std::string& sheet, const std::map<unsigned, std::string>& rows, std::string& why);
 
 }  // namespace tvr::tools

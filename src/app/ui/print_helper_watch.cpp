@@ -13,17 +13,16 @@
 namespace {
 
 constexpr int kHelperPollMs = 100;
-constexpr int kMsgOfferToSave = 8148;    // %1 workbook name
-constexpr int kMsgNotWritten = 8149;     // %1 workbook, %2 exit code
-constexpr int kMsgWriteError = 8043;     // %1 file
+constexpr int kMsgOfferToSave = 8148;  // %1 workbook name
+constexpr int kMsgNotWritten = 8149;   // %1 workbook, %2 exit code
+constexpr int kMsgWriteError = 8043;   // %1 file
 
 // Copies the workbook to the path, whole or not at all: a file there stays as it was
 // until the copy is complete.
 bool CopyWhole(const std::string& from, const std::string& to) {
   const std::string part = to + ".part";
   std::error_code failed;
-  std::filesystem::copy_file(from, part, std::filesystem::copy_options::overwrite_existing,
-                             failed);
+  std::filesystem::copy_file(from, part, std::filesystem::copy_options::overwrite_existing, failed);
   if (!failed) std::filesystem::rename(part, to, failed);
   if (!failed) return true;
   std::filesystem::remove(part, failed);
@@ -59,14 +58,15 @@ void WatchPrintHelper(QObject& owner, CPrintHelperLauncher& helper,
 
 void WatchWorkbookExport(QObject& owner, CPrintHelperLauncher& helper, const CXlExportJob& job,
                          CWorkbookExportTalk talk, std::function<void(int)> ended) {
-  WatchPrintHelper(owner, helper, [job, talk = std::move(talk), ended = std::move(ended)](int code) {
-    if (ended) ended(code);
-    if (code == 0 || !talk.message) return;
-    if (code == kHelperNotOpened && !job.saveAs) return OfferToSave(job, talk);
-    const QString text =
-        code == kHelperModelNotReadable
-            ? StringQText(kMsgModelNotReadable).arg(QString::fromStdString(job.modelPath))
-            : StringQText(kMsgNotWritten).arg(QString::fromStdString(job.targetPath)).arg(code);
-    talk.message(text, kMbOk | kMbIconExclamation);
-  });
+  WatchPrintHelper(
+      owner, helper, [job, talk = std::move(talk), ended = std::move(ended)](int code) {
+        if (ended) ended(code);
+        if (code == 0 || !talk.message) return;
+        if (code == kHelperNotOpened && !job.saveAs) return OfferToSave(job, talk);
+        const QString text =
+            code == kHelperModelNotReadable
+                ? StringQText(kMsgModelNotReadable).arg(QString::fromStdString(job.modelPath))
+                : StringQText(kMsgNotWritten).arg(QString::fromStdString(job.targetPath)).arg(code);
+        talk.message(text, kMbOk | kMbIconExclamation);
+      });
 }

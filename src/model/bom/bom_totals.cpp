@@ -16,14 +16,14 @@ namespace {
 
 // The column kinds that show the summed fields, in the order of CBOMTotals::kFields.
 constexpr std::array<int, CBOMTotals::kFields.size()> kFieldKinds = {
-    kBOMKindUnitPrice,  kBOMKindSalesCoefficient, kBOMKindUnitWeight,     kBOMKindTotalPrice,
-    kBOMKindSalesPrice, kBOMKindTotalWeight,      kBOMKindTotalTime,      kBOMKindUnitTime,
-    kBOMKindDiscount,   kBOMKindUnitSalesPrice,   kBOMKindComment,        kBOMKindDesignation};
+    kBOMKindUnitPrice,  kBOMKindSalesCoefficient, kBOMKindUnitWeight, kBOMKindTotalPrice,
+    kBOMKindSalesPrice, kBOMKindTotalWeight,      kBOMKindTotalTime,  kBOMKindUnitTime,
+    kBOMKindDiscount,   kBOMKindUnitSalesPrice,   kBOMKindComment,    kBOMKindDesignation};
 // The kinds read from each run line: the addends, then the two texts.
 constexpr std::array<int, CBOMTotals::kAddendCount + 2> kReadKinds = {
-    kBOMKindUnitPrice,  kBOMKindSalesCoefficient, kBOMKindUnitWeight, kBOMKindTotalPrice,
-    kBOMKindSalesPrice, kBOMKindTotalWeight,      kBOMKindTotalTime,  kBOMKindComment,
-    kBOMKindDesignation};
+    kBOMKindUnitPrice,  kBOMKindSalesCoefficient, kBOMKindUnitWeight,
+    kBOMKindTotalPrice, kBOMKindSalesPrice,       kBOMKindTotalWeight,
+    kBOMKindTotalTime,  kBOMKindComment,          kBOMKindDesignation};
 // Decimals of the numeric fields as the total page shows them (the discount is written
 // as a run line writes it).
 constexpr std::array<int, CBOMTotals::kNumberCount> kDecimals = {2, 3, 3, 2, 2, 3, 2, 2, 0, 2};
@@ -167,10 +167,10 @@ void CBOMTotals::FinishLine(CBOMGrid& total, int row, bool packaging) {
   const double count = quantity > 0 ? static_cast<double>(quantity) : 1.0;
   const double coefficient = totalPrice > 0 ? salesPrice / totalPrice : 1.0;
   const std::array<double, kNumberCount> shown = {
-      totalPrice / count,  coefficient, totalWeight / count,
-      totalPrice,          salesPrice,  totalWeight,
-      totalTime,           totalTime / count,
-      (1.0 - coefficient) * 100.0, salesPrice / count};
+      totalPrice / count, coefficient,       totalWeight / count,
+      totalPrice,         salesPrice,        totalWeight,
+      totalTime,          totalTime / count, (1.0 - coefficient) * 100.0,
+      salesPrice / count};
   for (std::size_t k = 0; k < shown.size(); ++k) sums.shown[k] = FixedText(shown[k], kDecimals[k]);
   sums.shown[kDiscountField] = DiscountText(shown[kDiscountField]);
   sums.shown[kNumberCount] = sums.texts[0];

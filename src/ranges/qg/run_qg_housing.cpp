@@ -68,7 +68,8 @@ void CRunQG::InheritFlagWord(CDev& element, std::unordered_set<const CDev*>& set
   }
   for (auto at = unsettled.rbegin(); at != unsettled.rend(); ++at) {
     if (const CDev* behind = (*at)->GetBackNeighbour()) {
-      const bool wallPiece = behind->GetKind() == CDev::kInLineVariant && behind->GetVariant() == 15;
+      const bool wallPiece =
+          behind->GetKind() == CDev::kInLineVariant && behind->GetVariant() == 15;
       (*at)->SetFlagWord(behind->GetFlagWord() ^ (wallPiece ? CDev::kMountedBit : 0));
     }
     settled.insert(*at);

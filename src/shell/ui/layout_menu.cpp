@@ -24,9 +24,9 @@ void AddLayoutFileMenu(QMenuBar& bar, CFrameActions& actions) {
   AddCommandAs(*exports, actions, kIdExportExcelBomOpen, kMsgWorkbookSaveAs, kIdExportExcel);
   AddCommands(*exports, actions, {kIdExportExcelOpen, kIdExportExcelBom});
   AddCommandAs(*exports, actions, kIdExportExcel, kMsgBillWorkbookOpen, kIdExportExcelBomOpen);
-  AddCommands(*exports, actions,
-              {0, kIdExportCsv, kIdExportCsvDetailed, 0, kIdExportPicture, kIdExportDxf,
-               kIdExport3D});
+  AddCommands(
+      *exports, actions,
+      {0, kIdExportCsv, kIdExportCsvDetailed, 0, kIdExportPicture, kIdExportDxf, kIdExport3D});
   AddCommands(*file, actions,
               {kIdImportPartNumbers, 0, kIdPrint, kIdPrintPreview, kIdFilePrintSetup});
   AddFileMenuTail(*file, actions);

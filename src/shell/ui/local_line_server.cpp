@@ -120,7 +120,8 @@ void CLocalLineServer::Drop(CPending* pending) {
 }
 
 void CLocalLineServer::DropSilent() {
-  const CClock::time_point heardSince = CClock::now() - std::chrono::milliseconds(m_limits.silentMs);
+  const CClock::time_point heardSince =
+      CClock::now() - std::chrono::milliseconds(m_limits.silentMs);
   std::erase_if(m_pending, [heardSince](const auto& kept) { return kept->lastHeard < heardSince; });
   if (m_pending.empty()) m_silenceCheck.stop();
 }

@@ -258,10 +258,10 @@ void CMainFrame::EndLayoutActionOnEscape() {
   if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
     return;
   const QMdiSubWindow* active = m_mdiArea->currentSubWindow();
-  const auto* layout = active != nullptr ? dynamic_cast<const CLayoutDocWindow*>(active->widget())
-                                         : nullptr;
-  CDorneView* view = layout != nullptr && layout->Frame() != nullptr ? layout->Frame()->View()
-                                                                     : nullptr;
+  const auto* layout =
+      active != nullptr ? dynamic_cast<const CLayoutDocWindow*>(active->widget()) : nullptr;
+  CDorneView* view =
+      layout != nullptr && layout->Frame() != nullptr ? layout->Frame()->View() : nullptr;
   // The view ends its action itself when it has the focus; from the bill pane, the
   // property window or anywhere else, the layout's action ends here, and the key goes on
   // to the widget with the focus.

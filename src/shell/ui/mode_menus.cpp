@@ -53,8 +53,7 @@ void AddCommands(QMenu& menu, CFrameActions& actions, std::initializer_list<int>
   }
 }
 
-void AddCommandAs(QMenu& menu, CFrameActions& actions, int commandId, int message,
-                  int promptOf) {
+void AddCommandAs(QMenu& menu, CFrameActions& actions, int commandId, int message, int promptOf) {
   QAction* command = actions.Action(commandId);
   auto* item = new QAction(MessageText(message), &menu);
   item->setStatusTip(promptOf != 0 ? CommandPrompt(promptOf) : command->statusTip());

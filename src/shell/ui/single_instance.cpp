@@ -59,8 +59,8 @@ bool CSingleInstance::Listen() {
   if (tvr::platform::CLocalConnection::Connect(path, kAliveProbeMs).IsOpen()) return false;
   QFile::remove(QFile::decodeName(path.c_str()));  // left behind by a copy that is gone
   m_thread = std::make_unique<QThread>();
-  m_server = new CLocalLineServer([](const std::string&) { return std::string("OK\n"); },
-                                  {kMaxMessage});
+  m_server =
+      new CLocalLineServer([](const std::string&) { return std::string("OK\n"); }, {kMaxMessage});
   m_server->moveToThread(m_thread.get());
   // Told on this object's thread, in turn with its events.
   connect(m_server, &CLocalLineServer::Answered, this,
@@ -81,7 +81,8 @@ bool CSingleInstance::HandOverOrListen(const QString& file) {
 void CSingleInstance::StopListening() {
   if (!m_server) return;
   // Closed on its thread before this returns: a new copy may take the name at once.
-  QMetaObject::invokeMethod(m_server, [this] { m_server->Close(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      m_server, [this] { m_server->Close(); }, Qt::BlockingQueuedConnection);
   m_server->deleteLater();  // on its thread, as that ends
   m_thread->quit();
   m_thread->wait();

@@ -124,7 +124,8 @@ TEST(LinearExportOpenTest, AWorkbookThatNothingOpensIsOfferedToSaveAndGoesWithTh
         std::filesystem::exists(saved) ? DumpWorkbook(saved) : std::vector<std::string>();
     EXPECT_EQ(!cells.empty() && cells.front() == "Nomenclature!A1=s:Tavrilon", answer == kIdYes);
     window.reset();
-    EXPECT_TRUE(std::filesystem::is_empty(setup.folder.File("tmp"))) << "the temporary workbook stays";
+    EXPECT_TRUE(std::filesystem::is_empty(setup.folder.File("tmp")))
+        << "the temporary workbook stays";
   }
 }
 

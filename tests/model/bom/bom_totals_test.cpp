@@ -84,8 +84,12 @@ TEST_F(BOMTotalsTest, LayingTimesDiscountsAndSalesPricesPerPieceFollowTheSums) {
     int row;
     const char* field;
     const char* text;
-  } rows[] = {{1, "TPoseT", "4.00"}, {1, "TPoseU", "1.00"}, {1, "Remise", "20%"},
-              {1, "PrixVU", "8.00"}, {2, "Remise", "0%"},   {2, "TPoseT", "0.00"},
+  } rows[] = {{1, "TPoseT", "4.00"},
+              {1, "TPoseU", "1.00"},
+              {1, "Remise", "20%"},
+              {1, "PrixVU", "8.00"},
+              {2, "Remise", "0%"},
+              {2, "TPoseT", "0.00"},
               // nothing priced: nothing taken off
               {3, "Remise", "0%"}};
   for (const auto& row : rows)

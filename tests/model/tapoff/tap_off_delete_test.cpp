@@ -71,8 +71,8 @@ TEST_F(TapOffDeleteTest, CuttingTheRunTakesTheUnitsBeyondAndTheirLines) {
     const char* name;
     int element;  // 0: the in-line unit, 2: J2, 3: the last straight
   };
-  const Row rows[] = {{"from the in-line unit on", 0}, {"from the second joint on", 2},
-                      {"the last straight", 3}};
+  const Row rows[] = {
+      {"from the in-line unit on", 0}, {"from the second joint on", 2}, {"the last straight", 3}};
   for (const Row& row : rows) {
     TearDown();
     SetUp();

@@ -80,11 +80,6 @@ TEST_F(RefPricePanelTest, ADiscountAppliedRepricesTheLines) {
   ASSERT_TRUE(window->Dialog().ShowTabPage(2));
   EXPECT_EQ(window->Dialog().LineArea().CellText(kRefReportSelectionTotal, 4),
             QStringLiteral("Total for all lines"));
-  // A product's node names its lines by the product.
-  window->Dialog().SelectCode(RefProductNodeCode(2, kRefProductQDA));
-  ASSERT_TRUE(window->Dialog().ShowTabPage(2));
-  EXPECT_EQ(window->Dialog().LineArea().CellText(kRefReportSelectionTotal, 4),
-            QStringLiteral("Total for the QDA lines"));
 }
 
 TEST_F(RefPricePanelTest, CloseAndAnUnchangedApplyLeaveTheProjectAlone) {

@@ -142,8 +142,7 @@ TEST_F(ReferencePricingEndToEndTest, TheLuminaireBoxesOfALightingStudyArePriced)
   const CPricedReport report =
       Run("answer - +1149 light_length=10 light_width=6 light_height=3\n"
           "answer - +1149 light_luminaire=Réglette_2x36_W\nanswer - +1149 light_illuminance=300\n"
-          // The study's export is left at its model's choice.
-          "answer - +1453\nanswer - reject\nanswer - +1149\nanswer - 1531\ncommand 33031\n"
+          "answer - +1149\nanswer - 1531\ncommand 33031\n"
           "answer - 7\n"
           "refbutton ref_validate\nanswer - 1\nrefbutton ref_take_counts\n"
           "answer - accept text_entry_edit=Salle\nrefbutton ref_commit\n",

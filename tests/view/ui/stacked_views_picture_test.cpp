@@ -57,8 +57,9 @@ std::unique_ptr<CDorneDoc> ReadCopies(const std::string& sample, int copies, dou
   const std::string path = TVR_PROGRAM_DIR "/examples/" + sample + ".run";
   for (int copy = 0; copy < copies; ++copy) {
     const int before = document->GetRunCount();
-    EXPECT_TRUE(ReadFileStream(path, [&](CArchiveReader& archive) { document->Serialize(archive); }))
-        << path;
+    EXPECT_TRUE(ReadFileStream(path, [&](CArchiveReader& archive) {
+      document->Serialize(archive);
+    })) << path;
     for (int i = before; i < document->GetRunCount(); ++i)
       document->MoveRun(*document->GetRunAt(i), C3DPoint(0.0, copy * apart, 0.0));
   }
@@ -135,8 +136,8 @@ TEST_F(StackedViewsPictureTest, PicturesDifferOnlyOnSharedOutlines) {
                              "qm_sample", "qm_bars_sample", "qg_bars_sample"}) {
     cases.push_back({sample, [sample] { return ReadCopies(sample, 1, 0); }, false});
   }
-  cases.push_back({"qd_sample in a row of 40", [] { return ReadCopies("qd_sample", 40, 40000); },
-                   true});
+  cases.push_back(
+      {"qd_sample in a row of 40", [] { return ReadCopies("qd_sample", 40, 40000); }, true});
   cases.push_back({"20 runs side by side", [] { return BuildLayoutScene(20, 200); }, true});
   for (const CLayoutCase& layout : cases) {
     SCOPED_TRACE(layout.name);
