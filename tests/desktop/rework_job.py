@@ -461,8 +461,7 @@ def steps(s):
         p.shot("middle_deleted_priced")
         check_units_billed(p)
 
-    with s.step("the cut run priced again: every line of the bill is priced",
-                fails_until="153: the open end's made-to-measure piece of a QDA line finds no price") as p:
+    with s.step("the cut run priced again: every line of the bill is priced") as p:
         checks.check_every_line_priced(current_bill(p))
 
     with s.step("turn the elbow of a run being laid out") as p:
