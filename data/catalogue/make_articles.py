@@ -915,6 +915,26 @@ IN_LINE_PIECE_REFERENCES = [
 FIVE_METRE_REFERENCES = [("QP", "QPA100ED450 QPA160ED450 QPA500ED450 QPA800ED450")]
 
 
+def mounted_qg_references():
+    """The elbows that a QG run takes past a wall crossing, where its pieces are mounted
+    flat (written last, so that no serial before them moves)."""
+    rng = next(r for r in RANGES if r.name == "QG")
+    # The rating page offers QGC at 1350 A too, which the range's first rows left out.
+    ratings = {code: [rng.rating_text(rating) for rating in rng.ratings[code]]
+               for code in rng.codes}
+    ratings["QGC"].append("1350")
+    return [("QG", " ".join(code + rating + family for code in rng.codes for rating in ratings[code]
+                            for family in ("FP4A", "FP4C", "FC4A", "FC4B")))]
+
+
+MOUNTED_QG_FAMILIES = {
+    ("QG", "FP"): ("Coude à plat monté à plat", "Flat elbow, mounted flat",
+                   "Codo plano, montaje plano", 1.7, 1.0, 0.85),
+    ("QG", "FC"): ("Coude sur chant monté à plat", "Edgewise elbow, mounted flat",
+                   "Codo de canto, montaje plano", 1.8, 1.0, 0.85),
+}
+
+
 def costing_references():
     """What linear costing and costing by reference name from LIN_REF.DBF for every
     product, rating and conductor configuration they offer: the conductor digit follows
@@ -1049,6 +1069,7 @@ def main():
                           families=IN_LINE_PIECE_FAMILIES)
     write_rule_references(w, TURNED_RUN_REFERENCES)
     write_rule_references(w, FIVE_METRE_REFERENCES)
+    write_rule_references(w, mounted_qg_references(), families=MOUNTED_QG_FAMILIES)
     with open(OUT, "w", encoding="utf-8", newline="\n") as out:
         out.write(HEADER)
         out.write("\n".join(FIELDS) + "\n")

@@ -139,13 +139,16 @@ def lay_run(p, range_name, rating, moves):
     return current_bill(p)
 
 
-def click_last_straight(p, run, command):
-    """Takes the design command's tool and clicks on the run's last straight, on a face
-    that it draws."""
-    straight = [e for e in p.elements(run) if e["kind"] == 1][-1]
-    face = next(f for f in range(6) if p.box(run, straight["index"], f))
+def click_beside(p, run, element, command):
+    """Takes the design command's tool and clicks on the line beside an element, on the
+    first face that it draws."""
+    face = next(f for f in range(6) if p.box(run, element["index"], f))
     p.menu("Conception", command)
-    p.click(*desktop._centre(p.box(run, straight["index"], face)))
+    p.click(*desktop._centre(p.box(run, element["index"], face)))
+
+
+def click_last_straight(p, run, command):
+    click_beside(p, run, [e for e in p.elements(run) if e["kind"] == 1][-1], command)
 
 
 def current_bill(p):
@@ -214,6 +217,66 @@ def check_drawing_saved_and_reopened(p):
         raise desktop.StepFailed(f"the DXF after the reopen differs in {changed}; texts "
                                  f"{sorted(set(texts) ^ set(texts_again))}")
 
+
+def joint_codes(p):
+    """The run's pieces priced and exported to a 3D file; the device codes of its joints
+    (11), in the run's order."""
+    update_prices(p)
+    path = desktop.export(p, ".z3d", "Fichier", "Exporter", "Fichier d'échange 3D")
+    with open(path, encoding="latin-1") as f:
+        codes = [line[4:10] for line in f if line.startswith("dev:11")]
+    os.remove(path)
+    return codes
+
+
+def put_wall_crossing(p, run, beside):
+    """A piece inserted on the line beside an element, made a wall crossing on its page."""
+    pieces = len([e for e in p.elements(run) if e["kind"] == 8])
+    click_beside(p, run, beside, "Insérer un élément")
+    p.wait(lambda: len([e for e in p.elements(run) if e["kind"] == 8]) > pieces, "the piece inserted")
+    piece = [e for e in p.elements(run) if e["kind"] == 8][-1]
+    open_element_properties(p, piece["index"], "Caractéristiques", run)
+    p.choose("1020", "Traversée de mur")
+    p.key("Escape")
+
+
+def check_mounted_between_wall_crossings(p):
+    """In a new design, a QGA run crosses two walls, one on each side of its elbow: the
+    stretch between them is mounted flat, its elbow priced as such, and in the 3D file
+    its joints are coded as mounted and the others not."""
+    p.close_window("Base tarifaire")
+    # In graphical mode a new design starts from the model document that the dialog offers.
+    before = p.dump()["title"]
+    p.menu("Fichier", "Nouveau")
+    p.wait_modal("Nouveau projet")
+    p.click_text("OK")
+    p.wait(lambda: p.dump()["title"] != before and not p.dump().get("modal"), "the new design")
+    toward(p, PLUS_X, 3000)
+    p.key("Return")
+    p.wait_status("face libre")
+    p.menu("Affichage", "Tout afficher")
+    open_run_properties(p, "Calibre")
+    p.choose("1020", "QGA")
+    p.choose("1021", "1000")
+    toward(p, PLUS_X, 9000)
+    toward(p, PLUS_Z, 6000)
+    run = p.dump()["current"]
+    # The last length becomes the run's end: the 3D file takes a run whose pieces are made.
+    click_last_straight(p, run, "Extrémité")
+    p.wait(lambda: [e["kind"] for e in p.elements(run)].count(0) == 2, "the run's end")
+    # The elbow and the end draw the faces of the legs on their side.
+    put_wall_crossing(p, run, next(e for e in p.elements(run) if e["kind"] == 2))
+    put_wall_crossing(p, run, [e for e in p.elements(run) if e["kind"] == 0][-1])
+    codes = joint_codes(p)
+    p.shot("wall_crossings")
+    lines = current_bill(p)
+    checks.check_every_line_priced(lines)
+    elbows = [line["Référence"].split()[0] for line in lines if "Coude" in line["Désignation"]]
+    # Mounted joints carry the qualifier 06, the others 07.
+    qualifiers = [code[4:] for code in codes]
+    if (elbows != ["QGA1000FP4A"] or len(qualifiers) < 3 or qualifiers[0] != "07"
+            or qualifiers[-1] != "07" or "06" not in qualifiers):
+        raise desktop.StepFailed(f"elbows {elbows}; joint codes {codes}")
 
 def steps(s):
     with s.step("start on an empty design") as p:
@@ -585,6 +648,10 @@ def steps(s):
         feeds = [line["Référence"] for line in lines if re.match(r"QJF26A[A-L]2\d[13]", line["Référence"])]
         if len(feeds) != 2:
             raise desktop.StepFailed(f"the feed units turned over: {feeds} in {lines}")
+
+    with s.step("a QG run laid through two wall crossings is mounted between them, in its 3D "
+                "file too") as p:
+        check_mounted_between_wall_crossings(p)
 
 
 if __name__ == "__main__":

@@ -700,3 +700,39 @@ TEST_F(SampleCataloguePricingTest, EveryRunTurnedEachWayPricesEveryPartBuilt) {
   }
   ExpectNothingMissing();
 }
+// A QG run mounted flat between two wall crossings, a flat and an edgewise elbow on the
+// mounted stretch, at every rating: the run builds without a check message and every
+// line, the mounted elbows' included, finds a full article.
+TEST_F(SampleCataloguePricingTest, AQGRunMountedBetweenWallCrossingsPricesEveryLine) {
+  for (const char* code : {"QGA", "QGC"}) {
+    std::vector<std::string> ratings;
+    {
+      CDorneDoc probe;
+      std::unique_ptr<CRun> run = CRunFactory::Instance().CreateForCatalog(code, &probe);
+      ASSERT_NE(run, nullptr) << code;
+      for (const CCodeLabelRow& row : *run->GetRatingList()) ratings.push_back(row.code);
+    }
+    for (const std::string& rating : ratings)
+      for (const char* turn : {"go 2 3000", "go 5 3000"}) {
+        const std::string what = std::string(code) + " " + rating + " " + turn;
+        m_document = std::make_unique<CDorneDoc>();
+        m_document->OnNewDocument("");
+        while (!m_document->GetRuns().empty()) m_document->RemoveRun(m_document->GetRuns().front());
+        ASSERT_EQ(LayOutSample(*m_document, "run " + std::string(code) + " " + rating +
+                                                "\nstart 0\ngo 4 9000\n" + turn +
+                                                "\nend 4\nfrom 0\nkit 4 6000 8\nvariant 15\n"
+                                                "from 1\nkit " +
+                                                turn[3] + " 1500 8\nvariant 15\n"),
+                  "")
+            << what;
+        CRun& run = *m_document->GetRuns().front();
+        ASSERT_EQ(run.RebuildParts(0), 1) << what;
+        EXPECT_EQ(run.GetPartsState(), 2) << what;
+        EXPECT_TRUE(std::ranges::any_of(run.GetDevices(), [](const CDev* element) {
+          return element->GetKind() == CDev::kElbow && element->IsMounted();
+        })) << what;
+        PriceAndCheck(what);
+      }
+  }
+  ExpectNothingMissing();
+}

@@ -249,7 +249,14 @@ QString WidgetsText() {
   return lines.join(QLatin1Char('\n'));
 }
 
-QString WidgetNamed(const QString& name) {
+QString WidgetNamed(CMainFrame& frame, const QString& name) {
+  // With several layouts open, the active one lies over the others, which are still
+  // "visible" behind it: its widgets are the ones on the screen.
+  if (CLayoutDocWindow* layout = ActiveLayout(frame)) {
+    if (layout->objectName() == name) return WidgetText(*layout);
+    for (QWidget* widget : layout->findChildren<QWidget*>(name))
+      if (widget->isVisible()) return WidgetText(*widget);
+  }
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
     if (window->objectName() == name) return WidgetText(*window);
@@ -477,7 +484,7 @@ QString Answer(CMainFrame& frame, const QString& query) {
   if (verb == QLatin1String("toward") && words.size() == 3) return TowardText(frame, words);
   if (verb == QLatin1String("hit") && words.size() == 3) return HitText(frame, words);
   if (verb == QLatin1String("outlets") && words.size() >= 2) return OutletsText(frame, words);
-  if (verb == QLatin1String("widget") && words.size() == 2) return WidgetNamed(words[1]);
+  if (verb == QLatin1String("widget") && words.size() == 2) return WidgetNamed(frame, words[1]);
   if (verb == QLatin1String("widgets")) return WidgetsText();
   if (verb == QLatin1String("text") && words.size() >= 2)
     return FindText(frame, query.simplified().section(QLatin1Char(' '), 1));
