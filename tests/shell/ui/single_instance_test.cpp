@@ -64,7 +64,10 @@ TEST(SingleInstanceTest, ANameLeftBehindIsTakenOverAndLaterStartsHandTheirFilesT
                    [&received](const QString& file) { received << file; });
   EXPECT_TRUE(HandOverFromAnotherStart(name, "/home/u/a b.run"));
   EXPECT_TRUE(HandOverFromAnotherStart(name, ""));
-  ProcessEvents();
+  // Taken on the server's thread, a file reaches the window thread a moment later.
+  QElapsedTimer waited;
+  waited.start();
+  while (received.size() < 2 && waited.elapsed() < 10000) ProcessEvents();
   EXPECT_EQ(received, (QStringList{"/home/u/a b.run", ""}));
 }
 
