@@ -166,10 +166,13 @@ void CBOMTotals::FinishLine(CBOMGrid& total, int row, bool packaging) {
   const double totalTime = sums.sums[6];
   const double count = quantity > 0 ? static_cast<double>(quantity) : 1.0;
   const double coefficient = totalPrice > 0 ? salesPrice / totalPrice : 1.0;
+  // The discount follows the coefficient as the page writes it (three decimals): the
+  // cent-rounded sums of lines at 10 % give 0.900, not 9.999 %.
+  const double shownCoefficient = std::round(coefficient * 1e3) / 1e3;
   const std::array<double, kNumberCount> shown = {
       totalPrice / count, coefficient,       totalWeight / count,
       totalPrice,         salesPrice,        totalWeight,
-      totalTime,          totalTime / count, (1.0 - coefficient) * 100.0,
+      totalTime,          totalTime / count, (1.0 - shownCoefficient) * 100.0,
       salesPrice / count};
   for (std::size_t k = 0; k < shown.size(); ++k) sums.shown[k] = FixedText(shown[k], kDecimals[k]);
   sums.shown[kDiscountField] = DiscountText(shown[kDiscountField]);

@@ -79,6 +79,10 @@ TEST_F(BOMTotalsTest, LayingTimesDiscountsAndSalesPricesPerPieceFollowTheSums) {
   Line(1, "R1", 1, "10", "8");
   Line(1, "R2", 2, "40", "40");
   Line(1, "R3", 2, "0");
+  // Two lines at 10 %, their sales prices rounded up to the cent: 0.900 as the
+  // coefficient is written, so 10 % and not 9.99 %.
+  Line(0, "R4", 1, "66.65", "59.99");
+  Line(1, "R4", 1, "66.65", "59.99");
   Compute();
   const struct {
     int row;
@@ -88,10 +92,11 @@ TEST_F(BOMTotalsTest, LayingTimesDiscountsAndSalesPricesPerPieceFollowTheSums) {
               {1, "TPoseU", "1.00"},
               {1, "Remise", "20%"},
               {1, "PrixVU", "8.00"},
-              {2, "Remise", "0%"},
-              {2, "TPoseT", "0.00"},
+              {2, "Remise", "10%"},
+              {3, "Remise", "0%"},
+              {3, "TPoseT", "0.00"},
               // nothing priced: nothing taken off
-              {3, "Remise", "0%"}};
+              {4, "Remise", "0%"}};
   for (const auto& row : rows)
     EXPECT_EQ(totals.GetValue(row.row, row.field), row.text) << row.row << " " << row.field;
   EXPECT_EQ(total.GetLineFieldText(1, kBOMKindDiscount), "20%");
