@@ -463,7 +463,9 @@ def steps(s):
         x, y, w, _ = props_frame(p)[1]
         p.drag((x + w // 2, y - 8), (x + w // 2 + 150, y - 8 + 400))
         moved = props_frame(p)[1]
-        for _ in range(2):
+        # Opened again and again, it stays: a window closed before the window manager
+        # told its frame once opened lower each time.
+        for _ in range(4):
             p.key("Escape")
             p.menu("Conception", "Sélectionner")
             p.click(*p.element_point("A", 0))

@@ -176,11 +176,8 @@ void CPropDialog::KeepOnScreen() {
   const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   if (shown == nullptr) return;
   const QRect area = shown->geometry();
-  // A window's place is that of its frame, caption and borders included. Until the window
-  // manager has framed the window, its place is the one asked for: what it reports then
-  // is not yet where it will stand.
   const bool framed = windowHandle() != nullptr && !windowHandle()->frameMargins().isNull();
-  const QPoint at = framed || !isVisible() ? pos() : m_placed;
+  const QPoint at = FramePlace();
   const QSize size = framed ? frameGeometry().size() : FrameSize();
   const QPoint wanted(
       area.left() + prop_window::PlaceOnScreen(at.x() - area.left(), size.width(), area.width()),
@@ -206,6 +203,19 @@ void CPropDialog::resizeEvent(QResizeEvent* event) {
   const int barWidth = m_navigation->sizeHint().width();
   m_navigation->setGeometry((width() - barWidth) / 2, height() - 33, barWidth, 30);
   if (CPropPageDialog* page = CurrentPage()) page->setGeometry(m_pageArea);
+}
+
+// A window's place is that of its frame, caption and borders included. Until the window
+// manager has framed the window, shown or not, its place is the one asked for: what it
+// reports then is where its client area was put. Framed, the place comes from the client
+// area and the frame's margins, which the window system tells together: the frame's own
+// place may lag behind them for a moment, and a window closed then would be saved where
+// its client area stands, opening lower next time.
+QPoint CPropDialog::FramePlace() const {
+  const QWindow* handle = windowHandle();
+  if (handle == nullptr || handle->frameMargins().isNull()) return m_placed;
+  const QMargins margins = handle->frameMargins();
+  return geometry().topLeft() - QPoint(margins.left(), margins.top());
 }
 
 void CPropDialog::MoveBy(const QPoint& place) {
@@ -235,10 +245,11 @@ bool CPropDialog::IsBeingDragged() const {
 void CPropDialog::SavePosition() {
   if (m_setup.profile == nullptr) return;
   const QRect area = screen() != nullptr ? screen()->geometry() : QRect();
+  const QPoint at = FramePlace();
   (void)m_setup.profile->WriteProfileInt(prop_window::kSection, prop_window::kKeyLeft,
-                                         x() - area.left());
+                                         at.x() - area.left());
   (void)m_setup.profile->WriteProfileInt(prop_window::kSection, prop_window::kKeyTop,
-                                         y() - area.top());
+                                         at.y() - area.top());
   (void)m_setup.profile->WriteProfileText(prop_window::kSection, prop_window::kKeyPinned,
                                           BoolToText(m_pinned));
 }

@@ -102,6 +102,7 @@ class CPropDialog : public QWidget {
   // The shown pages placed on the page area, the window kept on its screen.
   void PlacePages();
   void MoveBy(const QPoint& place);
+  QPoint FramePlace() const;
   void WidenForPages();
   // The user is moving the window: it moved a moment ago, or the pointer is on its frame.
   bool IsBeingDragged() const;
