@@ -149,19 +149,13 @@ std::string SavedQDRunsOfElements(benchmark::State& state) {
   return SavedQDRunsLayout(static_cast<int>(state.range(0)) / kQDLayoutElementsPerRun);
 }
 
-// The layouts of QD runs, timed as the user waits, with the processor time beside.
-void QDLayoutSizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgName("elements")->Arg(5000)->Arg(20000)->Arg(80000);
-  benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-}
-
 void BM_OpenQDRunsLayoutTime(benchmark::State& state) {
   const std::string path = SavedQDRunsOfElements(state);
   TimeOpening(state, path);
   state.counters["file_MB"] = std::filesystem::file_size(path) / 1e6;
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_OpenQDRunsLayoutTime)->Apply(QDLayoutSizes);
+BENCHMARK(BM_OpenQDRunsLayoutTime)->Apply(LayoutElementSizes);
 
 // The yardstick of opening: the same file's bytes read into memory in this process.
 void BM_ReadQDRunsLayoutBytes(benchmark::State& state) {
@@ -173,7 +167,7 @@ void BM_ReadQDRunsLayoutBytes(benchmark::State& state) {
   }
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_ReadQDRunsLayoutBytes)->Apply(QDLayoutSizes);
+BENCHMARK(BM_ReadQDRunsLayoutBytes)->Apply(LayoutElementSizes);
 
 // File ▸ Save (Ctrl+S) right after an edit of the current run with the mouse (a straight
 // added at its current element, untimed), over the file opened.
@@ -194,7 +188,7 @@ void BM_SaveAfterEditTime(benchmark::State& state) {
   state.counters["file_MB"] = std::filesystem::file_size(path) / 1e6;
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_SaveAfterEditTime)->Apply(QDLayoutSizes);
+BENCHMARK(BM_SaveAfterEditTime)->Apply(LayoutElementSizes);
 
 // The yardstick of the save: the same file's bytes written plainly into a file of their
 // own, made anew each time.
@@ -212,6 +206,6 @@ void BM_PlainWriteOfQDRunsLayoutBytes(benchmark::State& state) {
   std::filesystem::remove(written);
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_PlainWriteOfQDRunsLayoutBytes)->Apply(QDLayoutSizes);
+BENCHMARK(BM_PlainWriteOfQDRunsLayoutBytes)->Apply(LayoutElementSizes);
 
 }  // namespace

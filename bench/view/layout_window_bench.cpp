@@ -23,7 +23,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 #include "geometry/box.h"
@@ -153,14 +152,7 @@ void TurnFramesOfSampleLayout(benchmark::State& state, bool rest) {
 }
 
 void BM_TurnFrameInTheWindow(benchmark::State& state) { TurnFramesOfSampleLayout(state, false); }
-BENCHMARK(BM_TurnFrameInTheWindow)
-    ->ArgName("runs")
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_TurnFrameInTheWindow)->Apply(LayoutRunCounts);
 
 void BM_FullPictureAfterTheRest(benchmark::State& state) { TurnFramesOfSampleLayout(state, true); }
 BENCHMARK(BM_FullPictureAfterTheRest)
@@ -175,11 +167,8 @@ BENCHMARK(BM_FullPictureAfterTheRest)
 // The layout of QD runs of that many elements in all, read as the program opens a file,
 // with a folder for the undo steps' snapshots; null when it cannot be made or opened.
 std::unique_ptr<CDorneDoc> OpenedEditLayout(int elements) {
-  const auto folder = std::filesystem::temp_directory_path() / "tvr-window-edit-bench";
-  std::filesystem::create_directories(folder);
-  CDocEnvironment environment;
-  environment.settingsFolder = folder.string() + "/";
-  return OpenedQDRunsLayout(elements / kQDLayoutElementsPerRun, std::move(environment));
+  return OpenedQDRunsLayout(elements / kQDLayoutElementsPerRun,
+                            BenchUndoEnvironment("tvr-window-edit-bench"));
 }
 
 // The edits of one run in the window over the layout of QD runs, the totals page shown
@@ -222,12 +211,6 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit, bool 
       editTime / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
-// The edits' layouts of 5,000, 20,000 and 80,000 elements, timed as the user waits.
-void EditRunSizes(benchmark::internal::Benchmark* edits) {
-  edits->ArgName("elements")->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
-  edits->UseRealTime()->MeasureProcessCPUTime();
-}
-
 // The select tool on, and the piece on the current run's second element selected.
 void SelectSecondPiece(CDorneDoc& document, CChildFrame& frame) {
   frame.OnCommand(kCmdSelect);
@@ -260,7 +243,7 @@ void BM_UndoInTheWindow(benchmark::State& state) {
       },
       [](CDorneDoc& document, CChildFrame&) { return document.GetUndo().Undo() != 0; });
 }
-BENCHMARK(BM_UndoInTheWindow)->Apply(EditRunSizes);
+BENCHMARK(BM_UndoInTheWindow)->Apply(LayoutElementSizes);
 
 // Edit ▸ Delete the element on a piece of the current run, selected beforehand and put
 // back by an undo after each delete (untimed): the run's parts were built, so its bill
@@ -282,7 +265,7 @@ void BM_DeleteInTheWindow(benchmark::State& state) {
         return deleted;
       });
 }
-BENCHMARK(BM_DeleteInTheWindow)->Apply(EditRunSizes);
+BENCHMARK(BM_DeleteInTheWindow)->Apply(LayoutElementSizes);
 
 // Edit ▸ Undo of that delete: the run's piece comes back with its bill, the rest of the
 // design read back as it stood.
@@ -297,7 +280,7 @@ void BM_UndoOfDeleteInTheWindow(benchmark::State& state) {
       },
       [](CDorneDoc& document, CChildFrame&) { return document.GetUndo().Undo() != 0; });
 }
-BENCHMARK(BM_UndoOfDeleteInTheWindow)->Apply(EditRunSizes);
+BENCHMARK(BM_UndoOfDeleteInTheWindow)->Apply(LayoutElementSizes);
 
 // A straight added with the mouse, as a user adds one: the add-straight tool on, and a
 // click a metre from the cursor along the first axis that takes a straight there; whether
@@ -351,7 +334,7 @@ void BM_UndoOfMouseEditInTheWindow(benchmark::State& state) {
         return made && document.GetUndo().Undo() != 0;
       });
 }
-BENCHMARK(BM_UndoOfMouseEditInTheWindow)->Apply(EditRunSizes);
+BENCHMARK(BM_UndoOfMouseEditInTheWindow)->Apply(LayoutElementSizes);
 
 // Edit ▸ Redo of that straight, undone untimed before.
 void BM_RedoOfMouseEditInTheWindow(benchmark::State& state) {
@@ -367,7 +350,7 @@ void BM_RedoOfMouseEditInTheWindow(benchmark::State& state) {
         return made && document.GetUndo().Redo() != 0;
       });
 }
-BENCHMARK(BM_RedoOfMouseEditInTheWindow)->Apply(EditRunSizes);
+BENCHMARK(BM_RedoOfMouseEditInTheWindow)->Apply(LayoutElementSizes);
 
 // The window's work after a straight added with the mouse is shown (the next step's
 // snapshot written ahead among it), on the window's thread; the edit and its repaint
@@ -387,6 +370,6 @@ void BM_WorkAfterMouseEditInTheWindow(benchmark::State& state) {
       },
       false);
 }
-BENCHMARK(BM_WorkAfterMouseEditInTheWindow)->Apply(EditRunSizes);
+BENCHMARK(BM_WorkAfterMouseEditInTheWindow)->Apply(LayoutElementSizes);
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,18 +22,10 @@ constexpr int kEditName = 21069;
 constexpr int kPan = 23123;  // the view's arrow keys
 constexpr int kAddStraight = 17494;
 
-std::string SnapshotFolder() {
-  const auto folder = std::filesystem::temp_directory_path() / "tvr-opened-undo-bench";
-  std::filesystem::create_directories(folder);
-  return folder.string() + "/";
-}
-
 // The saved benchmark document opened as the program opens it, after its first paint.
 std::unique_ptr<CDorneDoc> OpenedLayout(benchmark::State& state) {
   const std::string path = SavedBenchDocument(static_cast<int>(state.range(0)));
-  CDocEnvironment environment;
-  environment.settingsFolder = SnapshotFolder();
-  auto document = std::make_unique<CDorneDoc>(environment);
+  auto document = std::make_unique<CDorneDoc>(BenchUndoEnvironment("tvr-opened-undo-bench"));
   if (!document->OnOpenDocument(path).ok) return nullptr;
   document->RebuildScene();
   const CAppSettings settings;
@@ -64,13 +55,7 @@ void BM_EditStepOfOpenedLayout(benchmark::State& state) {
   int edits = 0;
   for (auto _ : state) EditStep(*document, "edit " + std::to_string(++edits));
 }
-BENCHMARK(BM_EditStepOfOpenedLayout)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_EditStepOfOpenedLayout)->Apply(LayoutRunCounts);
 
 // A pan with the arrow keys after an edit: the view step, the window moved, then the
 // window's work after the repaint.
@@ -90,13 +75,7 @@ void BM_PanStepOfOpenedLayout(benchmark::State& state) {
     AfterRepaint(undo);
   }
 }
-BENCHMARK(BM_PanStepOfOpenedLayout)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_PanStepOfOpenedLayout)->Apply(LayoutRunCounts);
 
 // A moment of rest after an edit: the window's idle timer, which finds the next step's
 // file made already.
@@ -106,13 +85,7 @@ void BM_IdleTickOfOpenedLayout(benchmark::State& state) {
   EditStep(*document, "edited");
   for (auto _ : state) AfterRepaint(document->GetUndo());
 }
-BENCHMARK(BM_IdleTickOfOpenedLayout)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_IdleTickOfOpenedLayout)->Apply(LayoutRunCounts);
 
 // Edit ▸ Undo after each edit made (untimed) by `edit`, which says whether it made one.
 template <class Edit>
@@ -140,13 +113,7 @@ void BM_UndoOfOpenedLayout(benchmark::State& state) {
     return true;
   });
 }
-BENCHMARK(BM_UndoOfOpenedLayout)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_UndoOfOpenedLayout)->Apply(LayoutRunCounts);
 
 // Edit ▸ Undo right after a straight added with the mouse and repainted: the step undone
 // changed a run's elements, not only the design's properties.
@@ -164,13 +131,7 @@ void BM_UndoOfElementAddedToOpenedLayout(benchmark::State& state) {
     return true;
   });
 }
-BENCHMARK(BM_UndoOfElementAddedToOpenedLayout)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_UndoOfElementAddedToOpenedLayout)->Apply(LayoutRunCounts);
 
 }  // namespace
 
