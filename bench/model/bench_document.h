@@ -59,3 +59,18 @@ inline std::unique_ptr<CDorneDoc> BuildBenchDocument(int runs,
   for (int r = 0; r < runs; ++r) BuildBenchRun(*document, r);
   return document;
 }
+
+// A straight of a metre added at the current element of the document's current run, as the
+// mouse adds one: toward face 4, else the first other face that takes it; made current.
+// Null when no face takes one.
+inline CDev* AddStraightAtCurrentElement(CDorneDoc& document) {
+  CRun* run = document.GetCurrentRun();
+  CDev* current = run != nullptr ? run->GetCurrentElement() : nullptr;
+  for (const int face : {4, 0, 1, 2, 3, 5}) {
+    CDev* added = current != nullptr ? current->AddStraightToward(face, 1000) : nullptr;
+    if (added == nullptr) continue;
+    run->SetCurrentElement(added);
+    return added;
+  }
+  return nullptr;
+}

@@ -177,10 +177,7 @@ void BM_SaveAfterEditTime(benchmark::State& state) {
   if (!document->OnOpenDocument(path).ok) return state.SkipWithError("cannot open");
   for (auto _ : state) {
     state.PauseTiming();
-    CRun* run = document->GetCurrentRun();
-    CDev* added = run->GetCurrentElement()->AddStraightToward(4, 1000);
-    if (added == nullptr) return state.SkipWithError("no edit");
-    run->SetCurrentElement(added);
+    if (AddStraightAtCurrentElement(*document) == nullptr) return state.SkipWithError("no edit");
     document->SetModifiedFlag(true);
     state.ResumeTiming();
     if (!document->OnSaveDocument(path).ok) return state.SkipWithError("cannot save");

@@ -123,7 +123,7 @@ void BM_UndoOfElementAddedToOpenedLayout(benchmark::State& state) {
   CUndoManager& undo = document->GetUndo();
   TimeUndoAfter(state, *document, [&] {
     undo.SaveUndoState(kAddStraight, true, false);
-    CDev* added = document->GetCurrentRun()->GetCurrentElement()->AddStraightToward(4, 1000);
+    const CDev* added = AddStraightAtCurrentElement(*document);
     document->SetModifiedFlag(true);
     document->UpdateAllViews();
     if (added == nullptr || undo.CommitUndoState(0) == 0) return false;
