@@ -239,5 +239,7 @@ void CSnapshotWriter::Work() {
 }
 
 bool CSnapshotWriter::AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes) {
+  // An empty stretch has no data to hand fwrite, whose buffer may never be null.
+  if (bytes.empty()) return true;
   return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
