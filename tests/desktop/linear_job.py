@@ -55,6 +55,7 @@ def check_breaker_boxes(p, kind):
     p.click_widget(f"linear_chooser_{kind}")
     p.wait_modal()
     functions = [line.split("|")[4] for line in p.query("widgets").splitlines() if "|QLabel|" in line]
+    checks.check_fixed_frame(p, "the breaker boxes' chooser")
     p.click_widget("2")
     p.wait_no_modal()
     if "Disjoncteur" not in functions or any(text.startswith("Fusibles") for text in functions):

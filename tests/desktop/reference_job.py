@@ -144,6 +144,7 @@ def steps(s):
             raise desktop.StepFailed(f"the breaker box reads {p.widget('ref_rating_type_1')['text']}")
         p.fill("ref_rating_value_1", "2")
         p.shot("breaker_boxes")
+        checks.check_fixed_frame(p, "the breaker boxes' dialog")
         p.click_widget("ref_panel_ok")
         p.wait_no_modal()
         commit_line(p, "Atelier nord")
@@ -300,7 +301,7 @@ def steps(s):
         lines = [row[1] for row in checks.read_workbook_rows(path) if row and row[0] == "LineTotal"]
         if not lines or abs(sum(lines) - project["TotalPrice"]) > 0.011:
             raise desktop.StepFailed(f"the lines {lines} against the total {project['TotalPrice']}")
-        summary = os.path.join(p.documents, "récapitulatif.xlsx")
+        summary = os.path.join(p.documents, "recapitulatif.xlsx")
         p.menu("Fichier", "Exporter", "Excel", "Récapitulatif vers Excel, ouvrir")
         p.file_dialog("Ouvrir", model)
         p.wait_modal(desktop.PROGRAM)
