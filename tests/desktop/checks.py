@@ -206,3 +206,19 @@ def check_workbook_by_office(path):
         text = file.read()
     if "TotalPrice" not in text:
         raise StepFailed(f"LibreOffice reads {path} as {text[:300]!r}")
+
+
+def check_fixed_frame(p, what):
+    """The active window's frame, as the window manager tells it, is as thin along the
+    bottom as at the sides: a window that may be resized gets a handle there, a grey strip
+    with grips under its buttons."""
+    def xprop(*arguments):
+        return subprocess.run(["xprop", *arguments], env=p.desktop.env, capture_output=True,
+                              text=True).stdout
+    active = xprop("-root", "_NET_ACTIVE_WINDOW").split()[-1]
+    extents = xprop("-id", active, "_NET_FRAME_EXTENTS")
+    if "=" not in extents:
+        raise StepFailed(f"{what}: no frame extents for window {active}: {extents}")
+    left, right, _, bottom = (int(value) for value in extents.split("=")[1].split(","))
+    if bottom > max(left, right):
+        raise StepFailed(f"{what}: a strip of {bottom} pixels under the window ({extents.strip()})")

@@ -55,6 +55,7 @@ def check_breaker_boxes(p, kind):
     p.click_widget(f"linear_chooser_{kind}")
     p.wait_modal()
     functions = [line.split("|")[4] for line in p.query("widgets").splitlines() if "|QLabel|" in line]
+    checks.check_fixed_frame(p, "the breaker boxes' chooser")
     p.click_widget("2")
     p.wait_no_modal()
     if "Disjoncteur" not in functions or any(text.startswith("Fusibles") for text in functions):
@@ -302,6 +303,32 @@ def steps(s):
         p.shot("reopened")
         if any("help_hint" in window for window in p.dump()["window"]):
             raise desktop.StepFailed("the start hint shows again at a file opened")
+
+    with s.step("a draft gone from the recent files is told missing; the open project's view keeps its "
+                "totals and its Fermer button") as p:
+        draft = os.path.join(p.documents, "brouillon.lin")
+        for target, answers in ((draft, ()), (path, ("6",))):
+            p.menu("Fichier", "Enregistrer sous")
+            p.file_dialog("Enregistrer", target)
+            for button in answers:
+                p.answer(button, "existe déjà")
+            name = os.path.basename(target)
+            p.wait(lambda: name in p.dump()["title"] and "*" not in p.dump()["title"], f"{name} saved")
+        os.remove(draft)
+        p.click_text("Prix de l'affaire")
+        p.wait(lambda: p.widget("linear_save_line")["text"] == "Fermer", "the view's Fermer button")
+
+        def totals():
+            return [row for row in price_rows(p) if row["Désignation"].startswith("Total")]
+        before = totals()
+        p.menu("Fichier", "2 *")
+        p.answer("1", "brouillon.lin", "introuvable")
+        p.shot("missing_draft_told")
+        button = p.widget("linear_save_line") if p.shown("linear_save_line") else {}
+        if len(before) < 2 or totals() != before or button.get("text") != "Fermer":
+            raise desktop.StepFailed(f"the view's totals {before} became {totals()}, its button {button}")
+        p.key("Escape")
+        p.wait(lambda: not p.shown("linear_project_coef"), "the view left by Escape")
 
     with s.step("a save as over a file of a read-only folder names the file and its reason once; the work stays") as p:
         locked = os.path.join(p.documents, "archives")

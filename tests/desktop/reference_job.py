@@ -90,6 +90,13 @@ def install_opener(p):
     p.desktop.env["PATH"] = folder + os.pathsep + p.desktop.env.get("PATH", "")
 
 
+def install_no_opener(p):
+    """From here on the desktop has no program for workbooks: the stand-in answers as
+    xdg-open does when it finds none."""
+    with open(os.path.join(p.root, "bin", "xdg-open"), "w", encoding="utf-8") as file:
+        file.write("#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n")
+
+
 OPENED = ""  # the folder the opener copies to, below the documents
 
 
@@ -137,6 +144,7 @@ def steps(s):
             raise desktop.StepFailed(f"the breaker box reads {p.widget('ref_rating_type_1')['text']}")
         p.fill("ref_rating_value_1", "2")
         p.shot("breaker_boxes")
+        checks.check_fixed_frame(p, "the breaker boxes' dialog")
         p.click_widget("ref_panel_ok")
         p.wait_no_modal()
         commit_line(p, "Atelier nord")
@@ -169,6 +177,7 @@ def steps(s):
         if wrong or study["light_em"] < 300:
             raise desktop.StepFailed(f"the layout reads (shown, expected) {wrong}, {study['light_em']} lx")
         check_lighting_export(p, study)
+        install_no_opener(p)
         p.click_widget("1149")
         p.wait(lambda: p.widget("1531"), "the range page")
         p.shot("lighting_range")
@@ -221,6 +230,11 @@ def steps(s):
         p.click_widget("ref_validate")
         p.wait(lambda: p.widget("ref_take_counts"), "the line's components")
         p.shot("qpa_counts")
+        # The list of circuits with or without IP54 protection is named for that protection
+        # on a QPA line: sprinkler kits, whatever the APOD setting.
+        label = p.widget("ref_connection_label")["text"]
+        if label != "Protection IP54 (kit sprinkler)":
+            raise desktop.StepFailed(f"the QPA connection list stands under '{label}'")
         # 16 / 5 = 3 with 1 left: 2 elements of 5 m, and 6 m of 3 m complements.
         counts = {name: number(p, f"ref_count_{control}") for name, control in
                   (("straight", 1169), ("complement", 1170))}
@@ -252,6 +266,16 @@ def steps(s):
         if feed != "Alimentations aux deux extrémités" or number(p, "ref_count_1164") != 1:
             raise desktop.StepFailed(f"the feed row reads {feed} {p.widget('ref_count_1164')['text']}")
         commit_line(p, "Couloir")
+        # A product's node totals its lines in words that name them.
+        p.click_text("Canalisation QDA")
+        p.click_text("Prix de l'affaire")
+        p.wait(lambda: p.shown("ref_commit"), "the QDA lines' prices")
+        total = p.cells("ref_line_area")[-1]
+        p.shot("qda_lines_total")
+        if total[4] != "Total des lignes QDA" or not checks.number(total[5]):
+            raise desktop.StepFailed(f"the QDA lines' total row reads {total}")
+        p.click_widget("ref_commit")
+        p.wait(lambda: not p.shown("ref_commit"), "the prices page closed")
         p.click_text("Prix")  # the whole project
         lines = read_csv(p, "lines.csv", "Fichier CSV détaillé")
         project = read_csv(p, "project.csv", "Fichier CSV")
@@ -265,8 +289,8 @@ def steps(s):
         p.wait(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "job.xml written")
         check_order_file(path, study)
 
-    with s.step("the project's workbook asks for its file and adds up; a failed export leaves "
-                "the workbook") as p:
+    with s.step("the project's workbook asks for its file and adds up; the summary that nothing "
+                "opens is offered to save; a failed export leaves the workbook") as p:
         model = os.path.join(p.folder, "MODELS", "Tavrilon_References.xlsx")
         path = os.path.join(p.documents, "projet.xlsx")
         p.menu("Fichier", "Exporter", "Excel", "Classeur Excel")
@@ -277,6 +301,17 @@ def steps(s):
         lines = [row[1] for row in checks.read_workbook_rows(path) if row and row[0] == "LineTotal"]
         if not lines or abs(sum(lines) - project["TotalPrice"]) > 0.011:
             raise desktop.StepFailed(f"the lines {lines} against the total {project['TotalPrice']}")
+        summary = os.path.join(p.documents, "recapitulatif.xlsx")
+        p.menu("Fichier", "Exporter", "Excel", "Récapitulatif vers Excel, ouvrir")
+        p.file_dialog("Ouvrir", model)
+        p.wait_modal(desktop.PROGRAM)
+        p.shot("summary_offered")
+        p.answer("6", "Aucune application", "Voulez-vous l'enregistrer ?")
+        p.file_dialog("Enregistrer", summary)
+        p.wait(lambda: os.path.exists(summary), "the summary saved")
+        merged = {row[0]: row[1] for row in checks.read_workbook_rows(summary) if row and row[0]}
+        if merged["Compil"] is not True or abs(merged["TotalPrice"] - project["TotalPrice"]) > 0.011:
+            raise desktop.StepFailed(f"the summary reads {merged}, the project {project['TotalPrice']}")
         checks.check_failed_workbook_keeps_file(p, path, "Fichier", "Exporter", "Excel", "Classeur Excel")
 
 

@@ -10,6 +10,9 @@ class QWidget;
 // than its window ("Coffrets de dérivati... Coffrets à fusibles"), and a dialog is only as
 // wide as its controls ask. A dialog is widened when it is shown or its title changes,
 // never beyond its own maximum or the screen.
+// The program's dialogs also get a fixed frame once shown: a window manager gives a
+// window that may be resized a handle with grips along its bottom edge, a grey strip
+// under the dialog's buttons.
 class CWholeTitles : public QObject {
   Q_OBJECT
 
@@ -23,6 +26,10 @@ class CWholeTitles : public QObject {
 
   // Widens a shown dialog to its title's width; other windows are left alone.
   static void Widen(QWidget& window);
+
+  // Fixes the size of one of the program's shown dialogs (not the toolkit's file or print
+  // dialogs) at its size, or the larger size its contents ask for since.
+  static void FixFrame(QWidget& window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -54,6 +54,7 @@ CRefLinePageView::CRefLinePageView(char decimal, QWidget* parent)
   form->addWidget(Row(kMsgRating, m_rating));
   form->addWidget(Row(kMsgConductors, WithButton(m_conductors, kExtraCodeButton, dots)));
   form->addWidget(Row(kMsgConnections, m_connection, &m_connectionLabel));
+  m_connectionLabel->setObjectName(QStringLiteral("ref_connection_label"));
   m_connectionCountRow = Row(kMsgOutletCount, m_connectionCount);
   form->addWidget(m_connectionCountRow);
   form->addWidget(Row(kMsgLength, WithButton(m_length, kSpacingButton, dots)));

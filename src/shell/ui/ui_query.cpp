@@ -30,6 +30,7 @@
 #include "model/tapoff/tap_off_choice.h"
 #include "model/tapoff/tap_off_outlets.h"
 #include "pages/ui/prop_dialog.h"
+#include "reference/ui/ref_line_area.h"
 #include "shell/ui/layout_doc_window.h"
 #include "shell/ui/local_line_server.h"
 #include "shell/ui/main_frame.h"
@@ -418,11 +419,33 @@ QString PriceViewText(const CLinearPriceView& view) {
   return lines.join(QLatin1Char('\n'));
 }
 
+// A reference price table as painted: its heading row, its rows, then the line's and the
+// selection's total rows (empty when not shown), the columns 0..6.
+QString RefPricesText(const CRefLineArea& area) {
+  constexpr int kColumns = 7, kMaxRows = 10000;
+  QStringList lines;
+  for (int row = 0; row < kMaxRows; ++row) {
+    QStringList cells;
+    for (int column = 0; column < kColumns; ++column) cells << area.CellText(row, column);
+    if (row > 0 && cells.join(QString()).isEmpty()) break;
+    lines << cells.join(QLatin1Char('\t'));
+  }
+  for (int row : {-1, -2}) {
+    QStringList cells;
+    for (int column = 0; column < kColumns; ++column) cells << area.CellText(row, column);
+    lines << cells.join(QLatin1Char('\t'));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 QString CellsText(const QString& name) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
     for (auto* view : window->findChildren<CLinearPriceView*>(name))
       if (view->isVisible()) return PriceViewText(*view);
+    for (auto* area : window->findChildren<CRefLineArea*>(name))
+      if (area->isVisible() && area->Showing() == CRefLineArea::Content::Prices)
+        return RefPricesText(*area);
     for (auto* view : window->findChildren<QAbstractItemView*>(name)) {
       if (!view->isVisible() || view->model() == nullptr) continue;
       QStringList lines;

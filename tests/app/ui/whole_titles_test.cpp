@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -63,6 +66,32 @@ TEST(WholeTitlesTest, ADialogIsShownAsWideAsItsTitle) {
     }
   }
   delete qApp->findChild<CWholeTitles*>();  // the other tests see dialogs as they are
+}
+
+// A dialog the user could resize gets a handle from the window manager, a strip under its
+// buttons: the program's dialogs are fixed once shown, and grow with what they hold.
+TEST(WholeTitlesTest, TheProgramsDialogsAreShownAtAFixedSize) {
+  CWholeTitles::Install();
+  std::unique_ptr<QWidget> dialog = Window(true, QStringLiteral("OK"), QStringLiteral("16 A"));
+  dialog->show();
+  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+  const QSize shown = dialog->size();
+  dialog->layout()->addWidget(new QLabel(kLong + kLong + QStringLiteral("\n\n\n")));
+  // The label shows, then the layout asks again: both come through the event loop.
+  for (int round = 0; round < 3; ++round) QApplication::processEvents();
+  EXPECT_GT(dialog->width(), shown.width());
+  EXPECT_GT(dialog->height(), shown.height());
+  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+  dialog->setWindowTitle(kLong + kLong);  // a longer title still widens it
+  EXPECT_GE(dialog->width(),
+            std::min(CWholeTitles::TitleWidth(dialog->windowTitle(), dialog->font()),
+                     dialog->screen()->availableGeometry().width()));
+  // The toolkit's file dialog stays as free as on any desktop.
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  files.show();
+  EXPECT_NE(files.minimumSize(), files.maximumSize());
+  delete qApp->findChild<CWholeTitles*>();
 }
 
 }  // namespace

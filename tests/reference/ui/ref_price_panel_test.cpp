@@ -80,6 +80,14 @@ TEST_F(RefPricePanelTest, ADiscountAppliedRepricesTheLines) {
   ASSERT_TRUE(window->Dialog().ShowTabPage(2));
   EXPECT_EQ(window->Dialog().LineArea().CellText(kRefReportSelectionTotal, 4),
             QStringLiteral("Total for all lines"));
+  // A product's node names its lines by the product, once the project's page is closed
+  // (the tree keeps its item while a page is open).
+  EXPECT_FALSE(window->Dialog().SelectCode(RefProductNodeCode(2, kRefProductQDA)));
+  window->Dialog().Button(1158)->click();
+  ASSERT_TRUE(window->Dialog().SelectCode(RefProductNodeCode(2, kRefProductQDA)));
+  ASSERT_TRUE(window->Dialog().ShowTabPage(2));
+  EXPECT_EQ(window->Dialog().LineArea().CellText(kRefReportSelectionTotal, 4),
+            QStringLiteral("Total for the QDA lines"));
 }
 
 TEST_F(RefPricePanelTest, CloseAndAnUnchangedApplyLeaveTheProjectAlone) {

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -19,6 +20,10 @@
 #include "app/message_box_codes.h"
 #include "app/options_rules.h"
 #include "app/ui/command_ids.h"
+#include "linear/ui/linear_environment.h"
+#include "linear/ui/linear_wnd.h"
+#include "reference/ui/ref_environment.h"
+#include "reference/ui/ref_wnd.h"
 #include "app/ui/window_translation.h"
 #include "shell/ui/document_commands.h"
 #include "shell/ui/layout_doc_window.h"
@@ -168,6 +173,94 @@ TEST(FrenchWalkTest, TheLayoutWindowAndItsViewAngleDialogAreFrench) {
   CViewAngleDlg angles(layout->Frame()->View());
   EXPECT_EQ(Joined(words.ForeignTexts(angles)), "");
   EXPECT_TRUE(SaveScreenshot(angles, QStringLiteral("fr_view_angles")));
+}
+
+// A folder nobody may write to for the life of the object: its mode, and for root, whom
+// modes do not bind, the immutable flag. Locked() is false where neither holds.
+class CLockedFolder {
+ public:
+  explicit CLockedFolder(std::string path) : m_path(std::move(path)) {
+    std::filesystem::create_directories(m_path);
+    std::filesystem::permissions(
+        m_path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::geteuid() == 0) m_immutable = std::system(("chattr +i '" + m_path + "'").c_str()) == 0;
+  }
+  ~CLockedFolder() {
+    if (m_immutable) {
+      EXPECT_EQ(std::system(("chattr -i '" + m_path + "'").c_str()), 0);
+    }
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all);
+  }
+  bool Locked() const { return ::geteuid() != 0 || m_immutable; }
+
+ private:
+  std::string m_path;
+  bool m_immutable = false;
+};
+
+// A save that fails, in each of the three ways of working: the message names the file
+// and the system's reason once each, in French, and holds no parameter left unfilled.
+TEST(FrenchWalkTest, AFailedSaveNamesTheFileAndItsReasonOnce) {
+  CFrameFixture fixture;
+  const CFrenchLanguage french;
+  fixture.makeLinear = [&fixture]() -> CCostingWindow* {
+    return new CLinearWnd(CLinearEnvironment::FromApp(fixture.app, fixture.dialogs, {}));
+  };
+  fixture.makeReference = [&fixture]() -> CCostingWindow* {
+    return new CRefWnd(CRefEnvironment::FromApp(fixture.app, fixture.dialogs, {}));
+  };
+  CMainFrame& frame = fixture.Frame();
+  const struct {
+    const char* mode;
+    std::function<bool()> enter;
+    const char* extension;
+  } modes[] = {
+      {"design",
+       [&] {
+         const bool entered = frame.EnterGraphicalMode();
+         fixture.Commands().NewFromModel(false);
+         return entered;
+       },
+       ".run"},
+      {"linear",
+       [&] {
+         fixture.Documents().CloseAllDocuments();
+         return frame.EnterEmptyMode() && frame.EnterLinearMode(QString());
+       },
+       ".lin"},
+      {"reference", [&] { return frame.LeaveLinearMode() && frame.EnterRefMode(QString()); },
+       ".ref"},
+  };
+  const struct {
+    const char* place;
+    std::string name;  // below the documents folder, without its extension
+    int reason;
+  } places[] = {
+      {"a folder that does not exist", "none/job", 8024},
+      {"over a folder of that name", "taken", 8047},
+      {"into a read-only folder", "locked/job", 8044},
+  };
+  const std::string documents = fixture.folder.Path("documents/");
+  const CLockedFolder locked(documents + "locked");
+  for (const auto& mode : modes) {
+    ASSERT_TRUE(mode.enter()) << mode.mode;
+    std::filesystem::create_directories(documents + "taken" + mode.extension);
+    for (const auto& place : places) {
+      if (place.reason == 8044 && !locked.Locked()) continue;
+      SCOPED_TRACE(std::string(mode.mode) + ", " + place.place);
+      const QString path = QString::fromStdString(documents + place.name + mode.extension);
+      fixture.dialogs.filesToSave.push_back(path);
+      fixture.dialogs.messages.clear();
+      frame.RouteCommand(kIdFileSaveAs);
+      ASSERT_EQ(fixture.dialogs.messages.size(), 1);
+      const QString text = fixture.dialogs.messages.front();
+      EXPECT_EQ(text.count(path), 1) << text.toStdString();
+      EXPECT_EQ(text.count(StringQText(place.reason)), 1) << text.toStdString();
+      EXPECT_EQ(text.count(QStringLiteral("n'a pas pu être enregistré")), 1) << text.toStdString();
+      EXPECT_FALSE(text.contains(QLatin1Char('%'))) << text.toStdString();
+      EXPECT_FALSE(std::filesystem::is_regular_file(path.toStdString()));
+    }
+  }
 }
 
 }  // namespace
