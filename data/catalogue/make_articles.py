@@ -914,6 +914,11 @@ IN_LINE_PIECE_REFERENCES = [
 # offers and no list above holds (written last, so that no serial before them moves).
 FIVE_METRE_REFERENCES = [("QP", "QPA100ED450 QPA160ED450 QPA500ED450 QPA800ED450")]
 
+# The 3 m straights that the APOD lines Qpa 400 A and 630 A plan on a riser, spelt with
+# their rating code as the riser's rules write it (written after every other row, so that
+# no serial before them moves).
+RISER_STRAIGHT_REFERENCES = [("QP", "QPA50ED430 QPA80ED430")]
+
 
 def mounted_qg_references():
     """The elbows that a QG run takes past a wall crossing, where its pieces are mounted
@@ -1070,6 +1075,7 @@ def main():
     write_rule_references(w, TURNED_RUN_REFERENCES)
     write_rule_references(w, FIVE_METRE_REFERENCES)
     write_rule_references(w, mounted_qg_references(), families=MOUNTED_QG_FAMILIES)
+    write_rule_references(w, RISER_STRAIGHT_REFERENCES)
     with open(OUT, "w", encoding="utf-8", newline="\n") as out:
         out.write(HEADER)
         out.write("\n".join(FIELDS) + "\n")

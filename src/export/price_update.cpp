@@ -216,11 +216,31 @@ const CArticle* FindArticle(const std::vector<CArticle>& lines, const std::strin
   return nullptr;
 }
 
-// The working copies of the cost comparison are not the user's: their faults go unnamed.
+// A straight with nothing beyond it: a line that stops without an end piece. No range
+// makes a part for it, so the piece that ends there stays out of the bill.
+bool IsOpenStraightEnd(const CDev& element) {
+  return element.GetKind() == CDev::kStraight &&
+         element.GetNeighbour(element.GetDirection()) == nullptr;
+}
+
+// What a run misses a piece for: what its last build found, and the open straight ends
+// of a built run, which a run read from a file or brought back by an undo step keeps
+// from a build it no longer remembers. The working copies of the cost comparison are not
+// the user's: their faults go unnamed.
 void AddUnbuiltElements(const CRun& run, std::vector<std::string>& names) {
   if (run.GetCatalogueKnown() < 0) return;
   const std::vector<CDev*>& devices = run.GetDevices();
-  for (const CDev* element : run.GetUnbuiltElements()) {
+  std::vector<const CDev*> unbuilt = run.GetUnbuiltElements();
+  if (run.GetPartsState() != 0)
+    for (const CDev* element : devices)
+      if (IsOpenStraightEnd(*element) && run.GetBOM().FindLine(element->GetReference()) < 1 &&
+          std::find(unbuilt.begin(), unbuilt.end(), element) == unbuilt.end())
+        unbuilt.push_back(element);
+  std::sort(unbuilt.begin(), unbuilt.end(), [&](const CDev* a, const CDev* b) {
+    return std::find(devices.begin(), devices.end(), a) <
+           std::find(devices.begin(), devices.end(), b);
+  });
+  for (const CDev* element : unbuilt) {
     const auto at = std::find(devices.begin(), devices.end(), element);
     std::string name = run.GetPropText("Name") + "." + std::to_string(at - devices.begin());
     std::string text = element->GetReference();

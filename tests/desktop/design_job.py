@@ -84,11 +84,14 @@ def props_frame(p, framed=False):
 
 def update_prices(p, menu=("Ligne", "Mettre à jour les prix")):
     """Updates the prices from the menu: what could not be priced is told first, then the
-    price list shows; both are closed, so that they cover nothing."""
+    price list shows; both are closed, so that they cover nothing. Returns what the
+    message told ("" when none came)."""
     p.menu(*menu)
+    told = []
 
     def listed():
         if p.dump().get("modal"):
+            told.append(p.query("widgets"))
             p.key("Return")
             return False
         return price_list_shown(p)
@@ -97,6 +100,12 @@ def update_prices(p, menu=("Ligne", "Mettre à jour les prix")):
     # It shows beside the layout without taking the focus; closed by its title bar (an
     # Escape would end the view's tool as well).
     p.close_window("Base tarifaire")
+    return "\n".join(told)
+
+
+def named_elements(message, run):
+    """The element numbers of a run that the message of what could not be priced names."""
+    return sorted({int(n) for n in re.findall(rf"\b{run}\.(\d+) ", message)})
 
 
 def start_empty_design(p):
@@ -324,6 +333,12 @@ def steps(s):
         # What could not be priced is told in one message; the price list shows after.
         p.wait(lambda: p.dump().get("modal") or p.dump().get("activewindow"), "the pricing to end")
         p.shot("prices_updated")
+        # The run has no end piece yet: the length at its open end is the only thing the
+        # message may name; every other straight length is made of priced pieces.
+        message = p.query("widgets") if p.dump().get("modal") else ""
+        open_end = 3  # the straight laid last, which ends the run
+        if any(n != open_end for n in named_elements(message, "A")):
+            raise desktop.StepFailed(f"named besides the open end A.{open_end}: {message}")
         p.key("Escape")
         p.wait(lambda: price_list_shown(p), "the price list")
         listed = [int(v) for v in next(w for w in p.dump()["window"]
@@ -443,9 +458,13 @@ def steps(s):
         p.click(x + h // 2, y + h // 2)
         p.shot("feed_box_shape")
         p.key("Escape")
-        update_prices(p)
+        message = update_prices(p)
         lines = current_bill(p)
         checks.check_every_line_priced(lines)
+        # With its end placed, the length that ended the run open is priced: no element of
+        # run A is named any more.
+        if named_elements(message, "A"):
+            raise desktop.StepFailed(f"elements of run A left out of the bill: {message}")
         path = desktop.export(p, ".csv", "Fichier", "Exporter", "Fichier CSV")
         with open(path, encoding="utf-16", newline="") as f:
             written = checks.bill_lines(list(csv.reader(f, delimiter=";")))

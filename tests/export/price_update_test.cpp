@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <tuple>
@@ -377,4 +378,51 @@ TEST_F(PriceUpdateTest, ADecimalCommaLocaleKeepsTheDiscounts) {
   ASSERT_FALSE(coefficients[0].empty());
   EXPECT_GT(coefficients[0][0], 0.5);
   EXPECT_EQ(coefficients[1], coefficients[0]);
+}
+
+// A later update names every run still missing a piece, not only the runs it rebuilds:
+// one run changed since, or the design saved and reopened, which no build of this
+// session has seen (a reopened run may number its elements from its other end: the
+// names are compared by run, element and length).
+TEST_F(PriceUpdateTest, ALaterUpdateNamesEveryRunStillMissingAPiece) {
+  const CProgramTexts texts;
+  auto unnumbered = [](std::vector<std::string> names) {
+    for (std::string& name : names) name.erase(name.find('.'), name.find(' ') - name.find('.'));
+    return names;
+  };
+  CTempFolder folder{"later"};
+  const std::string path = folder.File("open.run");
+  const std::pair<const char*, std::function<CDorneDoc&(CDorneDoc&, CDorneDoc&)>> cases[] = {
+      {"priced again", [](CDorneDoc& laid, CDorneDoc&) -> CDorneDoc& { return laid; }},
+      {"one run changed since",
+       [](CDorneDoc& laid, CDorneDoc&) -> CDorneDoc& {
+         laid.GetRuns().back()->RebuildBOM(true);
+         return laid;
+       }},
+      {"saved and reopened",
+       [&](CDorneDoc& laid, CDorneDoc& reopened) -> CDorneDoc& {
+         EXPECT_TRUE(laid.OnSaveDocument(path).ok);
+         EXPECT_TRUE(reopened.OnOpenDocument(path).ok);
+         return reopened;
+       }},
+  };
+  for (const auto& [when, between] : cases) {
+    SCOPED_TRACE(when);
+    CDorneDoc document{CDocEnvironment{}};
+    document.OnNewDocument("");
+    while (!document.GetRuns().empty()) document.RemoveRun(document.GetRuns().front());
+    ASSERT_EQ(LayOutSample(document,
+                           "run QMA 16\nstart 1\ngo 4 3000\n"
+                           "run QGA 10\nstart 0\ngo 4 6000\ngo 2 3000\nend 4\n"
+                           "run QMA 16\nstart 1\ngo 4 4000\n"),
+              "");
+    CPartNumberLink first = Link();
+    const std::vector<std::string> named = unnumbered(UpdatePrices(document, first, {}).unbuilt);
+    ASSERT_EQ(named,
+              (std::vector<std::string>{"B Straight length l=3000", "D Straight length l=2000"}));
+    CDorneDoc reopened{CDocEnvironment{}};
+    CDorneDoc& later = between(document, reopened);
+    CPartNumberLink link = Link();
+    EXPECT_EQ(unnumbered(UpdatePrices(later, link, {}).unbuilt), named);
+  }
 }

@@ -736,3 +736,61 @@ TEST_F(SampleCataloguePricingTest, AQGRunMountedBetweenWallCrossingsPricesEveryL
   }
   ExpectNothingMissing();
 }
+
+// Every straight length a range's rules plan between a run's ends is made of the sample's
+// pieces: the fixed lengths, and a made-to-measure piece for the rest, whatever the
+// length, on the flat and on a riser, in every straight type the range's device rows
+// offer, at every rating. No length is left over as a length record that no piece
+// covers, and no element goes unbuilt; the lengths the design scenarios leave at an open
+// end (QMA 1754, QJF and QPA 900, QGA 888, QDA 2900 mm) are among them. A range that
+// makes no part of an elbow turning up (QD) names it by its text for the kind.
+TEST_F(SampleCataloguePricingTest, EveryPlannedStraightLengthIsMadeOfPricedPieces) {
+  const int lengths[] = {1300, 1400, 1754, 2900, 3137, 3888, 5900, 6888, 8320, 11075, 36000};
+  int laid = 0;
+  std::set<std::string> codes;
+  for (const CUsualEnds& range : kRanges) {
+    if (!codes.insert(range.code).second) continue;
+    std::vector<std::string> ratings;
+    std::set<int> types;
+    {
+      CDorneDoc probe;
+      std::unique_ptr<CRun> run = CRunFactory::Instance().CreateForCatalog(range.code, &probe);
+      ASSERT_NE(run, nullptr) << range.code;
+      for (const CCodeLabelRow& row : *run->GetRatingList()) ratings.push_back(row.code);
+      for (const CCodeRow& row : *run->GetCodeTable())
+        if (TextToInt(row.texts[0]) == CDev::kStraight) types.insert(TextToInt(row.texts[1]) % 100);
+    }
+    for (const std::string& rating : ratings)
+      for (int type : types)
+        for (int length : lengths)
+          for (bool riser : {false, true}) {
+            const std::string what = std::string(range.code) + " " + rating + " type " +
+                                     std::to_string(type) + " " + std::to_string(length) +
+                                     (riser ? " on a riser" : "");
+            const std::string straight =
+                std::to_string(length) + "\ntype " + std::to_string(type) + "\n";
+            m_document = std::make_unique<CDorneDoc>();
+            m_document->OnNewDocument("");
+            while (!m_document->GetRuns().empty())
+              m_document->RemoveRun(m_document->GetRuns().front());
+            ASSERT_EQ(
+                LayOutSample(*m_document, "run " + std::string(range.code) + " " + rating +
+                                              "\nstart " + std::to_string(range.start) + "\n" +
+                                              range.extra + (riser ? "go 4 4000\ngo 2 " : "go 4 ") +
+                                              straight + "end " + std::to_string(range.end) + "\n"),
+                "")
+                << what;
+            CRun& run = *m_document->GetRuns().front();
+            ASSERT_EQ(run.RebuildParts(0), 1) << what;
+            std::string left;
+            for (const CDev* record : run.GetLengthRecords())
+              left += " " + std::to_string(record->GetBookedLength());
+            EXPECT_EQ(left, "") << what << ": lengths no piece covers";
+            EXPECT_TRUE(run.GetUnbuiltElements().empty()) << what;
+            PriceAndCheck(what, PiecesNamedByKind(run));
+            ++laid;
+          }
+  }
+  EXPECT_GT(laid, 1000);
+  ExpectNothingMissing();
+}
