@@ -211,11 +211,16 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit, bool 
       editTime / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
-// The select tool on, and the piece on the current run's second element selected.
-void SelectSecondPiece(CDorneDoc& document, CChildFrame& frame) {
+// The select tool on, and the first piece of the current run that has a body of its own (a
+// built run's list begins with its start and units, which a click cannot select) selected
+// as a click on its body selects it; whether one was.
+bool SelectFirstPiece(CDorneDoc& document, CChildFrame& frame) {
   frame.OnCommand(kCmdSelect);
-  CDev* piece = document.GetCurrentRun()->GetDevices()[1];
-  piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
+  for (CDev* piece : document.GetCurrentRun()->GetDevices()) {
+    if (CBox* body = piece->GetBox(CDev::kBodySlot); body != nullptr)
+      return piece->SelectElement(true, body) != 0;
+  }
+  return false;
 }
 
 // The window's work once an edit is shown: what waited for its idle moment (the pages of
@@ -254,7 +259,7 @@ void BM_DeleteInTheWindow(benchmark::State& state) {
       state,
       [&deleted](CDorneDoc& document, CChildFrame& frame) {
         if (deleted) document.GetUndo().Undo();
-        SelectSecondPiece(document, frame);
+        SelectFirstPiece(document, frame);
         frame.View()->repaint();
         FinishAfterRepaint(document);
       },
@@ -273,7 +278,7 @@ void BM_UndoOfDeleteInTheWindow(benchmark::State& state) {
   EditsInTheWindow(
       state,
       [](CDorneDoc& document, CChildFrame& frame) {
-        SelectSecondPiece(document, frame);
+        SelectFirstPiece(document, frame);
         frame.OnCommand(kCmdDeleteElement);
         frame.View()->repaint();
         FinishAfterRepaint(document);
