@@ -223,14 +223,30 @@ bool SelectFirstPiece(CDorneDoc& document, CChildFrame& frame) {
   return false;
 }
 
+// The milliseconds of each share of the window's work after an edit, added up.
+struct CWorkAfterShares {
+  double events = 0;    // what waited for the idle moment
+  double freeing = 0;   // the designs let go freed
+  double snapshot = 0;  // the next step's snapshot written ahead
+};
+
 // The window's work once an edit is shown: what waited for its idle moment (the pages of
 // the runs an undo brought back laid out), what the edit let go freed, and the next step's
-// snapshot written ahead.
-void FinishAfterRepaint(CDorneDoc& document) {
+// snapshot written ahead; each share added to `shares` when given.
+void FinishAfterRepaint(CDorneDoc& document, CWorkAfterShares* shares = nullptr) {
+  QElapsedTimer share;
+  share.start();
+  auto lap = [&share](double CWorkAfterShares::*into, CWorkAfterShares* to) {
+    if (to != nullptr) to->*into += share.nsecsElapsed() / 1e6;
+    share.restart();
+  };
   QCoreApplication::processEvents();
+  lap(&CWorkAfterShares::events, shares);
   CUndoManager& undo = document.GetUndo();
   undo.ReleaseDiscarded();
+  lap(&CWorkAfterShares::freeing, shares);
   undo.PrepareSnapshotFile();
+  lap(&CWorkAfterShares::snapshot, shares);
 }
 
 // Edit ▸ Undo after an edit of the design's name, made and repainted untimed with the
@@ -360,8 +376,11 @@ BENCHMARK(BM_RedoOfMouseEditInTheWindow)->Apply(LayoutElementSizes);
 // The window's work after a straight added with the mouse is shown (the next step's
 // snapshot written ahead among it), on the window's thread; the edit and its repaint
 // untimed, and undone untimed before the next.
+// Its shares are reported apart (events_ms, freeing_ms, snapshot_ms): the freeing is of
+// the design the undo before kept for a redo, which the edit let go.
 void BM_WorkAfterMouseEditInTheWindow(benchmark::State& state) {
   bool made = false;
+  CWorkAfterShares shares;
   EditsInTheWindow(
       state,
       [&made](CDorneDoc& document, CChildFrame& frame) {
@@ -369,11 +388,15 @@ void BM_WorkAfterMouseEditInTheWindow(benchmark::State& state) {
         made = AddStraightWithTheMouse(document, frame);
         frame.View()->repaint();
       },
-      [&made](CDorneDoc& document, CChildFrame&) {
-        if (made) FinishAfterRepaint(document);
+      [&made, &shares](CDorneDoc& document, CChildFrame&) {
+        if (made) FinishAfterRepaint(document, &shares);
         return made && document.GetUndo().HasSnapshotFileAhead();
       },
       false);
+  const auto perEdit = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["events_ms"] = shares.events / perEdit;
+  state.counters["freeing_ms"] = shares.freeing / perEdit;
+  state.counters["snapshot_ms"] = shares.snapshot / perEdit;
 }
 BENCHMARK(BM_WorkAfterMouseEditInTheWindow)->Apply(LayoutElementSizes);
 
