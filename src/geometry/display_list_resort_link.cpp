@@ -48,6 +48,14 @@ std::vector<std::size_t> LinkedChunkStarts(std::size_t count, std::size_t chunks
   return starts;
 }
 
+bool CDisplayList::CResortPlan::MeetsOnScreen(const CScreenGrid::Bounds& bounds,
+                                              std::uint32_t otherBox) const {
+  const EResortOverlap overlap = OverlapOfNarrowed(bounds, m_bounds[otherBox]);
+  return overlap == EResortOverlap::kYes ||
+         (overlap == EResortOverlap::kInDoubt &&
+          bounds.StrictlyOverlaps(CScreenGrid::BoundsOf(*m_boxes[otherBox])));
+}
+
 // The earlier steps whose nodes that step's insertion compares with, as FindCandidates
 // finds them among the listed nodes, in step order.
 void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
@@ -58,25 +66,14 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std
   // The step's own box is read for the comparisons anyway.
   const CScreenGrid::Bounds bounds = CScreenGrid::BoundsOf(*m_boxes[box]);
   if (!bounds.finite()) return;
+  if (EarlierMetInStack(step, bounds, met)) return SortUniqueSteps(met, spare);
   // The grid's entries and the bounds taken as the boxes were projected tell the steps met
   // (those StrictlyOverlap finds), without going to their nodes or boxes, scattered in
   // memory, but where the bounds narrowed leave it in doubt.
-  auto consider = [&](std::uint32_t other) {
+  VisitEarlierFiled(bounds, static_cast<std::uint32_t>(step), [&](std::uint32_t other) {
     const std::uint32_t otherBox = BoxOfStep(other);
-    if (otherBox == box || SkippedInStack(box, otherBox, other)) return;
-    const EResortOverlap overlap = OverlapOfNarrowed(bounds, m_bounds[otherBox]);
-    if (overlap == EResortOverlap::kYes ||
-        (overlap == EResortOverlap::kInDoubt &&
-         bounds.StrictlyOverlaps(CScreenGrid::BoundsOf(*m_boxes[otherBox]))))
-      met.push_back(other);
-  };
-  const auto before = static_cast<std::uint32_t>(step);
-  if (!m_list.m_grid.QueryEarlier(bounds, before,
-                                  [&](const CScreenGrid::Entry& entry) { consider(entry.step); })) {
-    for (std::uint32_t j = 0; j < before; ++j) {
-      if (m_bounds[BoxOfStep(j)].finite()) consider(j);
-    }
-  }
+    if (otherBox != box && MeetsOnScreen(bounds, otherBox)) met.push_back(other);
+  });
   SortUniqueSteps(met, spare);
 }
 

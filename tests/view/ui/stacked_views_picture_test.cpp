@@ -1,7 +1,9 @@
 // Every preset view of the sample layouts, of the QD sample laid again and again one
 // behind the other, and of runs laid side by side, drawn with the stacks of boxes ordered
 // by depth and with every pair of boxes compared: the pictures differ only on the outlines
-// that boxes share, where two touching boxes may be drawn in either order.
+// that boxes share, where two touching boxes may be drawn in either order, and no box
+// that every pair compared drew after one it hides is drawn before it, but where the two
+// only touch.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +23,7 @@
 #include "geometry/box.h"
 #include "geometry/display_list.h"
 #include "geometry/display_list_stacks.h"
+#include "geometry/screen_grid.h"
 #include "model/document/doc_file_bytes.h"
 #include "model/document/dorne_doc.h"
 #include "model/element/dev.h"
@@ -127,6 +132,52 @@ std::size_t EdgeCount(const CDorneDoc& document) {
   return edges;
 }
 
+// Each box's place in the list, by its first node.
+std::map<const CBox*, std::size_t> PlacesInList(const CDorneDoc& document) {
+  std::map<const CBox*, std::size_t> places;
+  std::size_t place = 0;
+  for (const CDisplayNode* node = document.Projection().GetDisplayList().Head(); node != nullptr;
+       node = node->next)
+    places.emplace(node->box, place++);
+  return places;
+}
+
+// The boxes of two documents made alike, paired by their places in the lists made alike.
+std::map<const CBox*, const CBox*> PairedBoxes(const CDorneDoc& one, const CDorneDoc& other) {
+  std::map<const CBox*, const CBox*> pairs;
+  const CDisplayNode* b = other.Projection().GetDisplayList().Head();
+  for (const CDisplayNode* a = one.Projection().GetDisplayList().Head();
+       a != nullptr && b != nullptr; a = a->next, b = b->next)
+    pairs.emplace(a->box, b->box);
+  return pairs;
+}
+
+// Whether the two boxes' bounds on screen overlap by more than a touch both ways.
+bool Overlap(const CBox& a, const CBox& b) {
+  constexpr double kTouch = 0.01;
+  const CScreenGrid::Bounds p = CScreenGrid::BoundsOf(a);
+  const CScreenGrid::Bounds q = CScreenGrid::BoundsOf(b);
+  return std::min(p.right, q.right) - std::max(p.left, q.left) > kTouch &&
+         std::min(p.bottom, q.bottom) - std::max(p.top, q.top) > kTouch;
+}
+
+// How many of the pairwise list's edges (a box drawn after one it stands in front of) the
+// other list breaks, drawing the box in front first, but where the two boxes only touch.
+int EdgesBroken(const CDorneDoc& pairwise, const CDorneDoc& byDepth,
+                const std::map<const CBox*, const CBox*>& pairs) {
+  const std::map<const CBox*, std::size_t> places = PlacesInList(byDepth);
+  int broken = 0;
+  for (const CDisplayNode* node = pairwise.Projection().GetDisplayList().Head(); node != nullptr;
+       node = node->next) {
+    for (const CDisplayNode* behind : node->edges) {
+      if (places.at(pairs.at(node->box)) < places.at(pairs.at(behind->box)) &&
+          Overlap(*node->box, *behind->box))
+        ++broken;
+    }
+  }
+  return broken;
+}
+
 class StackedViewsPictureTest : public RangeTest {};
 
 TEST_F(StackedViewsPictureTest, PicturesDifferOnlyOnSharedOutlines) {
@@ -144,6 +195,7 @@ TEST_F(StackedViewsPictureTest, PicturesDifferOnlyOnSharedOutlines) {
     // Both made alike; each view is sorted the one way or the other.
     const std::unique_ptr<CDorneDoc> pairwise = layout.make();
     const std::unique_ptr<CDorneDoc> byDepth = layout.make();
+    const std::map<const CBox*, const CBox*> pairs = PairedBoxes(*pairwise, *byDepth);
     for (int preset = 0; preset < kViewPresetCount; ++preset) {
       SCOPED_TRACE("preset " + std::to_string(preset));
       const CViewAngles angles = *ViewPresetAngles(preset);
@@ -162,6 +214,7 @@ TEST_F(StackedViewsPictureTest, PicturesDifferOnlyOnSharedOutlines) {
         }
       }
       EXPECT_EQ(offOutlines, 0) << differing << " pixels differ";
+      EXPECT_EQ(EdgesBroken(*pairwise, *byDepth, pairs), 0);
       // The views along the rows order the stacks by depth, with fewer edges.
       if (layout.stacked && (preset == 8 || preset == 9)) {
         EXPECT_LT(EdgeCount(*byDepth), EdgeCount(*pairwise));
