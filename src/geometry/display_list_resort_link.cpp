@@ -59,8 +59,10 @@ bool CDisplayList::CResortPlan::MeetsOnScreen(const CScreenGrid::Bounds& bounds,
 // The earlier steps whose nodes that step's insertion compares with, as FindCandidates
 // finds them among the listed nodes, in step order.
 void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
-                                               std::vector<std::uint32_t>& spare) const {
+                                               std::vector<std::uint32_t>& spare,
+                                               std::vector<std::uint32_t>& stacksMet) const {
   met.clear();
+  stacksMet.clear();
   const std::uint32_t box = BoxOfStep(step);
   if (StepFlags(step) & CDepthOrderRules::kSecondNode) met.push_back(m_firstNodes[box]->step);
   // The step's own box is read for the comparisons anyway.
@@ -72,9 +74,13 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std
   // memory, but where the bounds narrowed leave it in doubt.
   VisitEarlierFiled(bounds, static_cast<std::uint32_t>(step), [&](std::uint32_t other) {
     const std::uint32_t otherBox = BoxOfStep(other);
-    if (otherBox != box && MeetsOnScreen(bounds, otherBox)) met.push_back(other);
+    if (otherBox == box || !MeetsOnScreen(bounds, otherBox)) return;
+    const std::uint32_t stack = m_stackOf.empty() ? kNoStack : m_stackOf[otherBox];
+    if (stack == kNoStack) met.push_back(other);
+    else stacksMet.push_back(stack);
   });
   SortUniqueSteps(met, spare);
+  SortUniqueSteps(stacksMet, spare);
 }
 
 std::size_t CDisplayList::CResortPlan::MinComparedStepsPerThread() const {
@@ -117,6 +123,7 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
                                              CDepthOrderRules::CConcurrentComparer& comparer) {
   std::vector<std::uint32_t> met;
   std::vector<std::uint32_t> spare;  // for sorting met
+  std::vector<std::uint32_t> stacksMet;
   // Lists of this thread's own, handed over at the end: those of neighbouring chunks
   // share cache lines, which every answer written would pass to and fro.
   std::vector<StepAnswer> answers;
@@ -127,7 +134,9 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
     // step's node is not read, the box taken from the plan's own table.
     if (i + 2 * kFetchAhead < to) m_boxes[BoxOfStep(i + 2 * kFetchAhead)]->Prefetch();
     if (i + kFetchAhead < to) __builtin_prefetch(m_boxes[BoxOfStep(i + kFetchAhead)]->GetOwner());
-    FindEarlierMet(i, met, spare);
+    FindEarlierMet(i, met, spare, stacksMet);
+    for (const std::uint32_t stack : stacksMet) BracketStep(i, stack, comparer, met);
+    if (!stacksMet.empty()) SortUniqueSteps(met, spare);
     const CBox& box = *m_boxes[BoxOfStep(i)];
     const std::uint32_t word = WordAt(BoxOfStep(i), i);
     const auto step = static_cast<std::uint32_t>(i);

@@ -142,9 +142,11 @@ class CDisplayList::CResortPlan {
   }
   std::uint32_t StepFlags(std::size_t i) const { return m_stepsAreBoxes ? 0 : m_stepFlags[i]; }
   // The earlier steps that step's insertion compares with, in step order, each once (spare:
-  // room of the caller's that sorting them takes).
+  // room of the caller's that sorting them takes); for a box in no stack, the boxes of
+  // stacks it meets are left out, and the stacks noted in stacksMet, each once.
   void FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
-                      std::vector<std::uint32_t>& spare) const;
+                      std::vector<std::uint32_t>& spare,
+                      std::vector<std::uint32_t>& stacksMet) const;
   // Whether these exact bounds strictly overlap the other box's as projected.
   bool MeetsOnScreen(const CScreenGrid::Bounds& bounds, std::uint32_t otherBox) const;
   // Visits every step before `before` filed in the grid where the bounds reach (every
@@ -171,6 +173,11 @@ class CDisplayList::CResortPlan {
   // answers along the other stack's order of depth, noted in m_bracketing.
   void BracketInStack(std::uint32_t stack, std::uint32_t other,
                       CDepthOrderRules::CConcurrentComparer& comparer);
+  // The same for the box of a step in no stack, which meets the stack: the two boxes of
+  // the stack before it that bound it in depth, found by halving, added to met.
+  void BracketStep(std::size_t step, std::uint32_t stack,
+                   CDepthOrderRules::CConcurrentComparer& comparer,
+                   std::vector<std::uint32_t>& met) const;
   // Of FindEarlierMet, for a step of a stack's box (false for any other): the two boxes of
   // its stack before it nearest in depth, and the earlier steps outside the stack met, put
   // in met, not sorted.

@@ -7,7 +7,8 @@
 // every box is found walking down both stacks in step, and a box going in is compared only
 // with the two boxes of the other stack listed before it that bound its stretch, the
 // deepest one in front of it and the nearest one behind it: the other stack's chain orders
-// the rest before or after it.
+// the rest before or after it. A box in no stack that meets one is compared with the two
+// boxes of it that bound it, found by halving.
 
 #include "geometry/display_list.h"
 #include "geometry/display_list_resort_plan.h"
@@ -96,4 +97,38 @@ void CDisplayList::CResortPlan::BracketInStack(std::uint32_t stack, std::uint32_
     if (notBehind < listed.Listed())
       bracketing.push_back(StepOfBox(othersByDepth[listed.PlaceOf(notBehind)]));
   }
+}
+
+void CDisplayList::CResortPlan::BracketStep(std::size_t step, std::uint32_t stack,
+                                            CDepthOrderRules::CConcurrentComparer& comparer,
+                                            std::vector<std::uint32_t>& met) const {
+  std::vector<std::uint32_t> listed;
+  for (const std::uint32_t other : m_byDepth[stack]) {
+    if (StepOfBox(other) < step) listed.push_back(other);
+  }
+  const std::uint32_t box = BoxOfStep(step);
+  const std::uint32_t word = WordAt(box, step);
+  // Below 0: the other box in front.
+  auto answer = [&](std::size_t k) {
+    return comparer.CompareDepth(*m_boxes[box], word, *m_boxes[listed[k]], WordAt(listed[k], step),
+                                 StepFlags(step), 0);
+  };
+  // The first listed box not in front of this one, then the first behind it.
+  std::size_t front = 0;
+  for (std::size_t high = listed.size(); front < high;) {
+    const std::size_t middle = front + (high - front) / 2;
+    if (answer(middle) < 0) front = middle + 1;
+    else high = middle;
+  }
+  std::size_t behind = front;
+  if (behind < listed.size() && answer(behind) <= 0) {
+    std::size_t high = listed.size();
+    for (++behind; behind < high;) {
+      const std::size_t middle = behind + (high - behind) / 2;
+      if (answer(middle) > 0) high = middle;
+      else behind = middle + 1;
+    }
+  }
+  if (front > 0) met.push_back(StepOfBox(listed[front - 1]));
+  if (behind < listed.size()) met.push_back(StepOfBox(listed[behind]));
 }

@@ -207,10 +207,11 @@ void CDisplayList::CResortPlan::ChainStack(std::uint32_t stack, std::vector<std:
     m_nearInStack[boxes[k]] = near[k];
   }
   m_stackBoxes[stack] = std::move(boxes);
+  // The nearest first: the larger depth is the nearer.
   std::vector<std::uint32_t>& byDepth = m_byDepth[stack];
-  for (const auto& [at, box] : depths) {
-    m_rankInStack[box] = static_cast<std::uint32_t>(byDepth.size());
-    byDepth.push_back(box);
+  for (auto at = depths.rbegin(); at != depths.rend(); ++at) {
+    m_rankInStack[at->second] = static_cast<std::uint32_t>(byDepth.size());
+    byDepth.push_back(at->second);
   }
 }
 

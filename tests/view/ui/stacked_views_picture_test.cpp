@@ -55,10 +55,12 @@ class CStackOrder {
   CStackOrder& operator=(const CStackOrder&) = delete;
 };
 
-// The sample's copies, each of `copies` readings `apart` millimetres further along y than
-// the last, its scene made.
-std::unique_ptr<CDorneDoc> ReadCopies(const std::string& sample, int copies, double apart) {
-  auto document = std::make_unique<CDorneDoc>();
+// The sample's copies read into the document, each of `copies` readings `apart` millimetres
+// further along y than the last, the first moved by `at`, its scene made.
+std::unique_ptr<CDorneDoc> ReadCopies(const std::string& sample, int copies, double apart,
+                                      std::unique_ptr<CDorneDoc> document,
+                                      const C3DPoint& at = C3DPoint(0.0, 0.0, 0.0)) {
+  const int first = document->GetRunCount();
   const std::string path = TVR_PROGRAM_DIR "/examples/" + sample + ".run";
   for (int copy = 0; copy < copies; ++copy) {
     const int before = document->GetRunCount();
@@ -66,13 +68,17 @@ std::unique_ptr<CDorneDoc> ReadCopies(const std::string& sample, int copies, dou
       document->Serialize(archive);
     })) << path;
     for (int i = before; i < document->GetRunCount(); ++i)
-      document->MoveRun(*document->GetRunAt(i), C3DPoint(0.0, copy * apart, 0.0));
+      document->MoveRun(*document->GetRunAt(i), at + C3DPoint(0.0, copy * apart, 0.0));
   }
   // A piece of the first copy selected, drawn apart from its copies behind or before it.
-  CDev* piece = document->GetRunAt(0)->GetDevices().front();
+  CDev* piece = document->GetRunAt(first)->GetDevices().front();
   piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
   document->RebuildScene();
   return document;
+}
+
+std::unique_ptr<CDorneDoc> ReadCopies(const std::string& sample, int copies, double apart) {
+  return ReadCopies(sample, copies, apart, std::make_unique<CDorneDoc>());
 }
 
 // The document turned to those angles, its scene sorted in the order asked for.
@@ -190,6 +196,13 @@ TEST_F(StackedViewsPictureTest, PicturesDifferOnlyOnSharedOutlines) {
   cases.push_back(
       {"qd_sample in a row of 40", [] { return ReadCopies("qd_sample", 40, 40000); }, true});
   cases.push_back({"20 runs side by side", [] { return BuildLayoutScene(20, 200); }, true});
+  // Boxes of no stack before, behind and among the stacks of the rows.
+  cases.push_back({"20 runs side by side and the QD sample among them",
+                   [] {
+                     return ReadCopies("qd_sample", 1, 0, BuildLayoutScene(20, 200),
+                                       C3DPoint(20000.0, 15000.0, 2000.0));
+                   },
+                   true});
   for (const CLayoutCase& layout : cases) {
     SCOPED_TRACE(layout.name);
     // Both made alike; each view is sorted the one way or the other.
