@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "geometry/box.h"
@@ -226,27 +227,39 @@ bool SelectFirstPiece(CDorneDoc& document, CChildFrame& frame) {
 // The milliseconds of each share of the window's work after an edit, added up.
 struct CWorkAfterShares {
   double events = 0;    // what waited for the idle moment
-  double freeing = 0;   // the designs let go freed
+  double freeing = 0;   // the slice of the designs let go freed then
   double snapshot = 0;  // the next step's snapshot written ahead
+  double later = 0;     // the rest of the designs let go freed, at the next idle moments
 };
 
-// The window's work once an edit is shown: what waited for its idle moment (the pages of
-// the runs an undo brought back laid out), what the edit let go freed, and the next step's
-// snapshot written ahead; each share added to `shares` when given.
-void FinishAfterRepaint(CDorneDoc& document, CWorkAfterShares* shares = nullptr) {
+// What an idle moment of the window spends freeing the designs let go, as the window's.
+constexpr std::chrono::milliseconds kFreeingSlice(8);
+
+// The window's work once an edit is shown: at its first idle moment, what waited for it (the
+// pages of the runs an undo brought back laid out), a slice of what the edit let go freed,
+// and the next step's snapshot written ahead; then the rest freed at the next idle moments,
+// untimed when `state` is given. Each share added to `shares` when given.
+void FinishAfterRepaint(CDorneDoc& document, CWorkAfterShares* shares = nullptr,
+                        benchmark::State* state = nullptr) {
   QElapsedTimer share;
   share.start();
-  auto lap = [&share](double CWorkAfterShares::*into, CWorkAfterShares* to) {
-    if (to != nullptr) to->*into += share.nsecsElapsed() / 1e6;
+  auto lap = [&share, shares](double CWorkAfterShares::*into) {
+    if (shares != nullptr) shares->*into += share.nsecsElapsed() / 1e6;
     share.restart();
   };
   QCoreApplication::processEvents();
-  lap(&CWorkAfterShares::events, shares);
+  lap(&CWorkAfterShares::events);
   CUndoManager& undo = document.GetUndo();
-  undo.ReleaseDiscarded();
-  lap(&CWorkAfterShares::freeing, shares);
+  bool freed = undo.ReleaseDiscardedWithin(kFreeingSlice);
+  lap(&CWorkAfterShares::freeing);
   undo.PrepareSnapshotFile();
-  lap(&CWorkAfterShares::snapshot, shares);
+  lap(&CWorkAfterShares::snapshot);
+  if (freed) return;
+  if (state != nullptr) state->PauseTiming();
+  share.restart();
+  while (!freed) freed = undo.ReleaseDiscardedWithin(kFreeingSlice);
+  lap(&CWorkAfterShares::later);
+  if (state != nullptr) state->ResumeTiming();
 }
 
 // Edit ▸ Undo after an edit of the design's name, made and repainted untimed with the
@@ -376,8 +389,9 @@ BENCHMARK(BM_RedoOfMouseEditInTheWindow)->Apply(LayoutElementSizes);
 // The window's work after a straight added with the mouse is shown (the next step's
 // snapshot written ahead among it), on the window's thread; the edit and its repaint
 // untimed, and undone untimed before the next.
-// Its shares are reported apart (events_ms, freeing_ms, snapshot_ms): the freeing is of
-// the design the undo before kept for a redo, which the edit let go.
+// Its shares are reported apart (events_ms, freeing_ms, snapshot_ms): the freeing is a slice
+// of the design the undo before kept for a redo, which the edit let go; the rest of it,
+// freed at the next idle moments, untimed (freed_later_ms).
 void BM_WorkAfterMouseEditInTheWindow(benchmark::State& state) {
   bool made = false;
   CWorkAfterShares shares;
@@ -388,8 +402,8 @@ void BM_WorkAfterMouseEditInTheWindow(benchmark::State& state) {
         made = AddStraightWithTheMouse(document, frame);
         frame.View()->repaint();
       },
-      [&made, &shares](CDorneDoc& document, CChildFrame&) {
-        if (made) FinishAfterRepaint(document, &shares);
+      [&made, &shares, &state](CDorneDoc& document, CChildFrame&) {
+        if (made) FinishAfterRepaint(document, &shares, &state);
         return made && document.GetUndo().HasSnapshotFileAhead();
       },
       false);
@@ -397,6 +411,7 @@ void BM_WorkAfterMouseEditInTheWindow(benchmark::State& state) {
   state.counters["events_ms"] = shares.events / perEdit;
   state.counters["freeing_ms"] = shares.freeing / perEdit;
   state.counters["snapshot_ms"] = shares.snapshot / perEdit;
+  state.counters["freed_later_ms"] = shares.later / perEdit;
 }
 BENCHMARK(BM_WorkAfterMouseEditInTheWindow)->Apply(LayoutElementSizes);
 
