@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "geometry/box.h"
@@ -211,21 +212,54 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit, bool 
       editTime / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
-// The select tool on, and the piece on the current run's second element selected.
-void SelectSecondPiece(CDorneDoc& document, CChildFrame& frame) {
+// The select tool on, and the first piece of the current run that has a body of its own (a
+// built run's list begins with its start and units, which a click cannot select) selected
+// as a click on its body selects it; whether one was.
+bool SelectFirstPiece(CDorneDoc& document, CChildFrame& frame) {
   frame.OnCommand(kCmdSelect);
-  CDev* piece = document.GetCurrentRun()->GetDevices()[1];
-  piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
+  for (CDev* piece : document.GetCurrentRun()->GetDevices()) {
+    if (CBox* body = piece->GetBox(CDev::kBodySlot); body != nullptr)
+      return piece->SelectElement(true, body) != 0;
+  }
+  return false;
 }
 
-// The window's work once an edit is shown: what waited for its idle moment (the pages of
-// the runs an undo brought back laid out), what the edit let go freed, and the next step's
-// snapshot written ahead.
-void FinishAfterRepaint(CDorneDoc& document) {
+// The milliseconds of each share of the window's work after an edit, added up.
+struct CWorkAfterShares {
+  double events = 0;    // what waited for the idle moment
+  double freeing = 0;   // the slice of the designs let go freed then
+  double snapshot = 0;  // the next step's snapshot written ahead
+  double later = 0;     // the rest of the designs let go freed, at the next idle moments
+};
+
+// What an idle moment of the window spends freeing the designs let go, as the window's.
+constexpr std::chrono::milliseconds kFreeingSlice(8);
+
+// The window's work once an edit is shown: at its first idle moment, what waited for it (the
+// pages of the runs an undo brought back laid out), a slice of what the edit let go freed,
+// and the next step's snapshot written ahead; then the rest freed at the next idle moments,
+// untimed when `state` is given. Each share added to `shares` when given.
+void FinishAfterRepaint(CDorneDoc& document, CWorkAfterShares* shares = nullptr,
+                        benchmark::State* state = nullptr) {
+  QElapsedTimer share;
+  share.start();
+  auto lap = [&share, shares](double CWorkAfterShares::*into) {
+    if (shares != nullptr) shares->*into += share.nsecsElapsed() / 1e6;
+    share.restart();
+  };
   QCoreApplication::processEvents();
+  lap(&CWorkAfterShares::events);
   CUndoManager& undo = document.GetUndo();
-  undo.ReleaseDiscarded();
+  bool freed = undo.ReleaseDiscardedWithin(kFreeingSlice);
+  lap(&CWorkAfterShares::freeing);
   undo.PrepareSnapshotFile();
+  lap(&CWorkAfterShares::snapshot);
+  if (freed) return;
+  if (state != nullptr) state->PauseTiming();
+  share.restart();
+  while (!freed) freed = undo.ReleaseDiscardedWithin(kFreeingSlice);
+  lap(&CWorkAfterShares::later);
+  if (state != nullptr) state->ResumeTiming();
 }
 
 // Edit ▸ Undo after an edit of the design's name, made and repainted untimed with the
@@ -254,7 +288,7 @@ void BM_DeleteInTheWindow(benchmark::State& state) {
       state,
       [&deleted](CDorneDoc& document, CChildFrame& frame) {
         if (deleted) document.GetUndo().Undo();
-        SelectSecondPiece(document, frame);
+        SelectFirstPiece(document, frame);
         frame.View()->repaint();
         FinishAfterRepaint(document);
       },
@@ -273,7 +307,7 @@ void BM_UndoOfDeleteInTheWindow(benchmark::State& state) {
   EditsInTheWindow(
       state,
       [](CDorneDoc& document, CChildFrame& frame) {
-        SelectSecondPiece(document, frame);
+        SelectFirstPiece(document, frame);
         frame.OnCommand(kCmdDeleteElement);
         frame.View()->repaint();
         FinishAfterRepaint(document);
@@ -355,8 +389,12 @@ BENCHMARK(BM_RedoOfMouseEditInTheWindow)->Apply(LayoutElementSizes);
 // The window's work after a straight added with the mouse is shown (the next step's
 // snapshot written ahead among it), on the window's thread; the edit and its repaint
 // untimed, and undone untimed before the next.
+// Its shares are reported apart (events_ms, freeing_ms, snapshot_ms): the freeing is a slice
+// of the design the undo before kept for a redo, which the edit let go; the rest of it,
+// freed at the next idle moments, untimed (freed_later_ms).
 void BM_WorkAfterMouseEditInTheWindow(benchmark::State& state) {
   bool made = false;
+  CWorkAfterShares shares;
   EditsInTheWindow(
       state,
       [&made](CDorneDoc& document, CChildFrame& frame) {
@@ -364,11 +402,16 @@ void BM_WorkAfterMouseEditInTheWindow(benchmark::State& state) {
         made = AddStraightWithTheMouse(document, frame);
         frame.View()->repaint();
       },
-      [&made](CDorneDoc& document, CChildFrame&) {
-        if (made) FinishAfterRepaint(document);
+      [&made, &shares, &state](CDorneDoc& document, CChildFrame&) {
+        if (made) FinishAfterRepaint(document, &shares, &state);
         return made && document.GetUndo().HasSnapshotFileAhead();
       },
       false);
+  const auto perEdit = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["events_ms"] = shares.events / perEdit;
+  state.counters["freeing_ms"] = shares.freeing / perEdit;
+  state.counters["snapshot_ms"] = shares.snapshot / perEdit;
+  state.counters["freed_later_ms"] = shares.later / perEdit;
 }
 BENCHMARK(BM_WorkAfterMouseEditInTheWindow)->Apply(LayoutElementSizes);
 

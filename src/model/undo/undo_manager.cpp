@@ -44,6 +44,22 @@ const CUndoRecord& CUndoManager::GetRecord(int index) const {
   return record;
 }
 
+bool CUndoManager::ReleaseDiscardedWithin(std::chrono::steady_clock::duration budget) {
+  const auto until = std::chrono::steady_clock::now() + budget;
+  bool freedOne = false;
+  const auto spent = [&freedOne, until] {
+    const bool stop = freedOne && std::chrono::steady_clock::now() >= until;
+    freedOne = true;
+    return stop;
+  };
+  while (!m_discarded.empty()) {
+    const std::shared_ptr<CDorneDoc>& design = m_discarded.back();
+    if (design.use_count() == 1 && !design->FreeRunsUnless(spent)) return false;
+    m_discarded.pop_back();
+  }
+  return true;
+}
+
 void CUndoManager::WaitForFiles() const { m_writer->WaitForAll(); }
 
 void CUndoManager::UseWriter(std::unique_ptr<CSnapshotWriter> writer) {

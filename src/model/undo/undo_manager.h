@@ -4,6 +4,7 @@
 #include "model/undo/undo_record.h"
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,11 @@ class CUndoManager {
   // step is shown and when idle, so that the freeing holds up neither the picture nor the
   // edit; the next edit frees them otherwise, and so does a step when more than one waits.
   void ReleaseDiscarded() { m_discarded.clear(); }
+  // The same a run at a time, until `budget` has passed (a run at least): a design of tens
+  // of thousands of elements takes a good part of a second to free, which the window's
+  // idle moments share out. True once none is left; a design that someone else keeps as
+  // well is only let go.
+  bool ReleaseDiscardedWithin(std::chrono::steady_clock::duration budget);
   // Makes the snapshot of the document as it stands ahead of the next edit, which is what
   // the window does as soon as it is idle after an edit, so that an edit soon after finds
   // it: the next edit's snapshot file, written into a slot of its own as a step's is, so

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 
 #include "app/dorne_app.h"
@@ -47,6 +48,8 @@ constexpr int kMsgTapOffNeedsParts = 62381;
 constexpr int kMsgExport3DNeedsParts = 62383;
 // How often an idle window looks whether the next edit's snapshot is to be made ahead.
 constexpr int kSnapshotAheadMs = 300;
+// What an idle moment spends freeing the designs let go, at most (a run's worth more).
+constexpr std::chrono::milliseconds kFreeingSlice(8);
 
 // The commands the document decides and runs.
 constexpr int kDocumentCommands[] = {
@@ -105,8 +108,14 @@ CLayoutDocWindow::CLayoutDocWindow(const CContext& context, CDorneDoc& document,
 void CLayoutDocWindow::AfterEditRepaint() {
   if (m_document == nullptr || QApplication::mouseButtons() != Qt::NoButton) return;
   CUndoManager& undo = m_document->GetUndo();
-  undo.ReleaseDiscarded();
+  const bool freed = undo.ReleaseDiscardedWithin(kFreeingSlice);
   undo.PrepareSnapshotFile();
+  if (!freed) QTimer::singleShot(0, this, &CLayoutDocWindow::FreeLetGoDesigns);
+}
+
+void CLayoutDocWindow::FreeLetGoDesigns() {
+  if (m_document != nullptr && !m_document->GetUndo().ReleaseDiscardedWithin(kFreeingSlice))
+    QTimer::singleShot(0, this, &CLayoutDocWindow::FreeLetGoDesigns);
 }
 
 void CLayoutDocWindow::BuildFrame() {
@@ -319,9 +328,7 @@ void CLayoutDocWindow::RestoreStep(bool redo) {
   CUndoManager& undo = m_document->GetUndo();
   if (redo ? undo.Redo() : undo.Undo()) {
     // The design swapped out is freed once the step has been drawn.
-    QTimer::singleShot(0, this, [this] {
-      if (m_document != nullptr) m_document->GetUndo().ReleaseDiscarded();
-    });
+    QTimer::singleShot(0, this, &CLayoutDocWindow::FreeLetGoDesigns);
     return;
   }
   if (undo.LastRestoreFailed()) {

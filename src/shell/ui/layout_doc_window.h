@@ -61,8 +61,11 @@ class CLayoutDocWindow : public QWidget,
   void OnFileSave();
   void OnFileSaveAs();
   // What the window does right after an edit's repaint (its zero timer) and when idle:
-  // what the edit let go freed, then the next edit's snapshot made.
+  // what the edit let go freed, a slice of it, then the next edit's snapshot made.
   void AfterEditRepaint();
+  // A slice of the designs the edits and steps let go freed, the next one at the next
+  // idle moment, so that freeing a large design holds up no input or paint.
+  void FreeLetGoDesigns();
 
  signals:
   void Closing();

@@ -75,6 +75,22 @@ TEST_F(UndoManagerTest, UndoAndRedoGiveBackEachState) {
   EXPECT_EQ(m_document->GetRunCount(), 1);
 }
 
+TEST_F(UndoManagerTest, DesignsLetGoAreFreedARunAtATimeWithoutTouchingTheShownOne) {
+  EXPECT_TRUE(Undo().ReleaseDiscardedWithin(std::chrono::nanoseconds(0))) << "nothing let go";
+  EditName("edited", 21069);
+  const std::vector<std::uint8_t> edited = Save(*m_document);
+  ASSERT_EQ(Undo().Undo(), 1);
+  ASSERT_EQ(Undo().Redo(), 1);  // lets go of the design the undo brought back
+  // Each slice frees one run at least, even one whose time is up at once: two runs, two
+  // slices.
+  EXPECT_FALSE(Undo().ReleaseDiscardedWithin(std::chrono::nanoseconds(0)));
+  EXPECT_EQ(Save(*m_document), edited);
+  EXPECT_TRUE(Undo().ReleaseDiscardedWithin(std::chrono::nanoseconds(0)));
+  EXPECT_EQ(Save(*m_document), edited);
+  ASSERT_EQ(Undo().Undo(), 1) << "the history stays whole";
+  EXPECT_NE(Save(*m_document), edited);
+}
+
 TEST_F(UndoManagerTest, RepeatedEditsOfOneKindMakeOneStep) {
   struct Row {
     const char* guards;
