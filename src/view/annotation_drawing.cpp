@@ -502,6 +502,7 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
     });
   }
   starts.back() = labels.size();
+  placed.kindStarts.assign(starts.begin(), starts.end());
   if (placed.boxes.size() < labels.size()) placed.boxes.resize(labels.size());
   const CDrawMapping logical = dc.Mapping();  // the painter sets the context's to pixels
   CAnnotationPainter painter(dc, document, options);
@@ -563,22 +564,34 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
 
 void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, const CPlacedLabels& placed,
-                           std::int32_t top, std::int32_t bottom, const std::atomic<bool>* stop) {
-  // How many labels are drawn between two looks at the stop flag.
+                           std::int32_t top, std::int32_t bottom, const std::atomic<bool>* stop,
+                           const std::vector<std::uint32_t>* reaching) {
+  // How many labels are looked at between two looks at the stop flag.
   constexpr std::size_t kStopCheckEvery = 256;
   CAnnotationPainter painter(dc, document, options);
   const std::vector<CPlacedLabel>& labels = placed.labels;
-  std::size_t next = 0;
+  std::size_t looked = 0;
+  std::size_t nextReaching = 0;  // in reaching
   for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
     if (!options.layers[static_cast<std::size_t>(kind)]) continue;
     painter.SelectKind(kind, nullptr);
-    for (; next < labels.size() && labels[next].annotation->GetKind() == kind; ++next) {
-      if (stop != nullptr && next % kStopCheckEvery == 0 && stop->load(std::memory_order_relaxed))
+    const std::size_t end = placed.kindStarts[static_cast<std::size_t>(kind) + 1];
+    std::size_t next = placed.kindStarts[static_cast<std::size_t>(kind)];
+    while (true) {
+      if (reaching != nullptr) {
+        if (nextReaching == reaching->size() || (*reaching)[nextReaching] >= end) break;
+        next = (*reaching)[nextReaching++];
+      } else if (next == end) {
+        break;
+      }
+      const std::size_t at = next++;
+      if (stop != nullptr && looked++ % kStopCheckEvery == 0 &&
+          stop->load(std::memory_order_relaxed))
         return;
-      const CPlacedLabel& label = labels[next];
+      const CPlacedLabel& label = labels[at];
       if (!label.drawn || label.bottom < top || label.top >= bottom) continue;
       if (StyledByLabel(kind)) painter.SelectKind(kind, label.annotation);
-      painter.DrawPlaced(label, placed.boxes[next], top, bottom);
+      painter.DrawPlaced(label, placed.boxes[at], top, bottom);
     }
   }
 }

@@ -59,6 +59,8 @@ struct CPlacedLabel {
 };
 struct CPlacedLabels {
   std::vector<CPlacedLabel> labels;  // of every annotation the pass measures, in its order
+  // Where the labels of each kind begin in labels, and last their count.
+  std::vector<std::size_t> kindStarts;
   // Of each label drawn, at its place in labels, until the bands have drawn them.
   std::vector<CLabelBox> boxes;
 };
@@ -73,11 +75,14 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
                            const CMeasurerMaker& measurers = {});
 // The band's part (rows from top to bottom, excluded): the context is that of the pass,
 // its device clipped to the band. Reads the document only, as bands do at once. Ends
-// early, the band half drawn, once the stop flag given is seen set.
+// early, the band half drawn, once the stop flag given is seen set. With `reaching`, only
+// the labels it numbers are looked at (in ascending order, at least those that may mark
+// the band's rows): each band then reads its own labels rather than all of them.
 void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, const CPlacedLabels& placed,
                            std::int32_t top, std::int32_t bottom,
-                           const std::atomic<bool>* stop = nullptr);
+                           const std::atomic<bool>* stop = nullptr,
+                           const std::vector<std::uint32_t>* reaching = nullptr);
 
 // One annotation as feedback of the mouse: its label frame moved by shift (device pixels,
 // a drag) or highlighted; nothing is recorded.
