@@ -486,7 +486,8 @@ void PlaceKind(CAnnotationPainter& painter, int kind, std::span<CPlacedLabel> la
 
 void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, CPlacedLabels& placed,
-                           const CMeasurerMaker& measurers) {
+                           const CMeasurerMaker& measurers,
+                           std::vector<CLabelTextExtents>* pieceTexts) {
   std::vector<CPlacedLabel>& labels = placed.labels;
   labels.clear();
   CAnnotationPlaces* places = options.annotationPlaces;
@@ -536,14 +537,16 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
       PlaceKind(painter, kind, ofKind(kind), onScreen, boxesOfKind(kind));
   }
   if (pieces > 1) {
+    if (pieceTexts != nullptr && pieceTexts->size() < pieces) pieceTexts->resize(pieces);
     // Each piece measures with a context of its own, as the pass's would.
     CParallelChunks::Run(
-        anyThreadCount, pieces, [&](std::size_t, std::size_t from, std::size_t to) {
+        anyThreadCount, pieces, [&](std::size_t index, std::size_t from, std::size_t to) {
           CMeasuringDevice device;
           const std::unique_ptr<CFontMeasurer> measurer = measurers();
           CDrawContext own(device, *measurer, dc.DeviceSize());
           own.Mapping() = logical;
           CAnnotationPainter piece(own, document, options);
+          if (pieceTexts != nullptr) piece.KeepTextsIn((*pieceTexts)[index]);
           std::size_t first = 0;  // of the kind in the range
           for (const int kind : anyThreadKinds) {
             const std::size_t count = ofKind(kind).size();

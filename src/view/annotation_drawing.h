@@ -69,10 +69,13 @@ using CMeasurerMaker = std::function<std::unique_ptr<CFontMeasurer>()>;
 // The labels of the pass, into placed (emptied first, keeping its room: a view places its
 // labels again at every turn). With measurers, the kinds that read only their annotations
 // and the elements' places are measured on several threads at once, each thread with a
-// context like the pass's.
+// context like the pass's; with pieceTexts too, each piece of them measures its texts
+// through the extents of its number there (grown as need be), which its owner keeps from
+// pass to pass for measurers of that one kind.
 void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, CPlacedLabels& placed,
-                           const CMeasurerMaker& measurers = {});
+                           const CMeasurerMaker& measurers = {},
+                           std::vector<CLabelTextExtents>* pieceTexts = nullptr);
 // The band's part (rows from top to bottom, excluded): the context is that of the pass,
 // its device clipped to the band. Reads the document only, as bands do at once. Ends
 // early, the band half drawn, once the stop flag given is seen set. With `reaching`, only
