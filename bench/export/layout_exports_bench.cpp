@@ -101,7 +101,13 @@ void BM_ExportCsvAfterChange(benchmark::State& state) {
   std::unique_ptr<CDorneDoc> document = PricedDocument(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    for (CRun* run : document->GetRuns()) run->GetBOM().MarkCellsStale();
+    for (CRun* run : document->GetRuns()) {
+      CBOMGrid& bill = run->GetBOM();
+      bill.MarkCellsStale();
+      // A stale bill is refreshed and the text kept from its last export dropped: every
+      // bill is written anew, none copied.
+      if (bill.AreCellsFresh()) return state.SkipWithError("a bill would copy its kept text");
+    }
     state.ResumeTiming();
     const std::string written = WriteCsvList(*document, true, ',').Bytes();
     benchmark::DoNotOptimize(written.data());

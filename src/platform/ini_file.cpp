@@ -230,6 +230,13 @@ bool CIniFile::WriteAtomically(const std::string& path, std::string_view content
 CIniFile::WriteResult CIniFile::WriteAtomicallyReporting(const std::string& path,
                                                          std::string_view content,
                                                          int* systemError) {
+  return WriteAtomicallyByStretches(
+      path, [content](const CStretchWrite& write) { return write(content); }, systemError);
+}
+
+CIniFile::WriteResult CIniFile::WriteAtomicallyByStretches(
+    const std::string& path, const std::function<bool(const CStretchWrite& write)>& fill,
+    int* systemError) {
   auto failed = [systemError](WriteResult result, int cause) {
     if (systemError) *systemError = cause;
     return result;
@@ -249,8 +256,23 @@ CIniFile::WriteResult CIniFile::WriteAtomicallyReporting(const std::string& path
   if (fd < 0) return failed(full(errno) ? WriteResult::DiskFull : WriteResult::NotCreated, errno);
   struct stat old {};
   mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  bool ok = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  int cause = ok ? 0 : errno;
+  // The first failed stretch's cause: what a later system call leaves in errno is not it.
+  int writeCause = 0;
+  const CStretchWrite write = [fd, &writeCause](std::string_view stretch) {
+    if (writeCause != 0) return false;
+    if (!WriteAll(fd, stretch)) writeCause = errno != 0 ? errno : EIO;
+    return writeCause == 0;
+  };
+  bool filled = false;
+  try {
+    filled = fill(write);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    throw;
+  }
+  bool ok = filled && writeCause == 0 && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  int cause = ok ? 0 : writeCause != 0 ? writeCause : !filled ? EIO : errno;
   if (::close(fd) != 0 && ok) ok = false, cause = errno;
   if (ok && ::rename(pattern.c_str(), target.c_str()) != 0) ok = false, cause = errno;
   if (!ok) {

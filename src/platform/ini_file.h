@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,13 @@ class CIniFile {
   [[nodiscard]] static WriteResult WriteAtomicallyReporting(const std::string& path,
                                                             std::string_view content,
                                                             int* systemError = nullptr);
+  // The same, the bytes handed over by `fill` a stretch at a time (each to `write`, which
+  // is false once one could not be written), so that a long file is never held whole.
+  // fill returns false when it gave up; a throw from it leaves no new file behind.
+  using CStretchWrite = std::function<bool(std::string_view stretch)>;
+  [[nodiscard]] static WriteResult WriteAtomicallyByStretches(
+      const std::string& path, const std::function<bool(const CStretchWrite& write)>& fill,
+      int* systemError = nullptr);
 
  private:
   // The last non-blank line that belongs to the section whose header is at that index.

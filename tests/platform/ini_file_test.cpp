@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 #include "support/case_table.h"
 #include "support/temp_folder.h"
@@ -87,6 +89,42 @@ TEST_F(IniFileOnDisk, WriteAtomicallyKeepsASymbolicLinkAndWritesItsTarget) {
   ASSERT_TRUE(CIniFile::WriteAtomically(link, "new"));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(m_folder.ReadFile("real.ini"), "new");
+}
+
+// A file written a stretch at a time holds the stretches in order; a filling that gives up
+// or throws leaves the old file whole and no temporary beside it.
+TEST_F(IniFileOnDisk, WriteByStretchesReplacesTheFileOnlyWhenFilledWhole) {
+  using Fill = std::function<bool(const CIniFile::CStretchWrite&)>;
+  const struct {
+    const char* name;
+    Fill fill;
+    CIniFile::WriteResult result;
+    std::string content;
+  } cases[] = {
+      {"three stretches, one empty",
+       [](const auto& write) { return write("head ") && write("") && write("runs tail"); },
+       CIniFile::WriteResult::Written, "head runs tail"},
+      {"no stretch at all", [](const auto&) { return true; }, CIniFile::WriteResult::Written, ""},
+      {"given up after a stretch", [](const auto& write) { return write("half") && false; },
+       CIniFile::WriteResult::WriteFailed, "old"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = m_folder.WriteFile("design.run", "old");
+    int cause = -1;
+    EXPECT_EQ(CIniFile::WriteAtomicallyByStretches(path, row.fill, &cause), row.result);
+    EXPECT_EQ(cause == 0, row.result == CIniFile::WriteResult::Written);
+    EXPECT_EQ(m_folder.ReadFile("design.run"), row.content);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1);
+  }
+  const std::string path = m_folder.WriteFile("design.run", "old");
+  const Fill throwing = [](const auto& write) -> bool {
+    if (write("half")) throw std::runtime_error("writing the design failed");
+    return true;
+  };
+  EXPECT_THROW((void)CIniFile::WriteAtomicallyByStretches(path, throwing), std::runtime_error);
+  EXPECT_EQ(m_folder.ReadFile("design.run"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(IniFileOnDisk, WriteAtomicallyFailsInAMissingFolderAndCreatesNothing) {

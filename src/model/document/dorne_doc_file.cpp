@@ -84,13 +84,23 @@ bool CDorneDoc::ReadFromFile(const std::string& path) {
 }
 
 CDocFileResult CDorneDoc::OnSaveDocument(const std::string& path) {
-  CArchiveWriter archive;
-  Serialize(archive);
-  const std::vector<std::uint8_t>& bytes = archive.Bytes();
-  const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // Written into the file a batch of runs at a time, each batch into the room the last one
+  // left: a large design is never held whole, nor its memory made (and cleared) anew.
+  using CIniFile = tvr::platform::CIniFile;
+  const auto fill = [this](const CIniFile::CStretchWrite& write) {
+    bool whole = true;
+    CArchiveWriter archive =
+        CArchiveWriter::IntoSink([&write, &whole](std::vector<std::uint8_t> written) {
+          whole = whole && write(std::string_view(
+                                   reinterpret_cast<const char*>(written.data()), written.size()));
+          return written;
+        });
+    Serialize(archive);
+    archive.Flush();
+    return whole;
+  };
   int systemError = 0;
-  using tvr::platform::CIniFile;
-  if (CIniFile::WriteAtomicallyReporting(path, content, &systemError) !=
+  if (CIniFile::WriteAtomicallyByStretches(path, fill, &systemError) !=
       CIniFile::WriteResult::Written) {
     CDocFileResult failure = Failure(kMsgCannotWrite, FormatMessageTextS(kMsgCannotWrite, path));
     failure.systemError = systemError;

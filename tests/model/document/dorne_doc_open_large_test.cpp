@@ -1,5 +1,6 @@
 // Documents of the opening benchmark's sizes, opened from a file on disk: each is written
-// back byte for byte, and each run's bill holds the lines it held when it was saved.
+// back byte for byte, in memory and by File > Save, and each run's bill holds the lines it
+// held when it was saved.
 
 #include "model/document/dorne_doc_test_support.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,15 @@ TEST_F(DorneDocOpenLargeTest, ABenchmarkSizedFileIsWrittenBackByteForByte) {
     EXPECT_EQ(differ.first - bytes.begin(), static_cast<std::ptrdiff_t>(bytes.size()));
     EXPECT_EQ(written.size(), bytes.size());
     EXPECT_EQ(BillLines(*opened), BillLines(*built));
+    // File > Save writes the file a batch of runs at a time: the same bytes, none lost or
+    // doubled where one batch ends and the next begins.
+    ASSERT_TRUE(opened->OnSaveDocument(m_folder.File("saved.run")).ok);
+    const std::string saved = m_folder.ReadFile("saved.run");
+    const std::string_view whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    EXPECT_EQ(std::mismatch(whole.begin(), whole.end(), saved.begin(), saved.end()).first -
+                  whole.begin(),
+              static_cast<std::ptrdiff_t>(whole.size()));
+    EXPECT_EQ(saved.size(), whole.size());
   }
 }
 
