@@ -3,8 +3,10 @@
 //   anew, and the frames of a turn of the mouse (from the window's own mouse events and
 //   paint, the labels included), over an opened layout of real runs: the QD sample's, read
 //   again and again into 25, 100 and 400 runs, which carry the labels real layouts carry
-//   (about 24 a run). Argument 2 of the settled frame: 0, the whole frame (the sort and
-//   the picture); 1, the picture alone.
+//   (about 24 a run), each reading at a place of its own as the installations of a site
+//   stand, so that the picture and its labels spread over the sheet as a real design's
+//   do. Argument 2 of the settled frame: 0, the whole frame (the sort and the picture);
+//   1, the picture alone.
 // - Edits: edits and undos in the window over a layout of 25, 100 and 400 QD runs of 200
 //   elements each (5,000, 20,000 and 80,000 elements, the argument), the totals page shown.
 // Every benchmark gives the wall time and the processor time of the whole process (its
@@ -133,8 +135,12 @@ void TurnFrames(benchmark::State& state, CDorneDoc& document, bool rest) {
   state.counters["labels"] = static_cast<double>(document.Annotations().Size());
 }
 
+// The real layout of that many runs, its readings side by side; null when it cannot be
+// opened.
+std::unique_ptr<CDorneDoc> OpenedSpreadLayout(int runs) { return OpenedSampleLayout(runs, true); }
+
 void BM_SettledFrameInTheWindow(benchmark::State& state) {
-  const auto document = OpenedSampleLayout(static_cast<int>(state.range(0)));
+  const auto document = OpenedSpreadLayout(static_cast<int>(state.range(0)));
   if (!document) return state.SkipWithError("cannot open");
   SettledFrames(state, *document);
 }
@@ -147,7 +153,7 @@ BENCHMARK(BM_SettledFrameInTheWindow)
 
 // The turn's frames over the real layout of that many runs.
 void TurnFramesOfSampleLayout(benchmark::State& state, bool rest) {
-  const auto document = OpenedSampleLayout(static_cast<int>(state.range(0)));
+  const auto document = OpenedSpreadLayout(static_cast<int>(state.range(0)));
   if (!document) return state.SkipWithError("cannot open");
   TurnFrames(state, *document, rest);
 }

@@ -486,7 +486,8 @@ void PlaceKind(CAnnotationPainter& painter, int kind, std::span<CPlacedLabel> la
 
 void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, CPlacedLabels& placed,
-                           const CMeasurerMaker& measurers) {
+                           const CMeasurerMaker& measurers,
+                           std::vector<CLabelTextExtents>* pieceTexts) {
   std::vector<CPlacedLabel>& labels = placed.labels;
   labels.clear();
   CAnnotationPlaces* places = options.annotationPlaces;
@@ -502,6 +503,7 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
     });
   }
   starts.back() = labels.size();
+  placed.kindStarts.assign(starts.begin(), starts.end());
   if (placed.boxes.size() < labels.size()) placed.boxes.resize(labels.size());
   const CDrawMapping logical = dc.Mapping();  // the painter sets the context's to pixels
   CAnnotationPainter painter(dc, document, options);
@@ -535,14 +537,16 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
       PlaceKind(painter, kind, ofKind(kind), onScreen, boxesOfKind(kind));
   }
   if (pieces > 1) {
+    if (pieceTexts != nullptr && pieceTexts->size() < pieces) pieceTexts->resize(pieces);
     // Each piece measures with a context of its own, as the pass's would.
     CParallelChunks::Run(
-        anyThreadCount, pieces, [&](std::size_t, std::size_t from, std::size_t to) {
+        anyThreadCount, pieces, [&](std::size_t index, std::size_t from, std::size_t to) {
           CMeasuringDevice device;
           const std::unique_ptr<CFontMeasurer> measurer = measurers();
           CDrawContext own(device, *measurer, dc.DeviceSize());
           own.Mapping() = logical;
           CAnnotationPainter piece(own, document, options);
+          if (pieceTexts != nullptr) piece.KeepTextsIn((*pieceTexts)[index]);
           std::size_t first = 0;  // of the kind in the range
           for (const int kind : anyThreadKinds) {
             const std::size_t count = ofKind(kind).size();
@@ -563,22 +567,34 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
 
 void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, const CPlacedLabels& placed,
-                           std::int32_t top, std::int32_t bottom, const std::atomic<bool>* stop) {
-  // How many labels are drawn between two looks at the stop flag.
+                           std::int32_t top, std::int32_t bottom, const std::atomic<bool>* stop,
+                           const std::vector<std::uint32_t>* reaching) {
+  // How many labels are looked at between two looks at the stop flag.
   constexpr std::size_t kStopCheckEvery = 256;
   CAnnotationPainter painter(dc, document, options);
   const std::vector<CPlacedLabel>& labels = placed.labels;
-  std::size_t next = 0;
+  std::size_t looked = 0;
+  std::size_t nextReaching = 0;  // in reaching
   for (int kind = 0; kind < CAnnotation::kKindCount; ++kind) {
     if (!options.layers[static_cast<std::size_t>(kind)]) continue;
     painter.SelectKind(kind, nullptr);
-    for (; next < labels.size() && labels[next].annotation->GetKind() == kind; ++next) {
-      if (stop != nullptr && next % kStopCheckEvery == 0 && stop->load(std::memory_order_relaxed))
+    const std::size_t end = placed.kindStarts[static_cast<std::size_t>(kind) + 1];
+    std::size_t next = placed.kindStarts[static_cast<std::size_t>(kind)];
+    while (true) {
+      if (reaching != nullptr) {
+        if (nextReaching == reaching->size() || (*reaching)[nextReaching] >= end) break;
+        next = (*reaching)[nextReaching++];
+      } else if (next == end) {
+        break;
+      }
+      const std::size_t at = next++;
+      if (stop != nullptr && looked++ % kStopCheckEvery == 0 &&
+          stop->load(std::memory_order_relaxed))
         return;
-      const CPlacedLabel& label = labels[next];
+      const CPlacedLabel& label = labels[at];
       if (!label.drawn || label.bottom < top || label.top >= bottom) continue;
       if (StyledByLabel(kind)) painter.SelectKind(kind, label.annotation);
-      painter.DrawPlaced(label, placed.boxes[next], top, bottom);
+      painter.DrawPlaced(label, placed.boxes[at], top, bottom);
     }
   }
 }

@@ -59,6 +59,8 @@ struct CPlacedLabel {
 };
 struct CPlacedLabels {
   std::vector<CPlacedLabel> labels;  // of every annotation the pass measures, in its order
+  // Where the labels of each kind begin in labels, and last their count.
+  std::vector<std::size_t> kindStarts;
   // Of each label drawn, at its place in labels, until the bands have drawn them.
   std::vector<CLabelBox> boxes;
 };
@@ -67,17 +69,23 @@ using CMeasurerMaker = std::function<std::unique_ptr<CFontMeasurer>()>;
 // The labels of the pass, into placed (emptied first, keeping its room: a view places its
 // labels again at every turn). With measurers, the kinds that read only their annotations
 // and the elements' places are measured on several threads at once, each thread with a
-// context like the pass's.
+// context like the pass's; with pieceTexts too, each piece of them measures its texts
+// through the extents of its number there (grown as need be), which its owner keeps from
+// pass to pass for measurers of that one kind.
 void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, CPlacedLabels& placed,
-                           const CMeasurerMaker& measurers = {});
+                           const CMeasurerMaker& measurers = {},
+                           std::vector<CLabelTextExtents>* pieceTexts = nullptr);
 // The band's part (rows from top to bottom, excluded): the context is that of the pass,
 // its device clipped to the band. Reads the document only, as bands do at once. Ends
-// early, the band half drawn, once the stop flag given is seen set.
+// early, the band half drawn, once the stop flag given is seen set. With `reaching`, only
+// the labels it numbers are looked at (in ascending order, at least those that may mark
+// the band's rows): each band then reads its own labels rather than all of them.
 void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,
                            const CSceneDrawOptions& options, const CPlacedLabels& placed,
                            std::int32_t top, std::int32_t bottom,
-                           const std::atomic<bool>* stop = nullptr);
+                           const std::atomic<bool>* stop = nullptr,
+                           const std::vector<std::uint32_t>* reaching = nullptr);
 
 // One annotation as feedback of the mouse: its label frame moved by shift (device pixels,
 // a drag) or highlighted; nothing is recorded.

@@ -37,6 +37,25 @@ std::vector<int> LabelBandTops(const CPlacedLabels& placed, int rows, int bands)
   return tops.size() == 2 ? one : tops;
 }
 
+// The labels that may mark each band's rows (tops as LabelBandTops gives them), in their
+// order: each band then reads only its own.
+std::vector<std::vector<std::uint32_t>> LabelsOfBands(const CPlacedLabels& placed,
+                                                      const std::vector<int>& tops) {
+  const std::size_t count = tops.size() - 1;
+  std::vector<std::vector<std::uint32_t>> bands(count);
+  const auto bandOf = [&tops](std::int32_t row) {
+    return std::upper_bound(tops.begin(), tops.end(), row) - tops.begin() - 1;
+  };
+  for (std::size_t i = 0; i < placed.labels.size(); ++i) {
+    const CPlacedLabel& label = placed.labels[i];
+    if (!label.drawn) continue;
+    const std::ptrdiff_t last = std::min<std::ptrdiff_t>(bandOf(label.bottom), count - 1);
+    for (std::ptrdiff_t band = std::max<std::ptrdiff_t>(bandOf(label.top), 0); band <= last; ++band)
+      bands[static_cast<std::size_t>(band)].push_back(static_cast<std::uint32_t>(i));
+  }
+  return bands;
+}
+
 // Of DrawInBands: the labels placed drawn in that many horizontal bands of the layer at once.
 void DrawPlacedInBands(QImage& layer, const CPlacedLabels& placed, const CDorneDoc& document,
                        const CViewWindow& window, const CSceneDrawOptions& options, int bands,
@@ -45,6 +64,8 @@ void DrawPlacedInBands(QImage& layer, const CPlacedLabels& placed, const CDorneD
   const CSize deviceSize{size.width(), size.height()};
   const std::vector<int> tops = LabelBandTops(placed, size.height(), bands);
   const std::size_t count = tops.size() - 1;
+  const std::vector<std::vector<std::uint32_t>> labelsOfBands =
+      count > 1 ? LabelsOfBands(placed, tops) : std::vector<std::vector<std::uint32_t>>();
   uchar* bits = layer.bits();
   CParallelChunks::Run(count, count, [&](std::size_t band, std::size_t, std::size_t) {
     // The whole picture, clipped to the band, as the scene's bands are played.
@@ -64,7 +85,8 @@ void DrawPlacedInBands(QImage& layer, const CPlacedLabels& placed, const CDorneD
     CQtFontMeasurer measurer;
     CDrawContext dc(*device, measurer, deviceSize);
     window.ApplyTo(dc.Mapping(), deviceSize);
-    DrawPlacedAnnotations(dc, document, options, placed, top, bottom, stop);
+    DrawPlacedAnnotations(dc, document, options, placed, top, bottom, stop,
+                          count > 1 ? &labelsOfBands[band] : nullptr);
   });
 }
 
@@ -142,7 +164,7 @@ void CAnnotationLayer::Place(QSize size, const CDorneDoc& document, const CViewW
   CDrawContext dc(device, measurer, deviceSize);
   window.ApplyTo(dc.Mapping(), deviceSize);
   PlaceAnnotationLayers(dc, document, options, m_placed,
-                        [] { return std::make_unique<CQtFontMeasurer>(); });
+                        [] { return std::make_unique<CQtFontMeasurer>(); }, &m_pieceTexts);
 }
 
 bool CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& document,

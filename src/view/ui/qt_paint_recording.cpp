@@ -315,7 +315,8 @@ QRect CQtPaintRecording::TextReach(const QRect& laidOut) const {
 }
 
 void CQtPaintRecording::DrawText(const QRectF& rect, int flags, const QString& text) {
-  if (m_painter != nullptr) return m_laidOutTexts.Draw(*m_painter, rect, flags, text);
+  if (m_painter != nullptr)
+    return CQtPaintTexts::OfThisThread().Draw(*m_painter, rect, flags, text);
   const QRect box = rect.toAlignedRect();
   const QRect laidOut = QFontMetrics(m_font).boundingRect(box, flags, text).united(box);
   m_texts.push_back(text);

@@ -157,7 +157,6 @@ class CQtPaintRecording {
   bool m_clipIsBand = false;  // clipped to the band alone
   std::optional<Qt::BGMode> m_backgroundMode;
   std::optional<QColor> m_background;
-  CQtPaintTexts m_laidOutTexts;  // the texts in boxes drawn at once
   const QPaintDevice* m_fontDevice = nullptr;
   QPen m_pen;
   int m_strokeMargin = StrokeMarginOf(QPen());  // what figures drawn with m_pen reach beyond

@@ -1,5 +1,6 @@
 #include "view/ui/qt_paint_texts.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHashFunctions>
 #include <QPainter>
@@ -80,12 +81,31 @@ std::unique_ptr<CQtPaintTexts::CLaidOut> CQtPaintTexts::LayOut(const QFont& font
   return laidOut;
 }
 
-CQtPaintTexts::CTexts& CQtPaintTexts::TextsOf(const QFont& font) {
+CQtPaintTexts& CQtPaintTexts::OfThisThread() {
+  // Let go with their thread, whose fonts they hold. The windows' thread and the workers
+  // end after the application, whose fonts went with it: theirs are left to the system.
+  struct CHeld {
+    CQtPaintTexts* texts = new CQtPaintTexts;
+    ~CHeld() {
+      if (QCoreApplication::instance() != nullptr) delete texts;
+    }
+  };
+  thread_local CHeld held;
+  return *held.texts;
+}
+
+CQtPaintTexts::CTexts& CQtPaintTexts::TextsOf(const QPainter& painter) {
+  const QFont& font = painter.font();
+  const QPaintDevice* device = painter.device();
+  const int dpiX = device != nullptr ? device->logicalDpiX() : 0;
+  const int dpiY = device != nullptr ? device->logicalDpiY() : 0;
   // The painter's font shares its data with the copy kept while it stays the same, which
   // makes the comparison a glance.
-  if (!m_fonts.empty() && m_fonts.front().font == font) return m_fonts.front().texts;
-  auto found = std::find_if(m_fonts.begin(), m_fonts.end(),
-                            [&font](const CFontTexts& kept) { return kept.font == font; });
+  const auto same = [&](const CFontTexts& kept) {
+    return kept.dpiX == dpiX && kept.dpiY == dpiY && kept.font == font;
+  };
+  if (!m_fonts.empty() && same(m_fonts.front())) return m_fonts.front().texts;
+  auto found = std::find_if(m_fonts.begin(), m_fonts.end(), same);
   if (found != m_fonts.end()) {
     m_fonts.splice(m_fonts.begin(), m_fonts, found);
     return m_fonts.front().texts;
@@ -93,27 +113,28 @@ CQtPaintTexts::CTexts& CQtPaintTexts::TextsOf(const QFont& font) {
   if (m_fonts.size() == kMaxFonts) m_fonts.pop_back();
   m_fonts.emplace_front();
   m_fonts.front().font = font;
+  m_fonts.front().dpiX = dpiX;
+  m_fonts.front().dpiY = dpiY;
   return m_fonts.front().texts;
 }
 
 const CQtPaintTexts::CLaidOut* CQtPaintTexts::Find(const QPainter& painter, const QRectF& rect,
                                                    int flags, const QString& text) {
-  const QFont& font = painter.font();
-  CTexts& texts = TextsOf(font);
+  CTexts& texts = TextsOf(painter);
   CKey key{text, flags, painter.layoutDirection(),
            (flags & Qt::TextWordWrap) != 0 ? rect.width() : 0,
            (flags & Qt::TextDontClip) == 0 ? rect.height() : 0};
   const auto found = texts.find(key);
   if (found != texts.end()) return found->second.get();
-  if (texts.size() >= kMaxTexts) return nullptr;
-  std::unique_ptr<CLaidOut> laidOut = LayOut(font, key);
+  if (texts.size() >= kMaxTexts) texts.clear();
+  std::unique_ptr<CLaidOut> laidOut = LayOut(painter.font(), key);
   return texts.emplace(std::move(key), std::move(laidOut)).first->second.get();
 }
 
 void CQtPaintTexts::Draw(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
   if (!Handles(painter, flags, text)) return painter.drawText(rect, flags, text);
   const CLaidOut* kept = Find(painter, rect, flags, text);
-  if (kept == nullptr || kept->rightToLeft) return painter.drawText(rect, flags, text);
+  if (kept->rightToLeft) return painter.drawText(rect, flags, text);
   const CLaidOut& laidOut = *kept;
   // The offsets of the lines in the box, in drawText's arithmetic.
   qreal y = 0;

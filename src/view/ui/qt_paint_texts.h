@@ -18,11 +18,16 @@ class QPainter;
 // text out cost Qt more than drawing its glyphs. The layout is made as drawText makes it,
 // in the same arithmetic, and its lines are drawn by the same call at the same places.
 // Flags that drawText treats otherwise (tabs expanded, mnemonics) and texts that run right
-// to left are left to drawText itself. Used for one painter (fonts are told apart as they
-// ask, whatever the resolution), on one thread.
+// to left are left to drawText itself. Used on one thread (a layout holds the fonts of its
+// thread); fonts are told apart by what they ask and by the resolution of the painter's
+// device.
 class CQtPaintTexts {
  public:
   CQtPaintTexts() = default;
+  // The layouts kept by this thread from painter to painter: the labels of a turning view
+  // are drawn by new painters at every frame, in bands on the threads that come free, and
+  // laying their few texts out again each time cost more than drawing them.
+  static CQtPaintTexts& OfThisThread();
   // A copy lays its texts out anew: the layouts kept only save time.
   CQtPaintTexts(const CQtPaintTexts&) {}
   CQtPaintTexts& operator=(const CQtPaintTexts&) {
@@ -58,18 +63,20 @@ class CQtPaintTexts {
   using CTexts = std::unordered_map<CKey, std::unique_ptr<CLaidOut>, CKeyHash>;
   struct CFontTexts {
     QFont font;
+    int dpiX = 0;
+    int dpiY = 0;
     CTexts texts;
   };
   // Labels take turns between a few fonts; past this many the least recently used goes.
   static constexpr std::size_t kMaxFonts = 8;
-  // Past this many texts of one font the others are left to drawText: a picture of
-  // countless different texts should not keep them all.
+  // Past this many texts of one font they are let go and kept anew: pictures of countless
+  // different texts should not keep them all.
   static constexpr std::size_t kMaxTexts = 4096;
 
   static bool Handles(const QPainter& painter, int flags, const QString& text);
   static std::unique_ptr<CLaidOut> LayOut(const QFont& font, const CKey& key);
-  CTexts& TextsOf(const QFont& font);
-  // The layout kept for the text, made now if need be; none when no more are kept.
+  CTexts& TextsOf(const QPainter& painter);
+  // The layout kept for the text, made now if need be.
   const CLaidOut* Find(const QPainter& painter, const QRectF& rect, int flags, const QString& text);
 
   std::list<CFontTexts> m_fonts;  // the font used last first

@@ -101,4 +101,34 @@ TEST(QtPaintTextsTest, LaidOutOnceTheTextsMakeThePixelsOfDrawText) {
   }
 }
 
+// One set of layouts drawn onto pictures of different resolutions, as a thread's set is
+// from painter to painter: a font given in points takes as many pixels as each picture's
+// resolution asks, as drawText gives it.
+TEST(QtPaintTextsTest, LayoutsKeptAcrossPicturesFollowEachResolution) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSize(9);
+  const QString text = QStringLiteral("B.12  4500");
+  CQtPaintTexts laidOut;
+  for (const int dotsPerMetre : {3780, 7559, 3780, 5669}) {
+    SCOPED_TRACE(dotsPerMetre);
+    QImage images[2];
+    for (QImage& image : images) {
+      image = QImage(200, 60, QImage::Format_ARGB32_Premultiplied);
+      image.setDotsPerMeterX(dotsPerMetre);
+      image.setDotsPerMeterY(dotsPerMetre);
+      image.fill(Qt::transparent);
+    }
+    const QRectF box(5.5, 4, 180, 50);
+    QPainter drawn(&images[0]);
+    drawn.setFont(font);
+    laidOut.Draw(drawn, box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    QPainter expected(&images[1]);
+    expected.setFont(font);
+    expected.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    drawn.end();
+    expected.end();
+    EXPECT_TRUE(images[0] == images[1]) << "the pixels differ from drawText's";
+  }
+}
+
 }  // namespace
