@@ -9,7 +9,12 @@
 // - ZeroSizeBoxesAtOnePoint: runs side by side and, for half of the boxes, parts without
 //   size at one point (a design's markers); every box is listed and then every one taken
 //   out again, the last listed first.
-// The box count is the argument: no case may grow faster than n log n.
+// - TurnStackedRunsToPresetView: 25, 100 and 400 runs of 40 elements laid side by side
+//   (the argument is the run count), listed in the default view and turned to the view
+//   from the side that looks along the row, the list re-sorted as a preset view does:
+//   every element's body and length boxes stand in stacks, one box a run, and the body
+//   boxes' stacks overlap the length boxes' stacks around them.
+// The box count is the argument elsewhere: no case may grow faster than n log n.
 //
 // Run: build/bench/geometry/geometry_bench --benchmark_filter=Stacked\|OneCell\|OnePoint
 
@@ -72,6 +77,12 @@ class CScene {
     for (auto _ : state) {
       ListAll(boxes);
     }
+    Count(state);
+  }
+  // The list built once, outside the timing.
+  void List() { ListAll(ProjectAll()); }
+  // Counts what the list holds.
+  void Count(benchmark::State& state) const {
     std::size_t edges = 0;
     const CDisplayList& list = m_projection.GetDisplayList();
     for (const CDisplayNode* n = list.Head(); n != nullptr; n = n->next) edges += n->edges.size();
@@ -123,6 +134,27 @@ BENCHMARK(BM_InsertStackedRuns)
     ->ArgsProduct({{1250, 5000, 20000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+void BM_TurnStackedRunsToPresetView(benchmark::State& state) {
+  C3DProjection projection;
+  CScene scene(projection);
+  for (int r = 0; r < state.range(0); ++r) scene.AddRun(C3DPoint(0, r * 2000.0, 0), 40);
+  scene.List();
+  for (auto _ : state) {
+    state.PauseTiming();
+    projection.SetViewAngles(330, 315, 0, true, false);
+    state.ResumeTiming();
+    projection.SetViewAngles(270, 0, 0, true, false);  // a preset view along y
+  }
+  scene.Count(state);
+}
+BENCHMARK(BM_TurnStackedRunsToPresetView)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_InsertSmallBoxesInOneCell(benchmark::State& state) {
   C3DProjection projection;

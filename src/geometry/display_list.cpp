@@ -3,16 +3,29 @@
 #include "geometry/box.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <utility>
 
 namespace {
 
-constexpr std::int64_t kSpacing = std::int64_t{1} << 32;
+constexpr std::int64_t kSpacing = std::int64_t{1} << 38;
 constexpr std::int64_t kLabelLimit = std::int64_t{1} << 62;
 // The least spacing of keys after a renumbering.
 constexpr std::int64_t kMinStep = std::int64_t{1} << 20;
+
+// The spacing a stretch of keys from low to high must leave once renumbered: the wider the
+// stretch, the more, so that nodes placed again and again at one place renumber wider
+// stretches ever more seldom. Spread just above the least step, a crowded stretch filled up
+// again at the next insertions: a view along a stack of runs, each box placed before the
+// ones of its stack, renumbered eight nodes for every node placed. Appended nodes always
+// leave enough.
+std::int64_t RoomyStep(std::int64_t low, std::int64_t high) {
+  const double units = (static_cast<double>(high) - static_cast<double>(low)) / kMinStep;
+  if (units <= 1.0) return kMinStep;
+  return static_cast<std::int64_t>(kMinStep * std::sqrt(std::sqrt(units)));
+}
 
 void EraseStable(CDisplayNode::EdgeList& list, const CDisplayNode* node) {
   const auto it = std::find(list.begin(), list.end(), node);
@@ -353,7 +366,9 @@ void CDisplayList::LabelRun(std::span<CDisplayNode* const> run) {
         after != nullptr ? after->label : before->label + kSpacing * (count + 1);
     if (low < -kLabelLimit || high > kLabelLimit) return RelabelAll();
     const std::int64_t step = (high - low) / (count + 1);
-    if (step >= kMinStep || before == nullptr || after == nullptr) {
+    const bool grown = first != run.front() || last != run.back();
+    if (step >= (grown ? RoomyStep(low, high) : kMinStep) || before == nullptr ||
+        after == nullptr) {
       std::int64_t label = low;
       for (CDisplayNode* node = first;; node = node->next) {
         node->label = label += step;

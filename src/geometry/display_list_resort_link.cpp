@@ -48,36 +48,39 @@ std::vector<std::size_t> LinkedChunkStarts(std::size_t count, std::size_t chunks
   return starts;
 }
 
+bool CDisplayList::CResortPlan::MeetsOnScreen(const CScreenGrid::Bounds& bounds,
+                                              std::uint32_t otherBox) const {
+  const EResortOverlap overlap = OverlapOfNarrowed(bounds, m_bounds[otherBox]);
+  return overlap == EResortOverlap::kYes ||
+         (overlap == EResortOverlap::kInDoubt &&
+          bounds.StrictlyOverlaps(CScreenGrid::BoundsOf(*m_boxes[otherBox])));
+}
+
 // The earlier steps whose nodes that step's insertion compares with, as FindCandidates
 // finds them among the listed nodes, in step order.
 void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
-                                               std::vector<std::uint32_t>& spare) const {
+                                               std::vector<std::uint32_t>& spare,
+                                               std::vector<std::uint32_t>& stacksMet) const {
   met.clear();
+  stacksMet.clear();
   const std::uint32_t box = BoxOfStep(step);
   if (StepFlags(step) & CDepthOrderRules::kSecondNode) met.push_back(m_firstNodes[box]->step);
   // The step's own box is read for the comparisons anyway.
   const CScreenGrid::Bounds bounds = CScreenGrid::BoundsOf(*m_boxes[box]);
   if (!bounds.finite()) return;
+  if (EarlierMetInStack(step, bounds, met)) return SortUniqueSteps(met, spare);
   // The grid's entries and the bounds taken as the boxes were projected tell the steps met
   // (those StrictlyOverlap finds), without going to their nodes or boxes, scattered in
   // memory, but where the bounds narrowed leave it in doubt.
-  auto consider = [&](std::uint32_t other) {
+  VisitEarlierFiled(bounds, static_cast<std::uint32_t>(step), [&](std::uint32_t other) {
     const std::uint32_t otherBox = BoxOfStep(other);
-    if (otherBox == box || SkippedInStack(box, otherBox, other)) return;
-    const EResortOverlap overlap = OverlapOfNarrowed(bounds, m_bounds[otherBox]);
-    if (overlap == EResortOverlap::kYes ||
-        (overlap == EResortOverlap::kInDoubt &&
-         bounds.StrictlyOverlaps(CScreenGrid::BoundsOf(*m_boxes[otherBox]))))
-      met.push_back(other);
-  };
-  const auto before = static_cast<std::uint32_t>(step);
-  if (!m_list.m_grid.QueryEarlier(bounds, before,
-                                  [&](const CScreenGrid::Entry& entry) { consider(entry.step); })) {
-    for (std::uint32_t j = 0; j < before; ++j) {
-      if (m_bounds[BoxOfStep(j)].finite()) consider(j);
-    }
-  }
+    if (otherBox == box || !MeetsOnScreen(bounds, otherBox)) return;
+    const std::uint32_t stack = m_stackOf.empty() ? kNoStack : m_stackOf[otherBox];
+    if (stack == kNoStack) met.push_back(other);
+    else stacksMet.push_back(stack);
+  });
   SortUniqueSteps(met, spare);
+  SortUniqueSteps(stacksMet, spare);
 }
 
 std::size_t CDisplayList::CResortPlan::MinComparedStepsPerThread() const {
@@ -120,6 +123,7 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
                                              CDepthOrderRules::CConcurrentComparer& comparer) {
   std::vector<std::uint32_t> met;
   std::vector<std::uint32_t> spare;  // for sorting met
+  std::vector<std::uint32_t> stacksMet;
   // Lists of this thread's own, handed over at the end: those of neighbouring chunks
   // share cache lines, which every answer written would pass to and fro.
   std::vector<StepAnswer> answers;
@@ -130,7 +134,9 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
     // step's node is not read, the box taken from the plan's own table.
     if (i + 2 * kFetchAhead < to) m_boxes[BoxOfStep(i + 2 * kFetchAhead)]->Prefetch();
     if (i + kFetchAhead < to) __builtin_prefetch(m_boxes[BoxOfStep(i + kFetchAhead)]->GetOwner());
-    FindEarlierMet(i, met, spare);
+    FindEarlierMet(i, met, spare, stacksMet);
+    for (const std::uint32_t stack : stacksMet) BracketStep(i, stack, comparer, met);
+    if (!stacksMet.empty()) SortUniqueSteps(met, spare);
     const CBox& box = *m_boxes[BoxOfStep(i)];
     const std::uint32_t word = WordAt(BoxOfStep(i), i);
     const auto step = static_cast<std::uint32_t>(i);

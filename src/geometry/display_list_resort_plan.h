@@ -66,8 +66,9 @@ class CDisplayList::CResortPlan {
   void PrepareBoxes();
   // Finds the stacks of boxes in a view along them (display_list_resort_stacks.cpp), when
   // they are ordered by depth (OrderDisplayListStacksByDepth): a box of one is compared
-  // with the two boxes of its stack before it nearest in depth, not with all of them.
-  // After the projection.
+  // with the two boxes of its stack before it nearest in depth, and with the two boxes of
+  // each other stack it meets that bound it in depth, not with all of them. After the
+  // preparation, whose words the comparisons read.
   void FindStacks();
   // Makes every comparison of every insertion, on several threads.
   void CompareAhead();
@@ -141,15 +142,47 @@ class CDisplayList::CResortPlan {
   }
   std::uint32_t StepFlags(std::size_t i) const { return m_stepsAreBoxes ? 0 : m_stepFlags[i]; }
   // The earlier steps that step's insertion compares with, in step order, each once (spare:
-  // room of the caller's that sorting them takes).
+  // room of the caller's that sorting them takes); for a box in no stack, the boxes of
+  // stacks it meets are left out, and the stacks noted in stacksMet, each once.
   void FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
-                      std::vector<std::uint32_t>& spare) const;
+                      std::vector<std::uint32_t>& spare,
+                      std::vector<std::uint32_t>& stacksMet) const;
+  // Whether these exact bounds strictly overlap the other box's as projected.
+  bool MeetsOnScreen(const CScreenGrid::Bounds& bounds, std::uint32_t otherBox) const;
+  // Visits every step before `before` filed in the grid where the bounds reach (every
+  // earlier step with finite bounds when the grid cannot tell).
+  template <class Visit>
+  void VisitEarlierFiled(const CScreenGrid::Bounds& bounds, std::uint32_t before,
+                         Visit&& visit) const {
+    if (m_list.m_grid.QueryEarlier(bounds, before,
+                                   [&](const CScreenGrid::Entry& entry) { visit(entry.step); }))
+      return;
+    for (std::uint32_t j = 0; j < before; ++j) {
+      if (m_bounds[BoxOfStep(j)].finite()) visit(j);
+    }
+  }
   // The stack's boxes given in step order, chained by depth; left out of stacks when their
   // prints differ or two of them stand at one depth.
-  void ChainStack(std::uint32_t stack, const std::vector<std::uint32_t>& boxes);
-  // Whether the box's insertion leaves out the comparison with that earlier one: both of a
-  // stack, and the other not one of the two nearest to it in depth.
-  bool SkippedInStack(std::uint32_t box, std::uint32_t otherBox, std::uint32_t otherStep) const;
+  void ChainStack(std::uint32_t stack, std::vector<std::uint32_t> boxes);
+  // Of FindStacks, once every stack is chained: the steps outside the stack that its boxes
+  // meet on screen, looked up once for all of them, who share their place; the boxes of
+  // other stacks met are bracketed (BracketInStack).
+  void FindMetOfStack(std::uint32_t stack, CDepthOrderRules::CConcurrentComparer& comparer);
+  // Of FindMetOfStack (display_list_resort_stack_pairs.cpp): for each box of the stack, the
+  // two boxes of the other stack before it that bound it in depth, found by the comparer's
+  // answers along the other stack's order of depth, noted in m_bracketing.
+  void BracketInStack(std::uint32_t stack, std::uint32_t other,
+                      CDepthOrderRules::CConcurrentComparer& comparer);
+  // The same for the box of a step in no stack, which meets the stack: the two boxes of
+  // the stack before it that bound it in depth, found by halving, added to met.
+  void BracketStep(std::size_t step, std::uint32_t stack,
+                   CDepthOrderRules::CConcurrentComparer& comparer,
+                   std::vector<std::uint32_t>& met) const;
+  // Of FindEarlierMet, for a step of a stack's box (false for any other): the two boxes of
+  // its stack before it nearest in depth, and the earlier steps outside the stack met, put
+  // in met, not sorted.
+  bool EarlierMetInStack(std::size_t step, const CScreenGrid::Bounds& bounds,
+                         std::vector<std::uint32_t>& met) const;
   // The step of a box with one node.
   std::uint32_t StepOfBox(std::uint32_t box) const;
   // How many chunks the steps are compared in.
@@ -239,6 +272,15 @@ class CDisplayList::CResortPlan {
   static constexpr std::uint32_t kNoStep = ~std::uint32_t{0};
   std::vector<std::uint32_t> m_stackOf;
   std::vector<std::array<std::uint32_t, 2>> m_nearInStack;
+  // By stack: its boxes in step order, and the steps of boxes in no stack that they meet on
+  // screen, in step order, up to its last box's.
+  std::vector<std::vector<std::uint32_t>> m_stackBoxes;
+  std::vector<std::vector<std::uint32_t>> m_metOfStack;
+  // By stack: its boxes from the nearest to the deepest; by box: its place there.
+  std::vector<std::vector<std::uint32_t>> m_byDepth;
+  std::vector<std::uint32_t> m_rankInStack;
+  // By box: the earlier steps of other stacks' boxes that bound it in depth.
+  std::vector<std::vector<std::uint32_t>> m_bracketing;
   std::vector<std::vector<StepAnswer>> m_answers;  // by chunk of steps
   // By chunk of steps: the earlier boxes met answering alike.
   std::vector<std::vector<StepAnswer>> m_alike;

@@ -117,6 +117,11 @@ void CDisplayList::CResortPlan::ReleaseComparisons() {
   Release(m_alike);
   Release(m_stackOf);
   Release(m_nearInStack);
+  Release(m_stackBoxes);
+  Release(m_metOfStack);
+  Release(m_byDepth);
+  Release(m_rankInStack);
+  Release(m_bracketing);
 }
 
 void CDisplayList::CResortPlan::PrepareOwners(std::size_t group, std::vector<Note>& notes) {

@@ -5,13 +5,16 @@
 // boxes makes n * n / 2 comparisons and edges. One stands in front of another by its depth
 // alone, so a box going in is compared only with the two boxes of its stack listed before
 // it that are nearest to it in depth, one on either side: their edges chain the stack in
-// the order of depth, and what stands in front still comes after what it hides.
+// the order of depth, and what stands in front still comes after what it hides. What a
+// stack's boxes meet outside it is looked up once for all of them, and the boxes of
+// another stack met are bracketed (display_list_resort_stack_pairs.cpp).
 
 #include "geometry/box.h"
 #include "geometry/display_list.h"
 #include "geometry/display_list_resort_plan.h"
 #include "geometry/display_list_stacks.h"
 #include "geometry/parallel_chunks.h"
+#include "geometry/unique_step_sort.h"
 
 #include <algorithm>
 #include <array>
@@ -153,50 +156,101 @@ void CDisplayList::CResortPlan::FindStacks() {
   if (stacks.empty()) return;
   m_stackOf.assign(count, kNoStack);
   m_nearInStack.assign(count, {kNoStep, kNoStep});
-  CParallelChunks::Run(stacks.size(), CParallelChunks::ChunkCount(stacks.size(), 1),
+  m_stackBoxes.assign(stacks.size(), {});
+  m_metOfStack.assign(stacks.size(), {});
+  m_byDepth.assign(stacks.size(), {});
+  m_rankInStack.assign(count, 0);
+  const std::size_t stackChunks = CParallelChunks::ChunkCount(stacks.size(), 1);
+  CParallelChunks::Run(stacks.size(), stackChunks,
                        [&](std::size_t, std::size_t from, std::size_t to) {
                          for (std::size_t s = from; s < to; ++s) {
                            const auto [first, last] = stacks[s];
                            std::vector<std::uint32_t> boxes;
                            for (std::size_t k = first; k < last; ++k)
                              boxes.push_back(printed[k].box);
-                           ChainStack(static_cast<std::uint32_t>(s), boxes);
+                           ChainStack(static_cast<std::uint32_t>(s), std::move(boxes));
                          }
+                       });
+  // Every stack's boxes known: what each stack meets outside it.
+  m_bracketing.assign(count, {});
+  CParallelChunks::Run(stacks.size(), stackChunks,
+                       [&](std::size_t, std::size_t from, std::size_t to) {
+                         const auto comparer = MakeComparer();
+                         for (std::size_t s = from; s < to; ++s)
+                           FindMetOfStack(static_cast<std::uint32_t>(s), *comparer);
                        });
 }
 
-void CDisplayList::CResortPlan::ChainStack(std::uint32_t stack,
-                                           const std::vector<std::uint32_t>& boxes) {
+void CDisplayList::CResortPlan::ChainStack(std::uint32_t stack, std::vector<std::uint32_t> boxes) {
   // The prints of a stack's boxes are checked whole: alike hashes alone would not do.
   CStackPrint firstPrint;
   double depth = 0;
   PrintOf(*m_boxes[boxes.front()], firstPrint, depth);
   // Boxes in step order; the nearest in depth among those before each.
-  std::map<double, std::uint32_t> byDepth;
+  std::map<double, std::uint32_t> depths;
   std::vector<std::array<std::uint32_t, 2>> near;
   near.reserve(boxes.size());
   for (const std::uint32_t box : boxes) {
     CStackPrint print;
     // Boxes at one depth coincide, and ride with one another instead.
-    if (!PrintOf(*m_boxes[box], print, depth) || print != firstPrint || byDepth.count(depth) != 0)
+    if (!PrintOf(*m_boxes[box], print, depth) || print != firstPrint || depths.count(depth) != 0)
       return;
-    const auto behind = byDepth.lower_bound(depth);
+    const auto behind = depths.lower_bound(depth);
     std::array<std::uint32_t, 2> nearest{kNoStep, kNoStep};
-    if (behind != byDepth.end()) nearest[0] = StepOfBox(behind->second);
-    if (behind != byDepth.begin()) nearest[1] = StepOfBox(std::prev(behind)->second);
+    if (behind != depths.end()) nearest[0] = StepOfBox(behind->second);
+    if (behind != depths.begin()) nearest[1] = StepOfBox(std::prev(behind)->second);
     near.push_back(nearest);
-    byDepth.emplace_hint(behind, depth, box);
+    depths.emplace_hint(behind, depth, box);
   }
   for (std::size_t k = 0; k < boxes.size(); ++k) {
     m_stackOf[boxes[k]] = stack;
     m_nearInStack[boxes[k]] = near[k];
   }
+  m_stackBoxes[stack] = std::move(boxes);
+  // The nearest first: the larger depth is the nearer.
+  std::vector<std::uint32_t>& byDepth = m_byDepth[stack];
+  for (auto at = depths.rbegin(); at != depths.rend(); ++at) {
+    m_rankInStack[at->second] = static_cast<std::uint32_t>(byDepth.size());
+    byDepth.push_back(at->second);
+  }
 }
 
-bool CDisplayList::CResortPlan::SkippedInStack(std::uint32_t box, std::uint32_t otherBox,
-                                               std::uint32_t otherStep) const {
-  if (m_stackOf.empty() || m_stackOf[box] == kNoStack || m_stackOf[box] != m_stackOf[otherBox])
-    return false;
-  const std::array<std::uint32_t, 2>& near = m_nearInStack[box];
-  return otherStep != near[0] && otherStep != near[1];
+void CDisplayList::CResortPlan::FindMetOfStack(std::uint32_t stack,
+                                               CDepthOrderRules::CConcurrentComparer& comparer) {
+  const std::vector<std::uint32_t>& boxes = m_stackBoxes[stack];
+  if (boxes.empty()) return;
+  // The boxes of a stack lie on the same points of the screen, to the last bits or nearly:
+  // the first one's bounds serve for all, and what they meet on screen differs at most
+  // where their outlines touch another box's.
+  const CScreenGrid::Bounds bounds = CScreenGrid::BoundsOf(*m_boxes[boxes.front()]);
+  std::vector<std::uint32_t>& met = m_metOfStack[stack];
+  // The boxes of the other stacks met are bracketed rather than met one by one.
+  std::vector<std::uint32_t> otherStacks;
+  VisitEarlierFiled(bounds, StepOfBox(boxes.back()), [&](std::uint32_t other) {
+    const std::uint32_t otherBox = BoxOfStep(other);
+    const std::uint32_t otherStack = m_stackOf[otherBox];
+    if (otherStack == stack || !MeetsOnScreen(bounds, otherBox)) return;
+    if (otherStack == kNoStack) met.push_back(other);
+    else otherStacks.push_back(otherStack);
+  });
+  std::vector<std::uint32_t> spare;
+  SortUniqueSteps(met, spare);
+  SortUniqueSteps(otherStacks, spare);
+  for (const std::uint32_t other : otherStacks) BracketInStack(stack, other, comparer);
+}
+
+bool CDisplayList::CResortPlan::EarlierMetInStack(std::size_t step,
+                                                  const CScreenGrid::Bounds& bounds,
+                                                  std::vector<std::uint32_t>& met) const {
+  if (m_stackOf.empty()) return false;
+  const std::uint32_t box = BoxOfStep(step);
+  const std::uint32_t stack = m_stackOf[box];
+  if (stack == kNoStack) return false;
+  for (const std::uint32_t near : m_nearInStack[box]) {
+    if (near != kNoStep && MeetsOnScreen(bounds, BoxOfStep(near))) met.push_back(near);
+  }
+  const std::vector<std::uint32_t>& outside = m_metOfStack[stack];
+  met.insert(met.end(), outside.begin(), std::lower_bound(outside.begin(), outside.end(), step));
+  met.insert(met.end(), m_bracketing[box].begin(), m_bracketing[box].end());
+  return true;
 }

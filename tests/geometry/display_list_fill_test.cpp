@@ -6,6 +6,8 @@
 
 #include "resort_scene.h"
 
+#include "geometry/display_list_stacks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -101,7 +103,16 @@ std::vector<CBox*> OrderOf(const CScene& scene, const FillCase& c, bool fewer) {
   return order;
 }
 
-TEST(DisplayListFillTest, AnEmptyListFilledInOneCallIsTheListFilledOneBoxAtATime) {
+// Filled one box at a time, every pair of boxes is compared: so is it in one call here.
+// Stacks ordered by depth make fewer edges, and may draw touching boxes in another order
+// (the stacked views test).
+class DisplayListFillTest : public ::testing::Test {
+ protected:
+  void SetUp() override { OrderDisplayListStacksByDepth(false); }
+  void TearDown() override { OrderDisplayListStacksByDepth(true); }
+};
+
+TEST_F(DisplayListFillTest, AnEmptyListFilledInOneCallIsTheListFilledOneBoxAtATime) {
   for (const FillCase& c : kCases) {
     for (const bool fewer : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (fewer ? ", 1500 boxes" : ""));
@@ -128,7 +139,7 @@ TEST(DisplayListFillTest, AnEmptyListFilledInOneCallIsTheListFilledOneBoxAtATime
 
 // The boxes and keys handed over, which the list lets go of as it goes, fill it as the same
 // lists lent do: those a plan fills, and those it refuses (boxes twice), filled one by one.
-TEST(DisplayListFillTest, BoxesAndKeysHandedOverFillTheListAsWhenLent) {
+TEST_F(DisplayListFillTest, BoxesAndKeysHandedOverFillTheListAsWhenLent) {
   for (const FillCase& c : kCases) {
     SCOPED_TRACE(c.name);
     const auto lent = SceneOf(c);
@@ -148,7 +159,7 @@ TEST(DisplayListFillTest, BoxesAndKeysHandedOverFillTheListAsWhenLent) {
 
 // A list filled in one call takes further boxes one at a time as a list filled one at a
 // time does: its nodes, screen cells and order keys serve the insertions that follow.
-TEST(DisplayListFillTest, AListFilledInOneCallTakesFurtherBoxesAsOneFilledOneByOne) {
+TEST_F(DisplayListFillTest, AListFilledInOneCallTakesFurtherBoxesAsOneFilledOneByOne) {
   for (const FillCase& c : {kCases[1], kCases[4], kCases[5]}) {
     SCOPED_TRACE(c.name);
     std::string described[2];
@@ -209,7 +220,7 @@ std::string ReplaceGroup(const FillCase& c, std::uint64_t group, bool inOneCall)
   return DescribeFilled(*scene);
 }
 
-TEST(DisplayListFillTest, AGroupReplacedByKeysAfterAFillInOneCallIsReplacedAsAfterOneByOne) {
+TEST_F(DisplayListFillTest, AGroupReplacedByKeysAfterAFillInOneCallIsReplacedAsAfterOneByOne) {
   struct ReplaceCase {
     const char* name;
     const FillCase& fill;

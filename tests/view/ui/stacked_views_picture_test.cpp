@@ -1,7 +1,9 @@
 // Every preset view of the sample layouts, of the QD sample laid again and again one
 // behind the other, and of runs laid side by side, drawn with the stacks of boxes ordered
 // by depth and with every pair of boxes compared: the pictures differ only on the outlines
-// that boxes share, where two touching boxes may be drawn in either order.
+// that boxes share, where two touching boxes may be drawn in either order, and no box
+// that every pair compared drew after one it hides is drawn before it, but where the two
+// only touch.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +23,7 @@
 #include "geometry/box.h"
 #include "geometry/display_list.h"
 #include "geometry/display_list_stacks.h"
+#include "geometry/screen_grid.h"
 #include "model/document/doc_file_bytes.h"
 #include "model/document/dorne_doc.h"
 #include "model/element/dev.h"
@@ -50,10 +55,12 @@ class CStackOrder {
   CStackOrder& operator=(const CStackOrder&) = delete;
 };
 
-// The sample's copies, each of `copies` readings `apart` millimetres further along y than
-// the last, its scene made.
-std::unique_ptr<CDorneDoc> ReadCopies(const std::string& sample, int copies, double apart) {
-  auto document = std::make_unique<CDorneDoc>();
+// The sample's copies read into the document, each of `copies` readings `apart` millimetres
+// further along y than the last, the first moved by `at`, its scene made.
+std::unique_ptr<CDorneDoc> ReadCopies(const std::string& sample, int copies, double apart,
+                                      std::unique_ptr<CDorneDoc> document,
+                                      const C3DPoint& at = C3DPoint(0.0, 0.0, 0.0)) {
+  const int first = document->GetRunCount();
   const std::string path = TVR_PROGRAM_DIR "/examples/" + sample + ".run";
   for (int copy = 0; copy < copies; ++copy) {
     const int before = document->GetRunCount();
@@ -61,13 +68,17 @@ std::unique_ptr<CDorneDoc> ReadCopies(const std::string& sample, int copies, dou
       document->Serialize(archive);
     })) << path;
     for (int i = before; i < document->GetRunCount(); ++i)
-      document->MoveRun(*document->GetRunAt(i), C3DPoint(0.0, copy * apart, 0.0));
+      document->MoveRun(*document->GetRunAt(i), at + C3DPoint(0.0, copy * apart, 0.0));
   }
   // A piece of the first copy selected, drawn apart from its copies behind or before it.
-  CDev* piece = document->GetRunAt(0)->GetDevices().front();
+  CDev* piece = document->GetRunAt(first)->GetDevices().front();
   piece->SelectElement(true, piece->GetBox(CDev::kBodySlot));
   document->RebuildScene();
   return document;
+}
+
+std::unique_ptr<CDorneDoc> ReadCopies(const std::string& sample, int copies, double apart) {
+  return ReadCopies(sample, copies, apart, std::make_unique<CDorneDoc>());
 }
 
 // The document turned to those angles, its scene sorted in the order asked for.
@@ -127,6 +138,52 @@ std::size_t EdgeCount(const CDorneDoc& document) {
   return edges;
 }
 
+// Each box's place in the list, by its first node.
+std::map<const CBox*, std::size_t> PlacesInList(const CDorneDoc& document) {
+  std::map<const CBox*, std::size_t> places;
+  std::size_t place = 0;
+  for (const CDisplayNode* node = document.Projection().GetDisplayList().Head(); node != nullptr;
+       node = node->next)
+    places.emplace(node->box, place++);
+  return places;
+}
+
+// The boxes of two documents made alike, paired by their places in the lists made alike.
+std::map<const CBox*, const CBox*> PairedBoxes(const CDorneDoc& one, const CDorneDoc& other) {
+  std::map<const CBox*, const CBox*> pairs;
+  const CDisplayNode* b = other.Projection().GetDisplayList().Head();
+  for (const CDisplayNode* a = one.Projection().GetDisplayList().Head();
+       a != nullptr && b != nullptr; a = a->next, b = b->next)
+    pairs.emplace(a->box, b->box);
+  return pairs;
+}
+
+// Whether the two boxes' bounds on screen overlap by more than a touch both ways.
+bool Overlap(const CBox& a, const CBox& b) {
+  constexpr double kTouch = 0.01;
+  const CScreenGrid::Bounds p = CScreenGrid::BoundsOf(a);
+  const CScreenGrid::Bounds q = CScreenGrid::BoundsOf(b);
+  return std::min(p.right, q.right) - std::max(p.left, q.left) > kTouch &&
+         std::min(p.bottom, q.bottom) - std::max(p.top, q.top) > kTouch;
+}
+
+// How many of the pairwise list's edges (a box drawn after one it stands in front of) the
+// other list breaks, drawing the box in front first, but where the two boxes only touch.
+int EdgesBroken(const CDorneDoc& pairwise, const CDorneDoc& byDepth,
+                const std::map<const CBox*, const CBox*>& pairs) {
+  const std::map<const CBox*, std::size_t> places = PlacesInList(byDepth);
+  int broken = 0;
+  for (const CDisplayNode* node = pairwise.Projection().GetDisplayList().Head(); node != nullptr;
+       node = node->next) {
+    for (const CDisplayNode* behind : node->edges) {
+      if (places.at(pairs.at(node->box)) < places.at(pairs.at(behind->box)) &&
+          Overlap(*node->box, *behind->box))
+        ++broken;
+    }
+  }
+  return broken;
+}
+
 class StackedViewsPictureTest : public RangeTest {};
 
 TEST_F(StackedViewsPictureTest, PicturesDifferOnlyOnSharedOutlines) {
@@ -139,11 +196,19 @@ TEST_F(StackedViewsPictureTest, PicturesDifferOnlyOnSharedOutlines) {
   cases.push_back(
       {"qd_sample in a row of 40", [] { return ReadCopies("qd_sample", 40, 40000); }, true});
   cases.push_back({"20 runs side by side", [] { return BuildLayoutScene(20, 200); }, true});
+  // Boxes of no stack before, behind and among the stacks of the rows.
+  cases.push_back({"20 runs side by side and the QD sample among them",
+                   [] {
+                     return ReadCopies("qd_sample", 1, 0, BuildLayoutScene(20, 200),
+                                       C3DPoint(20000.0, 15000.0, 2000.0));
+                   },
+                   true});
   for (const CLayoutCase& layout : cases) {
     SCOPED_TRACE(layout.name);
     // Both made alike; each view is sorted the one way or the other.
     const std::unique_ptr<CDorneDoc> pairwise = layout.make();
     const std::unique_ptr<CDorneDoc> byDepth = layout.make();
+    const std::map<const CBox*, const CBox*> pairs = PairedBoxes(*pairwise, *byDepth);
     for (int preset = 0; preset < kViewPresetCount; ++preset) {
       SCOPED_TRACE("preset " + std::to_string(preset));
       const CViewAngles angles = *ViewPresetAngles(preset);
@@ -162,6 +227,7 @@ TEST_F(StackedViewsPictureTest, PicturesDifferOnlyOnSharedOutlines) {
         }
       }
       EXPECT_EQ(offOutlines, 0) << differing << " pixels differ";
+      EXPECT_EQ(EdgesBroken(*pairwise, *byDepth, pairs), 0);
       // The views along the rows order the stacks by depth, with fewer edges.
       if (layout.stacked && (preset == 8 || preset == 9)) {
         EXPECT_LT(EdgeCount(*byDepth), EdgeCount(*pairwise));
