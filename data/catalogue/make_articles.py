@@ -1042,6 +1042,32 @@ TURNED_RUN_REFERENCES = [
 ]
 
 
+# The short straights that range QG prices by its length formula (QG_LINEA:
+# "<code><rating code>ER4 + ...ER4K", then "* <length in metres>"), for every code and
+# rating code its rating page offers. The formula is worked out from left to right, with
+# no precedence, so both articles count per metre: the straight and its cutting to
+# length. Every field of the two articles is added up and multiplied so, the discounts
+# too: neither names a family discount, which would grow with the length (written last,
+# so that no serial before them moves).
+QG_SHORT_STRAIGHT_RATINGS = [("QGA", "08", 800), ("QGA", "10", 1000), ("QGC", "10", 1000),
+                             ("QGC", "13", 1350)]
+
+
+def write_qg_short_straights(w):
+    rng = next(r for r in RANGES if r.name == "QG")
+    for code, rating, amps in QG_SHORT_STRAIGHT_RATINGS:
+        metal = rng.metal_of(code)
+        per_metre = base_price(rng, amps) * (1.55 if metal == "C" else 1.0)
+        mass_metre = rng.mass_per_m * amps * (1.6 if metal == "C" else 1.0)
+        lfr, len_, les = label(code, amps, "4", metal)
+        w.article("%s%sER4" % (code, rating), "Élément droit court, au mètre," + lfr,
+                  "Short straight length, per metre," + len_,
+                  "Tramo recto corto, por metro," + les, per_metre, 32, mass_metre)
+        w.article("%s%sER4K" % (code, rating), "Coupe à longueur, au mètre," + lfr,
+                  "Cutting to length, per metre," + len_,
+                  "Corte a medida, por metro," + les, per_metre * 0.3, 12, mass_metre * 0.1)
+
+
 def main():
     w = Writer()
     for n, name, second in PRICE_LISTS:
@@ -1076,6 +1102,7 @@ def main():
     write_rule_references(w, FIVE_METRE_REFERENCES)
     write_rule_references(w, mounted_qg_references(), families=MOUNTED_QG_FAMILIES)
     write_rule_references(w, RISER_STRAIGHT_REFERENCES)
+    write_qg_short_straights(w)
     with open(OUT, "w", encoding="utf-8", newline="\n") as out:
         out.write(HEADER)
         out.write("\n".join(FIELDS) + "\n")

@@ -160,6 +160,8 @@ class SampleCataloguePricingTest : public RangeTest {
     const CPriceUpdateReport report = UpdatePrices(*m_document, link, {});
     EXPECT_TRUE(report.tableOpened) << what;
     for (const std::string& problem : report.problems) ADD_FAILURE() << what << ": " << problem;
+    for (const std::string& formula : report.formulas)
+      ADD_FAILURE() << what << ": the formula " << formula << " names no article";
     std::set<std::string> expectedMissing;
     for (const auto& [reference, count] : unoffered)
       expectedMissing.insert(MissingArticleName(reference, ""));
@@ -735,6 +737,56 @@ TEST_F(SampleCataloguePricingTest, AQGRunMountedBetweenWallCrossingsPricesEveryL
       }
   }
   ExpectNothingMissing();
+}
+
+// The short straight that a wall crossing leaves before an end, too short for a piece, is
+// priced by the range's length formula at every rating the rating page offers. The
+// formula is worked out from left to right: the sum of its two articles times the length,
+// their discounts too, which is why neither names one.
+TEST_F(SampleCataloguePricingTest, AShortQGStraightIsPricedByItsLengthFormula) {
+  CPartNumberSettings settings;
+  settings.articleFolder = TVR_PROGRAM_DIR "/BD/";
+  for (const char* code : {"QGA", "QGC"}) {
+    CDorneDoc probe;
+    std::unique_ptr<CRun> made = CRunFactory::Instance().CreateForCatalog(code, &probe);
+    ASSERT_NE(made, nullptr) << code;
+    for (const CCodeLabelRow& row : *made->GetRatingList()) {
+      const std::string what = std::string(code) + " " + row.code;
+      m_document = std::make_unique<CDorneDoc>();
+      m_document->OnNewDocument("");
+      while (!m_document->GetRuns().empty()) m_document->RemoveRun(m_document->GetRuns().front());
+      ASSERT_EQ(LayOutSample(*m_document, "run " + what + "\nstart 0\ngo 4 6000\nend 4\n"
+                                                          "from 0\nkit 4 5104 8\nvariant 15\n"),
+                "")
+          << what;
+      CRun& run = *m_document->GetRuns().front();
+      ASSERT_EQ(run.RebuildParts(0), 1) << what;
+      ASSERT_EQ(run.GetLengthRecords().size(), 1u) << what;
+      const CDev& record = *run.GetLengthRecords().front();
+      EXPECT_EQ(record.GetBookedLength(), 496) << what;
+      CPartNumberLink link;
+      ASSERT_TRUE(link.Init(settings));
+      const CPriceUpdateReport report = UpdatePrices(*m_document, link, {});
+      EXPECT_TRUE(report.Clean()) << what;
+      const std::string straight = std::string(code) + row.code + "ER4";
+      const std::vector<std::string> first = ArticleFields(straight);
+      const std::vector<std::string> second = ArticleFields(straight + "K");
+      ASSERT_GE(first.size(), 17u) << straight;
+      ASSERT_GE(second.size(), 17u) << straight;
+      auto kept = [&](const char* name) {
+        return TextToDouble(run.GetDevicePropByRef(record.GetReference(), name).value_or("0"));
+      };
+      // The price update writes what it works out with six figures.
+      const double cost = (TextToDouble(first[3]) + TextToDouble(second[3])) * 0.496;
+      EXPECT_NEAR(kept("HBv2_Std_Cost"), cost, cost * 1e-5) << what;
+      EXPECT_DOUBLE_EQ(kept("HBv2_Std_Discount"), 1) << what;
+      EXPECT_GT(kept("HBv2_Std_Labor"), 0) << what;
+      const int line = run.GetBOM().FindLine(record.GetReference());
+      EXPECT_GT(TextToDouble(run.GetBOM().GetLineFieldText(line, kBOMKindUnitPrice).value_or("0")),
+                0)
+          << what;
+    }
+  }
 }
 
 // Every straight length a range's rules plan between a run's ends is made of the sample's

@@ -16,14 +16,6 @@ namespace {
 
 constexpr int kMsgDeleteElement = 31464;
 
-int FreeFaceMaskOf(const CDev& element) {
-  int mask = 0;
-  for (int face = 0; face < CDev::kFaceCount; ++face) {
-    if (element.GetFreeFace(face) != 0) mask |= FaceIndexToBit(face);
-  }
-  return mask;
-}
-
 }  // namespace
 
 int CDorneDoc::AddRun(std::unique_ptr<CRun> run) {
@@ -152,7 +144,8 @@ int CDorneDoc::SetCurrentRun(CRun* run) {
   if (run->GetFlagsWord() != 0) {
     if (m_toolMode == kToolPlaceStart || m_toolMode == kToolAllRuns) m_toolMode = kToolSelect;
     if (const CDev* current = run->GetCurrentElement()) {
-      m_freeFaceMask = FreeFaceMaskOf(*current);
+      // The mask every edit leaves: a design read back offers the faces it was saved with.
+      m_freeFaceMask = current->GetFreeFaceMask();
       m_cursor = current->GetPosition();
     }
   } else {
@@ -237,7 +230,7 @@ void CDorneDoc::PlaceRunStart(CRun& run) {
   m_toolMode = kToolAddStraight;
   // The run now placed is shown alone while its own bill-of-materials page is shown.
   m_currentRunOnly = m_bomPage > 0;
-  m_freeFaceMask = FreeFaceMaskOf(*start);
+  m_freeFaceMask = start->GetFreeFaceMask();
   m_cursor = start->GetPosition();
   RebuildScene();
   RecomputeTotals(1, 0);
@@ -303,7 +296,7 @@ bool CDorneDoc::RemoveCurrentBranchEnd() {
   m_currentRun->AdaptDeviceReferences();
   // Placing goes on from the element behind, at its free faces.
   const CDev* back = m_currentRun->GetCurrentElement();
-  m_freeFaceMask = FreeFaceMaskOf(*back);
+  m_freeFaceMask = back->GetFreeFaceMask();
   m_cursor = back->GetPosition();
   return true;
 }

@@ -364,6 +364,8 @@ class CDev final : public CObjWithProp, public CBoxOwner {
   // The faces whose free flag is set, whatever the tool (GetFreeFaceMask narrows them
   // for the turn tool).
   int GetOpenFaceMask() const;
+  // Whether an element added at that face would belong to the chain the run saves.
+  bool TakesElementAt(int face) const;
   // The selected unit goes through the reset of marked units; 1 when it is gone.
   static int DeleteSelectedUnit(CRun& run, CDev& unit, int face);
   // The selection of this element at that face index put back after a refused delete.

@@ -47,6 +47,13 @@ int CDev::GetOpenFaceMask() const {
   return mask;
 }
 
+bool CDev::TakesElementAt(int face) const {
+  // Tap-off units and accessories are stored apart from the chain, and the back face is
+  // where the chain comes in (at the first element, an element there would start the
+  // chain in its place): an element added at either would not be saved.
+  return CRun::IsChainKind(m_kind) && face != GetBackFace();
+}
+
 int CDev::GetFreeFaceMask() const {
   const int mask = GetOpenFaceMask();
   CRunDocument* document = GetDocument();
@@ -145,7 +152,7 @@ int CDev::AddStraightAt(CPoint point, C3DPoint* position) {
 CDev* CDev::AddStraightToward(int face, std::int64_t rawLength) {
   if (m_run == nullptr || face < 0 || face >= kFaceCount || GetNeighbour(face) != nullptr)
     return nullptr;
-  if (GetFreeFace(face) == 0) return nullptr;
+  if (GetFreeFace(face) == 0 || !TakesElementAt(face)) return nullptr;
   const std::int32_t length = ClampLength(RoundUpToFour(rawLength));
   if (m_kind == kStraight && face == m_direction) {
     ChangeKind(kJoint);

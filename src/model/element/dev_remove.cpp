@@ -207,7 +207,7 @@ int CDev::PickNearestEnd(CPoint point, C3DPoint* position, const CBox* box) {
   // toward: a straight end is picked to go on from it.
   if (picked->m_kind == kEnd) {
     for (int face = 0; face < kFaceCount; ++face) picked->SetFreeFace(face, 0);
-  } else if (picked->GetOpenFaceMask() == 0) {
+  } else if (picked->GetOpenFaceMask() == 0 || !CRun::IsChainKind(picked->m_kind)) {
     return 0;
   }
   if (picked->m_run == nullptr) return 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace {
@@ -295,6 +296,69 @@ TEST_F(DorneDocFileTest, ASaveWithoutThePendingElementIsTheDocumentWithoutIt) {
   EXPECT_EQ(reopened->GetCursorPoint(), behind);
   EXPECT_EQ(reopened->GetFreeFaceMask(), backFaces);
   EXPECT_EQ(bytes, Save(*reopened)) << "the document without the element, as it was saved";
+}
+
+// Whichever element is current, and whatever the add tool or the move then does, the
+// design saved and reopened has the same elements, the same one current and the same
+// insertion point. Tap-off units and accessories are stored apart from the chain, and
+// the first element starts it: nothing may be added at them or behind it.
+TEST_F(DorneDocFileTest, TheCurrentElementComesBackAfterASave) {
+  const auto ofKind = [](int kind) {
+    return [kind](CRun& run) {
+      return *std::find_if(run.GetDevices().begin(), run.GetDevices().end(),
+                           [kind](const CDev* element) { return element->GetKind() == kind; });
+    };
+  };
+  const auto first = [](CRun& run) { return run.GetFirstElement(); };
+  struct Row {
+    const char* name;
+    std::function<CDev*(CRun&)> current;
+    int addAtFace;  // -1: no straight added
+    bool added;
+    C3DPoint move;
+  };
+  const Row rows[] = {
+      {"the first element", first, -1, false, {}},
+      {"a tap-off unit", ofKind(CDev::kTapOff), -1, false, {}},
+      {"an accessory", ofKind(CDev::kAccessory), -1, false, {}},
+      {"a straight, one added at its end", ofKind(CDev::kStraight), 4, true, {}},
+      {"the first element, one added behind it", first, 0, false, {}},
+      {"a tap-off unit, one added at it", ofKind(CDev::kTapOff), 4, false, {}},
+      {"a tap-off unit, the run moved", ofKind(CDev::kTapOff), -1, false, {700, 0, 0}},
+      {"an elbow, the run moved", ofKind(CDev::kElbow), -1, false, {0, 0, -600}},
+      {"a straight added, the run moved", ofKind(CDev::kStraight), 4, true, {0, -900, 0}},
+  };
+  const C3DPoint towardFace[] = {{-1000, 0, 0}, {0, 0, -1000}, {0, 1000, 0},
+                                 {0, -1000, 0}, {1000, 0, 0},  {0, 0, 1000}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto document = RichDocument();
+    document->RebuildScene();
+    CRun& run = *document->GetRunAt(0);
+    document->SetCurrentRun(document->GetRunAt(1));
+    run.SetCurrentElement(row.current(run));
+    document->SetCurrentRun(&run);
+    const std::size_t before = run.GetDevices().size();
+    if (row.addAtFace >= 0) {
+      const C3DPoint to = document->GetCursorPoint() + towardFace[row.addAtFace];
+      EXPECT_EQ(document->ToolAddStraightAt(document->Projection().ProjectPoint(to)),
+                row.added ? 1 : 0);
+    }
+    if (row.move != C3DPoint()) document->MoveRun(run, row.move);
+    EXPECT_EQ(run.GetDevices().size(), before + (row.added ? 1 : 0));
+    const std::vector<std::uint8_t> bytes = Save(*document);
+    auto reopened = Load(bytes);
+    const CRun& back = *reopened->GetRunAt(0);
+    EXPECT_EQ(back.GetDevices().size(), run.GetDevices().size());
+    const CDev* current = back.GetCurrentElement();
+    EXPECT_NE(current, nullptr);
+    if (current == nullptr) continue;
+    EXPECT_EQ(current->GetChainIndex(), run.GetCurrentElement()->GetChainIndex());
+    EXPECT_EQ(current->GetKind(), run.GetCurrentElement()->GetKind());
+    EXPECT_EQ(reopened->GetCursorPoint(), document->GetCursorPoint());
+    EXPECT_EQ(reopened->GetFreeFaceMask(), document->GetFreeFaceMask());
+    EXPECT_EQ(Save(*reopened), bytes);
+  }
 }
 
 TEST_F(DorneDocDamageTest, SavingReplacesTheFileWhole) {

@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, RunRebuildLevelTest,
 TEST_F(RunRebuildTest, TellsWhenBuiltPartsAndTheirPricesAreDropped) {
   Line("NOPE", {3200});
   for (const bool built : {false, true}) {
-    if (built) ASSERT_EQ(m_run->RebuildParts(0), 1);
+    if (built) {
+      ASSERT_EQ(m_run->RebuildParts(0), 1);
+    }
     m_notifier.statuses.clear();
     EXPECT_EQ(m_run->RebuildBOM(true), 1);
     EXPECT_EQ(m_notifier.statuses.back(), built ? 31513 : 31514) << built;

@@ -36,10 +36,8 @@ class UndoRandomStepsTest : public UndoDocumentTestBase {
     CDocEnvironment environment;
     environment.settingsFolder = m_folder.Folder();
     auto document = NewDocument(environment);
-    // Each run's current element one of its chain, as a user leaves it after placing one.
-    const auto rich = RichDocument();
-    for (CRun* run : rich->GetRuns()) run->SetCurrentElement(run->GetFirstElement());
-    const CBytes bytes = Save(*rich);
+    // Each run's current element is its tap-off unit, at which nothing may be added.
+    const CBytes bytes = Save(*RichDocument());
     CArchiveReader reader(bytes);
     document->Serialize(reader);
     document->RebuildScene();
