@@ -755,8 +755,9 @@ TEST_F(SampleCataloguePricingTest, AShortQGStraightIsPricedByItsLengthFormula) {
       m_document = std::make_unique<CDorneDoc>();
       m_document->OnNewDocument("");
       while (!m_document->GetRuns().empty()) m_document->RemoveRun(m_document->GetRuns().front());
-      ASSERT_EQ(LayOutSample(*m_document, "run " + what + "\nstart 0\ngo 4 6000\nend 4\n"
-                                                          "from 0\nkit 4 5104 8\nvariant 15\n"),
+      ASSERT_EQ(LayOutSample(*m_document, "run " + what +
+                                              "\nstart 0\ngo 4 6000\nend 4\n"
+                                              "from 0\nkit 4 5104 8\nvariant 15\n"),
                 "")
           << what;
       CRun& run = *m_document->GetRuns().front();

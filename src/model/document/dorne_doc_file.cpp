@@ -91,8 +91,8 @@ CDocFileResult CDorneDoc::OnSaveDocument(const std::string& path) {
     bool whole = true;
     CArchiveWriter archive =
         CArchiveWriter::IntoSink([&write, &whole](std::vector<std::uint8_t> written) {
-          whole = whole && write(std::string_view(
-                                   reinterpret_cast<const char*>(written.data()), written.size()));
+          whole = whole && write(std::string_view(reinterpret_cast<const char*>(written.data()),
+                                                  written.size()));
           return written;
         });
     Serialize(archive);

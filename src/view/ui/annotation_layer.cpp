@@ -163,8 +163,9 @@ void CAnnotationLayer::Place(QSize size, const CDorneDoc& document, const CViewW
   CQtFontMeasurer measurer;
   CDrawContext dc(device, measurer, deviceSize);
   window.ApplyTo(dc.Mapping(), deviceSize);
-  PlaceAnnotationLayers(dc, document, options, m_placed,
-                        [] { return std::make_unique<CQtFontMeasurer>(); }, &m_pieceTexts);
+  PlaceAnnotationLayers(
+      dc, document, options, m_placed, [] { return std::make_unique<CQtFontMeasurer>(); },
+      &m_pieceTexts);
 }
 
 bool CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& document,

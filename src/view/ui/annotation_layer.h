@@ -94,7 +94,7 @@ class CAnnotationLayer {
   void ReleaseBoxes();
 
   int m_bands = 0;
-  CPlacedLabels m_placed;      // by the last drawing, kept for the room it takes
+  CPlacedLabels m_placed;  // by the last drawing, kept for the room it takes
   // The extents of the texts each piece of the placing measured, kept from drawing to
   // drawing: a turning view places the same labels at every frame.
   std::vector<CLabelTextExtents> m_pieceTexts;

@@ -59,9 +59,9 @@ TEST_F(DorneDocOpenLargeTest, ABenchmarkSizedFileIsWrittenBackByteForByte) {
     ASSERT_TRUE(opened->OnSaveDocument(m_folder.File("saved.run")).ok);
     const std::string saved = m_folder.ReadFile("saved.run");
     const std::string_view whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    EXPECT_EQ(std::mismatch(whole.begin(), whole.end(), saved.begin(), saved.end()).first -
-                  whole.begin(),
-              static_cast<std::ptrdiff_t>(whole.size()));
+    EXPECT_EQ(
+        std::mismatch(whole.begin(), whole.end(), saved.begin(), saved.end()).first - whole.begin(),
+        static_cast<std::ptrdiff_t>(whole.size()));
     EXPECT_EQ(saved.size(), whole.size());
   }
 }
