@@ -8,7 +8,42 @@
 #include <filesystem>
 #include <fstream>
 
-bool CanRunProgram() { return !QStandardPaths::findExecutable("xvfb-run").isEmpty(); }
+namespace {
+
+// A virtual X server on a display of its own. Xvfb picks a free display number itself and
+// writes it out (-displayfd): runs started side by side never race for one number, which
+// could leave a run waiting for a server that never came.
+class CVirtualScreen {
+ public:
+  explicit CVirtualScreen(const QString& screen) {
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.setStandardErrorFile(QProcess::nullDevice());
+    m_server.start(
+        "Xvfb", {"-displayfd", "1", "-screen", "0",
+                 screen.isEmpty() ? QStringLiteral("1280x1024x24") : screen, "-nolisten", "tcp"});
+    QByteArray number;
+    while (!number.endsWith('\n') && m_server.waitForReadyRead(30000))
+      number += m_server.readAllStandardOutput();
+    if (number.endsWith('\n')) m_display = ":" + QString::fromLatin1(number.trimmed());
+  }
+  ~CVirtualScreen() {
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000)) m_server.kill();
+    m_server.waitForFinished(5000);
+  }
+  CVirtualScreen(const CVirtualScreen&) = delete;
+  CVirtualScreen& operator=(const CVirtualScreen&) = delete;
+  // Empty when the server did not start.
+  const QString& Display() const { return m_display; }
+
+ private:
+  QProcess m_server;
+  QString m_display;
+};
+
+}  // namespace
+
+bool CanRunProgram() { return !QStandardPaths::findExecutable("Xvfb").isEmpty(); }
 
 CProgramRun RunProgram(const std::string& folder, const QStringList& arguments,
                        const std::string& script, const QString& screen) {
@@ -27,15 +62,16 @@ CProgramRun RunProgram(const std::string& folder, const QStringList& arguments,
     std::ofstream(folder + "/script.txt", std::ios::binary) << script;
     environment.insert("TVR_SCRIPT_FILE", QString::fromStdString(folder + "/script.txt"));
   }
+  const CVirtualScreen virtualScreen(screen);
+  if (virtualScreen.Display().isEmpty()) {
+    run.output = "Xvfb did not start";
+    return run;
+  }
+  environment.insert("DISPLAY", virtualScreen.Display());
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.setProcessEnvironment(environment);
-  QStringList server{"-a"};
-  if (!screen.isEmpty())
-    server << "-s"
-           << "-screen 0 " + screen;
-  process.start("xvfb-run",
-                server + QStringList{QStringLiteral(TVR_PROGRAM_DIR "/tvr")} + arguments);
+  process.start(QStringLiteral(TVR_PROGRAM_DIR "/tvr"), arguments);
   run.finished = process.waitForFinished(90000);
   if (!run.finished) process.kill();
   run.exitCode = process.exitCode();

@@ -19,7 +19,7 @@ struct CProgramRun {
 // True when the program can be run under a virtual X server here.
 bool CanRunProgram();
 
-// Runs the program of the build (tvr in the program folder) under xvfb-run, with the
+// Runs the program of the build (tvr in the program folder) on a virtual X server, with the
 // given arguments, its settings in <folder>/settings, its documents in
 // <folder>/documents, and, when given, a script for the TVR_SCRIPT_FILE hook, run once
 // it has started. A screen size ("1600x1000x24") sets that of the virtual screen.

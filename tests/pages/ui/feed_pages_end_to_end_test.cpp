@@ -42,7 +42,7 @@ class FeedPagesEndToEndTest : public RangeTest {
 };
 
 TEST_F(FeedPagesEndToEndTest, ABreakerChosenOnTheFeedPageIsSaved) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CTempFolder folder("feedpages-e2e");
   folder.WriteFile("settings/TVR73/TVR.INI",
                    "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n[Language]\nID=044\n"

@@ -24,7 +24,7 @@ constexpr int kTypedLength = 4321;
 class PropWindowEndToEndTest : public RangeTest {};
 
 TEST_F(PropWindowEndToEndTest, ALengthTypedInThePageIsSavedWithTheDocument) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CTempFolder folder("propwin-e2e");
   folder.WriteFile("settings/TVR73/TVR.INI",
                    "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n[Language]\nID=044\n"

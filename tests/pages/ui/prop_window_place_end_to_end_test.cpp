@@ -25,7 +25,7 @@ constexpr int kZoomRectTool = 32858;
 class PropWindowPlaceEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
     std::filesystem::create_directories(m_folder.File("documents"));
     std::filesystem::copy_file(TVR_PROGRAM_DIR "/examples/qd_sample.run", Sample());
   }

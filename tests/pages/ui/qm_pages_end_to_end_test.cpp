@@ -77,7 +77,7 @@ class QMPagesEndToEndTest : public RangeTest {
 };
 
 TEST_F(QMPagesEndToEndTest, ATransformerRatingChosenOnTheFeedPageIsSaved) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   int unit = -1, tab = -1;
   const std::string laid =
       Laid("run QMA 25\nstart 20\nfield QWA 5\ngo 4 3000\nend 1\n", 20, kPageFeedUnit, unit, tab);
@@ -104,7 +104,7 @@ TEST_F(QMPagesEndToEndTest, ATransformerRatingChosenOnTheFeedPageIsSaved) {
 // Once the transformer is chosen its equipment box stands over the unit: a double click
 // on that box opens the unit's pages, as a double click on the unit itself does.
 TEST_F(QMPagesEndToEndTest, ADoubleClickOnTheTransformerBoxOpensTheUnitsPages) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   int unit = -1, tab = -1;
   const std::string laid =
       Laid("run QMA 25\nstart 20\nfield QWA 5\ngo 4 3000\nend 1\n", 20, kPageFeedUnit, unit, tab);
@@ -128,7 +128,7 @@ TEST_F(QMPagesEndToEndTest, ADoubleClickOnTheTransformerBoxOpensTheUnitsPages) {
 }
 
 TEST_F(QMPagesEndToEndTest, APhaseArrangementChosenOnTheShapePageIsSaved) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   int piece = -1, tab = -1;
   const std::string laid =
       Laid("run QMA 25\nstart 6\ngo 4 3000\nend 1\n", 6, kPageSpecialShape, piece, tab);

@@ -80,7 +80,7 @@ class RangeOptionsEndToEndTest : public RangeTest {
 // The kit rows give the limits: QG's kit of 1000 leaves 300 each way, QM's of 700 (margin
 // 60 past a housing of 320) 190.
 TEST_F(RangeOptionsEndToEndTest, TheKitOfARiserFixingMovesOnTheCharacteristicsPage) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   struct Case {
     const char* range;
     const char* distance;
@@ -119,7 +119,7 @@ TEST_F(RangeOptionsEndToEndTest, TheKitOfARiserFixingMovesOnTheCharacteristicsPa
 }
 
 TEST_F(RangeOptionsEndToEndTest, AQMRiseWithED31KeepsThePlainPlugStandard) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   for (bool ed31 : {false, true}) {
     SCOPED_TRACE(ed31);
     int unit = -1, tab = -1;
@@ -145,7 +145,7 @@ TEST_F(RangeOptionsEndToEndTest, AQMRiseWithED31KeepsThePlainPlugStandard) {
 
 // A current typed past every rating of the run chooses its top rating.
 TEST_F(RangeOptionsEndToEndTest, ACurrentPastEveryRatingChoosesTheTopRating) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   int unit = -1, tab = -1;
   const std::string laid = Laid("run QMA 16\nstart 1\ngo 4 3000\nend 1\n", kPageRiser, unit, tab);
   const std::string saved = m_folder.File("documents/rating.run");

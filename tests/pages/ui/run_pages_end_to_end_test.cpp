@@ -56,8 +56,7 @@ class RunPagesEndToEndTest : public RangeTest {
 };
 
 TEST_F(RunPagesEndToEndTest, ANewRunOfRangeQDIsLaidOutBuiltSavedAndReopened) {
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty())
-    GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   const std::string shots = TestOutputPath("run_pages_e2e_");
   const std::string saved = File("design.run");
   const std::string again = File("again.run");
@@ -93,8 +92,7 @@ TEST_F(RunPagesEndToEndTest, ANewRunOfRangeQDIsLaidOutBuiltSavedAndReopened) {
 }
 
 TEST_F(RunPagesEndToEndTest, ARangeChangeUndoneGivesBackTheSameFile) {
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty())
-    GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   const std::string sample = File("sample.run");
   std::filesystem::copy_file(TVR_PROGRAM_DIR "/examples/qd_sample.run", sample);
   const std::string shots = TestOutputPath("run_pages_e2e_qdt_");

@@ -37,7 +37,7 @@ struct CFoldCase {
 };
 
 TEST(RunRatingFoldEndToEndTest, TheFoldButtonShowsAndHidesTheLowerPart) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   for (const CFoldCase& row : {CFoldCase{"qd_sample", "044"}, CFoldCase{"qd_sample", "033"},
                                CFoldCase{"qm_sample", "033"}}) {
     const char* language = row.language;

@@ -54,8 +54,7 @@ int TabOf(int page) {
 }
 
 TEST_F(ShapePagesEndToEndTest, AnEndPieceAndItsBarsAreSavedAndBooked) {
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty())
-    GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CTempFolder folder("shapepages-e2e");
   folder.WriteFile("settings/TVR73/TVR.INI",
                    "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n[Language]\nID=044\n"

@@ -35,8 +35,7 @@ struct SavedOn {
 };
 
 TEST(BillPaneOpenEndToEndTest, ALargeDesignOpensOnThePageItWasSavedOn) {
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty())
-    GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   const SavedOn cases[] = {{"run page", 29, false}, {"totals page", 29, true}};
   for (const SavedOn& saved : cases) {
     SCOPED_TRACE(saved.name);

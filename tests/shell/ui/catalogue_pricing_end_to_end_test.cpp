@@ -93,7 +93,7 @@ void ExpectEveryLinePriced(const std::string& path, bool shipped,
 }
 
 TEST(CataloguePricingEndToEndTest, EverySamplePricesEveryLineWithoutAMissingArticle) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   std::vector<CPricedDocument> documents;
   for (const char* name : {"qd_sample", "qjf_sample", "qp_sample", "qw_sample", "qg_sample",
@@ -113,7 +113,7 @@ TEST(CataloguePricingEndToEndTest, EverySamplePricesEveryLineWithoutAMissingArti
 // user lays them from an empty design, price in the French program, whose bill shows
 // the catalogue's French designations.
 TEST(CataloguePricingEndToEndTest, NewRunsPriceAndTheFrenchBillShowsFrenchDesignations) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   const std::string laid = folder.Path("new_runs.run");
   ASSERT_EQ(WriteLaidDocument(laid,
@@ -143,7 +143,7 @@ TEST(CataloguePricingEndToEndTest, NewRunsPriceAndTheFrenchBillShowsFrenchDesign
 // line that names it, which the missing-articles message names too, not an "unknown
 // piece".
 TEST(CataloguePricingEndToEndTest, AnEdgewiseQMTeePricesAndATeeWithoutAPartIsNamed) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   const std::string laid = folder.Path("tees.run");
   ASSERT_EQ(WriteLaidDocument(laid,
@@ -186,7 +186,7 @@ TEST(CataloguePricingEndToEndTest, AnEdgewiseQMTeePricesAndATeeWithoutAPartIsNam
 // The QG samples' accessories (brackets, pads, covers, kits) weigh what their articles do
 // once the program has updated the prices: the bill's weight leaves none of them out.
 TEST(CataloguePricingEndToEndTest, TheQGAccessoriesWeighWhatTheirArticlesDo) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   std::vector<CPricedDocument> documents;
   for (const char* name : {"qg_sample", "qg_bars_sample"}) {
@@ -219,7 +219,7 @@ TEST(CataloguePricingEndToEndTest, TheQGAccessoriesWeighWhatTheirArticlesDo) {
 // File > New seeds the design from the model document we ship: its bill of materials
 // shows at once the columns a costing user reads.
 TEST(CataloguePricingEndToEndTest, ANewDesignsBillShowsTheCostingColumns) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string saved = folder.Path("documents/new.run");

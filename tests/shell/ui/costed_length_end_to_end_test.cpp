@@ -36,7 +36,7 @@ int UnlikePixels(const QImage& a, const QImage& b) {
 }
 
 TEST(CostedLengthEndToEndTest, OutletsMoveWithACostedLengthChangedAlone) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n[Language]\nID=044\n");

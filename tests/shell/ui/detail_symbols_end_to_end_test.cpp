@@ -54,7 +54,7 @@ std::string ShotName(const CCloseUp& c) {
 }
 
 TEST(DetailSymbolsEndToEndTest, CloseUpsOfQMAndQGEndsShowTheirBarsAndSections) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   // The bars of the connection unit in bar mode hang below it: seen from below, no bar
@@ -112,7 +112,7 @@ namespace {
 // A QM run of three conductors (no neutral): the bars of its connection unit carry the
 // labels of their phases.
 TEST(DetailSymbolsEndToEndTest, BarsOfAThreeConductorRunCarryTheirPhaseLabels) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   std::ifstream source(TVR_SOURCE_DIR "/data/examples/qm_bars_sample.layout");

@@ -70,7 +70,7 @@ void WriteUnplacedSample(const std::string& path) {
 }
 
 TEST(DimensionLabelEndToEndTest, UndraggedDimensionsStayWhereTheyWereThroughSaves) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string unplaced = folder.Path("unplaced.run");

@@ -21,7 +21,7 @@ QStringList Lines(const std::string& path) {
 }
 
 TEST(EnglishTextsEndToEndTest, NoFrenchInTheCatalogueMenuAndTheUndoCommand) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", "[Design]\nInfos=0\n[Language]\nID=044\n");
   const std::string catalogue = folder.Path("catalogue.txt");

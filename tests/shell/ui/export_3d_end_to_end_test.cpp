@@ -29,7 +29,7 @@ struct CExportCase {
 };
 
 TEST(Export3dEndToEndTest, DeviceLinesThatCouldNotBeCodedAreTold) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   const CExportCase cases[] = {
       {"qd_sample", 2,
        "The 3D file is written, but 2 of its device lines for run D read \"##ERR##\": the 3D "

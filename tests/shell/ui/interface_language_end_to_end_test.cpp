@@ -28,7 +28,7 @@ bool FileHolds(const std::string& path, const QString& text) {
 }
 
 TEST(InterfaceLanguageEndToEndTest, DatesAndQtTextsFollowTheInterfaceLanguage) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   struct Row {
     const char* language;
     const char* qtTexts;
@@ -65,7 +65,7 @@ TEST(InterfaceLanguageEndToEndTest, DatesAndQtTextsFollowTheInterfaceLanguage) {
 // A message box asked without a caption of its own (the question before an annotation
 // is deleted) is titled with the program's name, not the executable's.
 TEST(InterfaceLanguageEndToEndTest, MessageBoxesAreTitledWithTheProgramsName) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", "[Design]\nInfos=0\n[Language]\nID=033\n");
   const CProgramRun run = RunProgram(

@@ -44,8 +44,7 @@ std::vector<std::string> Contents(const std::string& path) {
 }
 
 TEST(LargeDesignEndToEndTest, TheProgramOpensALargeDesignAndSavesEveryRunOfIt) {
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty())
-    GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string large = folder.Path("large.run");

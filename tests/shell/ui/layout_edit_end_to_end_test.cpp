@@ -42,7 +42,7 @@ CProgramRun RunScript(CShellTestFolder& folder, const std::string& script) {
 // The sample's 40 A run D (the last, current one) with its elbows: deleting the elbow in
 // the middle took the far end element instead and left the elbow.
 TEST(LayoutEditEndToEndTest, DeleteTakesTheSelectedElementAndUndoBringsItBack) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string sample = TVR_PROGRAM_DIR "/examples/qd_sample.run";
@@ -111,7 +111,7 @@ std::vector<int> UnitsOf(const CDorneDoc& document, const std::string& name) {
 // second), then deleted. The delete took the element being placed at the run's far end
 // and left the units; then it took the last unit alone, though the first showed marked.
 TEST(LayoutEditEndToEndTest, DeleteTakesTheTapOffUnitsMarkedInTurn) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string placed = folder.Path("two_units.run");
@@ -153,7 +153,7 @@ TEST(LayoutEditEndToEndTest, DeleteTakesTheTapOffUnitsMarkedInTurn) {
 // shows its unit weights while the supports are shown, and hides them again. The toggle
 // reached no grid.
 TEST(LayoutEditEndToEndTest, TheSupportDisplayShowsTheUnitWeightsOfAQMRun) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n"
@@ -171,7 +171,7 @@ TEST(LayoutEditEndToEndTest, TheSupportDisplayShowsTheUnitWeightsOfAQMRun) {
 // Run > Update run on a QMA 25 run: the end options of a straight stayed on the element
 // that ended it before the reversal, so the other end's piece was ordered with them.
 TEST(LayoutEditEndToEndTest, UpdateRunTurnsTheQMEndOptionsWithTheRun) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string laid = folder.Path("documents/qm_options.run");
@@ -212,7 +212,7 @@ TEST(LayoutEditEndToEndTest, UpdateRunTurnsTheQMEndOptionsWithTheRun) {
 // export asked nothing. Cancel chooses again, OK keeps the name; a name after the design's
 // is taken at once.
 TEST(LayoutEditEndToEndTest, APictureNamedApartFromTheDesignIsConfirmedFirst) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string design = folder.Path("documents/plant.run");
@@ -244,7 +244,7 @@ TEST(LayoutEditEndToEndTest, APictureNamedApartFromTheDesignIsConfirmedFirst) {
 // Tools > Options with a new colour for the first straight type: the open layout kept
 // its old colours until it was opened again.
 TEST(LayoutEditEndToEndTest, OptionsRecolourTheOpenLayout) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string shot = TestOutputPath("edit_options_recoloured.png");
@@ -269,7 +269,7 @@ TEST(LayoutEditEndToEndTest, OptionsRecolourTheOpenLayout) {
 // end as well as the start. A click near the far end went to the start, and no click came
 // back to the far end.
 TEST(LayoutEditEndToEndTest, TheTurnToolGoesOnFromTheEndNearerTheClick) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string shot = TestOutputPath("edit_turn_far_end.png");

@@ -14,7 +14,7 @@
 namespace {
 
 TEST(LayoutToolsEndToEndTest, ARunPlacedByClicksSurvivesUndoSaveAndOpen) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n[Language]\nID=044\n");

@@ -36,7 +36,7 @@ struct CEndToEndRun {
 class LayoutWalkEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   }
   // The sample layout copied into the test folder; its path.
   [[nodiscard]] std::string CopySample(const std::string& name) const {

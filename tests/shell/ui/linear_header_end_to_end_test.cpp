@@ -17,7 +17,7 @@
 namespace {
 
 TEST(LinearHeaderEndToEndTest, TheNewLineButtonOpensAHeaderThatFollowsTheCurrent) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Design]\nInfos=0\n[Linear]\nHlp=1\nHlp2=1\n[Language]\nID=044\n");

@@ -39,7 +39,7 @@ QStringList Lines(const std::string& path) {
 }
 
 TEST(MenusDialogsEndToEndTest, LayoutMenusHaveOwnMnemonicsAndEnterTakesTheModel) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", kSettings);
   const std::string script = "answer - enter\ncommand 57600\n";
@@ -57,7 +57,7 @@ TEST(MenusDialogsEndToEndTest, LayoutMenusHaveOwnMnemonicsAndEnterTakesTheModel)
 }
 
 TEST(MenusDialogsEndToEndTest, CostingMenusHaveOwnMnemonics) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   for (const char* project : {"sample.lin", "sample.ref"}) {
     CShellTestFolder folder;
     folder.Write("settings/TVR73/TVR.INI", kSettings);
@@ -71,7 +71,7 @@ TEST(MenusDialogsEndToEndTest, CostingMenusHaveOwnMnemonics) {
 }
 
 TEST(MenusDialogsEndToEndTest, LinearTabsTotalsAndCurrent) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", kSettings);
   const std::string rows = folder.Path("rows.txt");

@@ -42,7 +42,7 @@ void ExpectRefusals(const CProgramRun& run, const QStringList& files) {
 }
 
 TEST(OpenRefusalEndToEndTest, AChangedLayoutStaysWhenAFileCannotBeOpened) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", kSettings);
   const QStringList files = {
@@ -68,7 +68,7 @@ TEST(OpenRefusalEndToEndTest, AChangedLayoutStaysWhenAFileCannotBeOpened) {
 }
 
 TEST(OpenRefusalEndToEndTest, AChangedLinearProjectStaysWhenAFileCannotBeOpened) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", kSettings);
   const QStringList files = {

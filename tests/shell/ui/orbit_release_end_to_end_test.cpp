@@ -28,7 +28,7 @@ struct OrbitCase {
 };
 
 TEST(OrbitReleaseEndToEndTest, AReleasedTurnShowsTheSceneBuiltAnew) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", kSettings);
   CArchiveWriter writer;

@@ -25,7 +25,7 @@ struct CImportCase {
 };
 
 TEST(PartNumberImportEndToEndTest, TheUserIsToldWhatWasImported) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   const CImportCase cases[] = {
       {std::nullopt, "The part-number tool gave no article for run D: nothing was imported.",
        false},

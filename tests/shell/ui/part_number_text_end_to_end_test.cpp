@@ -31,7 +31,7 @@ long QuantityIn(const std::string& path, const std::string& reference) {
 }
 
 TEST(PartNumberTextEndToEndTest, AnAccentedPartNumberKeepsItsReferenceThroughSaves) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   const std::string tool =
       folder.Write("tool/partnum.sh", "#!/bin/sh\nprintf '$;R\\351F-2;2;x;y\\r\\n' > \"$4\"\n");

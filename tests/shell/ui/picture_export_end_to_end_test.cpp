@@ -34,7 +34,7 @@ struct CPictureCase {
 };
 
 TEST(PictureExportEndToEndTest, PicturesAreTheScreens) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   for (const CPictureCase& row : {CPictureCase{"0", true}, CPictureCase{"1", false}}) {
     CShellTestFolder folder;
     folder.Write("settings/TVR73/TVR.INI",

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(QGSampleEndToEndTest, TheProgramOpensRebuildsAndSavesTheQGSample) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   std::string listing;
   int kits = 0;
   RebuildSampleInProgram("qg_sample", listing, [&kits](CDorneDoc& document) {
@@ -28,7 +28,7 @@ TEST(QGSampleEndToEndTest, TheProgramOpensRebuildsAndSavesTheQGSample) {
 
 // A run of 92 m, rebuilt in the program, asks the user to check its expansion joints.
 TEST(QGSampleEndToEndTest, ANinetyMetreRunAsksForItsExpansionJointsWhenRebuilt) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   ExpectMessageOnRebuild("run QGA 10\nstart 0\ngo 4 92000\nend 4\n",
                          "This run is 90 m long or more", "qg_long_run_message.png");
 }

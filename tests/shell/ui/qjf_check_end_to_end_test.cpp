@@ -10,7 +10,7 @@ namespace {
 // Two flat elbows 200 mm apart on a QJF 2200 A run: each needs a 300 mm leg, and the
 // double elbow they would make takes a leg of 300 to 800 mm.
 TEST(QJFCheckEndToEndTest, ElbowsTooCloseForTheDoubleElbowAreToldAndStaySingle) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string path = folder.Path("documents/laid.run");

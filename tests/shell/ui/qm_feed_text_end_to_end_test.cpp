@@ -22,7 +22,7 @@ constexpr const char* kLayout =
     "end 2\n";
 
 TEST(QMFeedTextEndToEndTest, AFeedUnitShowsItsConnectionBoxValues) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string document = folder.Path("documents/qm_feed.run");

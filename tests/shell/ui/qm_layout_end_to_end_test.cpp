@@ -34,7 +34,7 @@ constexpr const char* kLayout =
 std::string WriteQMDocument(const std::string& path) { return WriteLaidDocument(path, kLayout); }
 
 TEST(LayoutWindowEndToEndTest, AQMRunIsDrawnWithTheBoxesOfItsElements) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write(
       "settings/TVR73/TVR.INI",

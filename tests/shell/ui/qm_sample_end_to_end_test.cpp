@@ -12,7 +12,7 @@
 namespace {
 
 TEST(QMSampleEndToEndTest, TheProgramOpensRebuildsAndSavesTheQMSample) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   std::string listing;
   RebuildSampleInProgram("qm_sample", listing);
   ExpectGolden("examples/qm_sample_bom.txt", listing);
@@ -20,7 +20,7 @@ TEST(QMSampleEndToEndTest, TheProgramOpensRebuildsAndSavesTheQMSample) {
 
 // A transformer connection chosen for another rating is told to the user by the rebuild.
 TEST(QMSampleEndToEndTest, ATransformerOfAnotherSizeIsToldWhenRebuilt) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   ExpectMessageOnRebuild("run QMA 25\nstart 20\nstyle 2000000\nfield QWA 1\ngo 4 3000\nend 1\n",
                          "The transformer chosen does not suit a run of 2500 A",
                          "qm_transformer_message.png");
@@ -29,7 +29,7 @@ TEST(QMSampleEndToEndTest, ATransformerOfAnotherSizeIsToldWhenRebuilt) {
 // A twin run (QMA 5000 A) rebuilt in the program lists each part as the twin part and
 // the parts of its two single runs, in one group of the bill.
 TEST(QMSampleEndToEndTest, ATwinRunIsListedByItsSingleRuns) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   const std::string laid = TestOutputPath("qm_twin_run.run");
   ASSERT_EQ(WriteLaidDocument(laid, "run QMA 50\nstart 1\ngo 4 6000\ngo 5 2000\nend 1\n"), "");
   std::string listing;

@@ -44,7 +44,7 @@ void WriteArticles(const std::string& folder) {
 }
 
 TEST(QWPricesEndToEndTest, AnOptionedPartIsPricedWithItsOption) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteArticles(folder.Path("articles"));
   folder.Write("settings/TVR73/TVR.INI",

@@ -19,7 +19,7 @@ struct CSampleCase {
 };
 
 TEST(RebuildBomEndToEndTest, ABuiltRunKeepsTheReferencesOfItsParts) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   for (const CSampleCase& row :
        {CSampleCase{"qjf_sample", "QJF26"}, CSampleCase{"qd_sample", "QDA40"}}) {
     CShellTestFolder folder;

@@ -28,7 +28,7 @@ std::int64_t ItemsAmount(const CRefLine& line) {
 }
 
 TEST(ReferenceFileEndToEndTest, TheSampleProjectOpensExportsAndSavesAs) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNo3D=1\n[Design]\nInfos=0\nCopper=1\n[Ref]\nHlp=1\nHlp2=1\n"

@@ -25,7 +25,7 @@ std::string TakeAndCommit(const std::string& name) {
 }
 
 TEST(ReferenceLineOptionsEndToEndTest, OptionButtonsAndConnectionCountsReachTheLines) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNo3D=1\n[Design]\nInfos=0\nCopper=1\n[Ref]\nHlp=1\nHlp2=1\n"

@@ -25,7 +25,7 @@ std::string AddLine(int kind, int rating, int length, const std::string& name) {
 }
 
 TEST(ReferencePagesEndToEndTest, ASelectedItemShowsItsPricesAndTheProjectItsTotal) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNo3D=1\n[Design]\nInfos=0\nCopper=1\n[Ref]\nHlp=1\nHlp2=1\n"
@@ -74,7 +74,7 @@ TEST(ReferencePagesEndToEndTest, ASelectedItemShowsItsPricesAndTheProjectItsTota
 namespace {
 
 TEST(ReferencePagesEndToEndTest, ALengthTooLargeIsToldWhenValidating) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNo3D=1\n[Design]\nInfos=0\nCopper=1\n[Ref]\nHlp=1\nHlp2=1\n"

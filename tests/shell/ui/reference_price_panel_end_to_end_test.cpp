@@ -21,7 +21,7 @@
 namespace {
 
 TEST(ReferencePricePanelEndToEndTest, ADiscountTypedInThePanelLowersTheTotals) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNo3D=1\n[Design]\nInfos=0\nCopper=1\n[Ref]\nHlp=1\nHlp2=1\n"
@@ -56,7 +56,7 @@ TEST(ReferencePricePanelEndToEndTest, ADiscountTypedInThePanelLowersTheTotals) {
 }
 
 TEST(ReferencePricePanelEndToEndTest, ANewProjectStartsFromTheSavedDefaults) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNo3D=1\n[Design]\nInfos=0\nCopper=1\n"

@@ -39,7 +39,7 @@ QSettings Report(const std::string& path) {
 }
 
 TEST(ReferenceRatingTablesEndToEndTest, TheTypeListOffersTheCatalogueTypes) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", kSettings);
   const std::string report = folder.Path("report.txt");
@@ -91,7 +91,7 @@ std::string CatalogueWithTapOffBoxes(const CShellTestFolder& folder) {
 }
 
 TEST(ReferenceRatingTablesEndToEndTest, ANewLightingLineStartsOnTheTapOffBoxesItsCatalogueHas) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   const std::string catalogue = CatalogueWithTapOffBoxes(folder);
   folder.Write("settings/TVR73/TVR.INI",

@@ -15,7 +15,7 @@
 namespace {
 
 TEST(RunCommandsEndToEndTest, NewRunFromTheRunMenu) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n[Language]\nID=044\n");
@@ -38,7 +38,7 @@ TEST(RunCommandsEndToEndTest, NewRunFromTheRunMenu) {
 // new run among them, then undone; a new run made and undone): the range changes take
 // the runs over under their names and only new runs take the next name.
 TEST(RunCommandsEndToEndTest, NewRunsAreNamedInTurnWhateverTheirRanges) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n[Language]\nID=044\n"

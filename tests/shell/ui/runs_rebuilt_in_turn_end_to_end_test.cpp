@@ -24,7 +24,7 @@ constexpr int kIdRebuildParts = 32790;
 // built anew after each rebuild, so that each run's boxes go back into a scene just seen
 // (with those of the runs they meet), else only once at the end (the scene made once).
 void RebuildInTurn(bool lookBetween, const std::string& shotName) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", kSettings);
   std::filesystem::create_directories(TVR_TEST_OUTPUT_DIR);

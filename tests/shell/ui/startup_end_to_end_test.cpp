@@ -24,7 +24,7 @@ namespace {
 class StartupEndToEndTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StartupEndToEndTest, TheMainWindowAppearsWithItsMenusInTheChosenLanguage) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   std::string language = GetParam();
   CShellTestFolder folder;
   // Only graphical work is offered and the information dialog is off, so no dialog
@@ -54,7 +54,7 @@ TEST_P(StartupEndToEndTest, TheMainWindowAppearsWithItsMenusInTheChosenLanguage)
 }
 
 TEST(StartupEndToEndTest, TheSampleLinearProjectOpensInTheLinearWindow) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Design]\nInfos=0\n[Linear]\nHlp=1\nHlp2=1\n[Language]\nID=044\n");
@@ -73,7 +73,7 @@ TEST(StartupEndToEndTest, TheSampleLinearProjectOpensInTheLinearWindow) {
 // A new user in French, without an option list of their own, opens the sample project:
 // the frame names its file and the window offers the sample's groups (see the picture).
 TEST(StartupEndToEndTest, TheSampleLinearProjectInFrenchForANewUser) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Design]\nInfos=0\n[Linear]\nHlp=1\nHlp2=1\n[Language]\nID=033\n");
@@ -94,7 +94,7 @@ TEST(StartupEndToEndTest, TheSampleLinearProjectInFrenchForANewUser) {
 // The reference window reads the option lists as it opens: a new user gets the list of
 // every key beside TVR.INI, the sample's choices are read, and nothing of theirs is made.
 TEST(StartupEndToEndTest, TheReferenceWindowReadsTheOptionListsAsItOpens) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", "[Design]\nInfos=0\n[Language]\nID=044\n");
   std::filesystem::create_directories(folder.Path("documents"));
@@ -116,7 +116,7 @@ TEST(StartupEndToEndTest, TheReferenceWindowReadsTheOptionListsAsItOpens) {
 INSTANTIATE_TEST_SUITE_P(Languages, StartupEndToEndTest, ::testing::Values("044", "033"));
 
 TEST(LayoutWindowEndToEndTest, TheProgramOpensALayoutInItsWindowAndAScreenshotIsKept) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n[Language]\nID=044\n");
@@ -164,7 +164,7 @@ CProgramRun RebuildShippedSample(CShellTestFolder& folder, const std::string& sa
 // The QJF sample rebuilds through the Run menu's command (a range with a part builder)
 // and is saved; the screenshot shows the run with the boxes and outlets of its feed units.
 TEST(LayoutWindowEndToEndTest, TheQJFSampleRebuildsInTheProgramAndIsDrawnWithItsOutlets) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   QImage picture;
   const CProgramRun dump = RebuildShippedSample(folder, "qjf_sample", picture);
@@ -181,7 +181,7 @@ TEST(LayoutWindowEndToEndTest, TheQJFSampleRebuildsInTheProgramAndIsDrawnWithIts
 // The QP sample (a run of each of the four codes) rebuilds and is saved, now that the
 // range has a part builder; the screenshot shows the four runs with the QPC feed box.
 TEST(LayoutWindowEndToEndTest, TheQPSampleRebuildsInTheProgramAndIsSaved) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   QImage picture;
   const CProgramRun dump = RebuildShippedSample(folder, "qp_sample", picture);

@@ -26,7 +26,7 @@ struct CDistributionCase {
 };
 
 TEST(TapOffDistributionEndToEndTest, ADistributionThatCannotRunIsTold) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   // The cause named: the unit chosen is not of the distributing function.
   const std::string notDistributed = "Unit QDB0016SE is not distributed along the run";
   for (const CDistributionCase& row :
@@ -57,7 +57,7 @@ struct CSpacingCase {
 };
 
 TEST(TapOffDistributionEndToEndTest, TheUsersSpacingDecidesWhereUnitsGo) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   const QString marked = QStringLiteral("too far apart for the distance set");
   for (const CSpacingCase& row :
        {CSpacingCase{"", 8, false}, CSpacingCase{"TapOff2Load=0/100\n", 7, true}}) {

@@ -39,7 +39,7 @@ std::string Bytes(const std::string& path) {
 }
 
 TEST(TapOffEndToEndTest, UnitPlacedWithTheMouseIsSaved) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI",
                "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n[Language]\nID=044\n");
@@ -79,7 +79,7 @@ const char kSettings[] = "[Database]\nNoML=1\nNoRF=1\n[Design]\nInfos=0\n[Langua
 const char kPickRun[] = "runclick 2 1 6\nzoomrun\n";
 
 TEST(TapOffQDEndToEndTest, UnitPlacedMovedAndCopiedWithTheMouse) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", kSettings);
   std::filesystem::create_directories(TVR_TEST_OUTPUT_DIR);
@@ -123,7 +123,7 @@ TEST(TapOffQDEndToEndTest, UnitPlacedMovedAndCopiedWithTheMouse) {
 // lies within the spacing ("TapOff2Load" 5000/30000: 25 m), so a second unit of the
 // choice is placed there and none is left marked (no message 30163).
 TEST(TapOffQDEndToEndTest, AutomaticDistributionPlacesAUnitBeforeTheOneStanding) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", kSettings);
   std::filesystem::create_directories(TVR_TEST_OUTPUT_DIR);
@@ -146,7 +146,7 @@ TEST(TapOffQDEndToEndTest, AutomaticDistributionPlacesAUnitBeforeTheOneStanding)
 // A unit placed on an outlet of a joint's front box stands on that box: it is counted
 // from the straight ahead of the joint, so its direction points back along the run.
 TEST(TapOffQDEndToEndTest, UnitPlacedOnAFrontBoxStandsThere) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   folder.Write("settings/TVR73/TVR.INI", kSettings);
   std::filesystem::create_directories(TVR_TEST_OUTPUT_DIR);

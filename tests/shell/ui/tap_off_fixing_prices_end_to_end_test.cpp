@@ -18,7 +18,7 @@
 namespace {
 
 TEST(TapOffFixingPricesEndToEndTest, TheFixingPieceOfAPlacedUnitIsPriced) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string saved = folder.Path("documents/priced.run");

@@ -39,7 +39,7 @@ std::vector<RunShape> ShapesOf(const std::string& path) {
 }
 
 TEST(ToolEditsSceneEndToEndTest, EachEditAndUndoShowsTheSceneBuiltAnew) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSampleSettings(folder);
   const std::string moved = folder.Path("moved.run");

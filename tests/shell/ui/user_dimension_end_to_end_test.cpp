@@ -26,7 +26,7 @@ struct CDimensionCase {
 };
 
 TEST(UserDimensionEndToEndTest, DimensionsReadTheSameAfterSavingAndOpening) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   for (const CDimensionCase& row :
        {CDimensionCase{"", 1, 3}, CDimensionCase{"runclick 0 1 6\n", 2, 6}}) {
     CShellTestFolder folder;

@@ -35,7 +35,7 @@ void WriteSettings(const CShellTestFolder& folder) {
 }
 
 TEST(Z3dExportEndToEndTest, TheMenuCommandWritesTheRunsFile) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSettings(folder);
   std::filesystem::create_directories(TVR_TEST_OUTPUT_DIR);
@@ -65,7 +65,7 @@ std::string RunNameIn(const std::string& file) {
 // command proposes "<document> - <run>.Z3D" beside the document, and accepting it writes
 // the current run's file, byte for byte the one the core writes for that run.
 TEST(Z3dExportEndToEndTest, EverySamplesFileIsWrittenBesideItsDocument) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSettings(folder);
   std::filesystem::create_directories(TVR_TEST_OUTPUT_DIR);
@@ -94,7 +94,7 @@ TEST(Z3dExportEndToEndTest, EverySamplesFileIsWrittenBesideItsDocument) {
 // station of the group opened where the path passes its joint, and lists it with that
 // station in the tap-off section.
 TEST(Z3dExportEndToEndTest, APlacedTapOffUnitIsListedWithItsStation) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSettings(folder);
   const std::string target = folder.Path("tapoff.Z3D");
@@ -131,7 +131,7 @@ std::vector<std::string> DeviceCodes(const std::string& file) {
 // one of six), built by the program's rebuild command and exported: every piece is coded
 // with its outlets, the one that the user's joint ends too.
 TEST(Z3dExportEndToEndTest, RebuiltOutletPiecesAreCodedWithTheirOutlets) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSettings(folder);
   const std::string document = folder.Path("outlets.run");
@@ -171,7 +171,7 @@ std::string WriteDamagedDocument(const std::string& path) {
 // A run whose lengths the file cannot hold: the export says so and names the value, and
 // writes no file.
 TEST(Z3dExportEndToEndTest, ARunWithDamagedLengthsIsRefusedWithItsValue) {
-  if (!CanRunProgram()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!CanRunProgram()) GTEST_SKIP() << "Xvfb is not installed";
   CShellTestFolder folder;
   WriteSettings(folder);
   const std::string document = folder.Path("damaged.run");
