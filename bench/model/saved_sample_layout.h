@@ -4,12 +4,20 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "model/document/doc_file_bytes.h"
 #include "model/document/dorne_doc.h"
 #include "platform/archive.h"
 #include "sample_qd_run.h"
 #include "sample_ranges.h"
 #include "saved_bench_document.h"
+
+// A name of this process's own for a layout file: benchmarks run side by side would else
+// write, open and remove one another's files.
+inline std::string OwnLayoutFileName(const std::string& name) {
+  return name + "-" + std::to_string(getpid()) + ".run";
+}
 
 // A layout of real runs: the QD sample's runs read again and again into one document until
 // it holds at least `runs` of them, saved; its path (empty when the sample cannot be read).
@@ -31,7 +39,7 @@ inline std::string SavedSampleLayout(int runs, bool spread = false) {
       document->MoveRun(*document->GetRunAt(i), by);
   }
   const std::string name = spread ? "tvr-spread-layout-" : "tvr-sample-layout-";
-  return SaveBenchFile(*document, name + std::to_string(runs) + ".run");
+  return SaveBenchFile(*document, OwnLayoutFileName(name + std::to_string(runs)));
 }
 
 // That layout opened in a document of that environment, its file gone again; null when it
@@ -73,7 +81,7 @@ inline std::string SavedQDRunsLayout(int runs) {
     document->AddRun(std::move(run));
     document->MoveRun(added, C3DPoint(0.0, i * 5000.0, 0.0));
   }
-  return SaveBenchFile(*document, "tvr-qd-runs-layout-" + std::to_string(runs) + ".run");
+  return SaveBenchFile(*document, OwnLayoutFileName("tvr-qd-runs-layout-" + std::to_string(runs)));
 }
 
 // That layout opened in a document of that environment, its file gone again; null when it
@@ -94,5 +102,5 @@ inline std::string SavedLongQDRun(int elements) {
   std::unique_ptr<CRunQD> run = LayQDRun(elements / 6);
   run->RebuildParts(0);
   document->AddRun(std::move(run));
-  return SaveBenchFile(*document, "tvr-long-qd-run-" + std::to_string(elements) + ".run");
+  return SaveBenchFile(*document, OwnLayoutFileName("tvr-long-qd-run-" + std::to_string(elements)));
 }

@@ -178,58 +178,6 @@ std::unique_ptr<CDorneDoc> OpenedEditLayout(int elements) {
                             BenchUndoEnvironment("tvr-window-edit-bench"));
 }
 
-// The edits of one run in the window over the layout of QD runs, the totals page shown
-// and a run other than the last current: before each, `prepare` (untimed); then the
-// edit itself, with what the window's panes do at its notices (reported apart as
-// edit_ms), and the repaint of the layout.
-// Without `repaint`, the time is the edit's alone.
-template <class Prepare, class Edit>
-void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit, bool repaint = true) {
-  const auto document = OpenedEditLayout(static_cast<int>(state.range(0)));
-  if (!document) return state.SkipWithError("cannot open");
-  // In a main window whose status bar shows the progress of long edits at once, as the
-  // program's does.
-  QMainWindow main;
-  auto* shown = new CChildFrame(*document, CDorneView::CContext());
-  main.setCentralWidget(shown);
-  CWorkStatusNotifier notifier(main.statusBar());
-  SetWorkNotifier(&notifier);
-  CChildFrame& frame = *shown;
-  ShowFitted(frame, &main);
-  document->SetCurrentRun(document->GetRunAt(1));
-  double editTime = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    prepare(*document, frame);
-    state.ResumeTiming();
-    QElapsedTimer editing;
-    editing.start();
-    if (!edit(*document, frame)) {
-      state.SkipWithError("no edit made");
-      break;
-    }
-    editTime += editing.nsecsElapsed() / 1e6;
-    if (repaint) frame.View()->repaint();
-  }
-  SetWorkNotifier(nullptr);
-  state.counters["runs"] = static_cast<double>(document->GetRunCount());
-  state.counters["labels"] = static_cast<double>(document->Annotations().Size());
-  state.counters["edit_ms"] =
-      editTime / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
-}
-
-// The select tool on, and the first piece of the current run that has a body of its own (a
-// built run's list begins with its start and units, which a click cannot select) selected
-// as a click on its body selects it; whether one was.
-bool SelectFirstPiece(CDorneDoc& document, CChildFrame& frame) {
-  frame.OnCommand(kCmdSelect);
-  for (CDev* piece : document.GetCurrentRun()->GetDevices()) {
-    if (CBox* body = piece->GetBox(CDev::kBodySlot); body != nullptr)
-      return piece->SelectElement(true, body) != 0;
-  }
-  return false;
-}
-
 // The milliseconds of each share of the window's work after an edit, added up.
 struct CWorkAfterShares {
   double events = 0;    // what waited for the idle moment
@@ -266,6 +214,83 @@ void FinishAfterRepaint(CDorneDoc& document, CWorkAfterShares* shares = nullptr,
   while (!freed) freed = undo.ReleaseDiscardedWithin(kFreeingSlice);
   lap(&CWorkAfterShares::later);
   if (state != nullptr) state->ResumeTiming();
+}
+
+// The shares of the window's work after each of the benchmark's edits, as counters.
+void ReportWorkAfterShares(benchmark::State& state, const CWorkAfterShares& shares) {
+  const auto perEdit = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["events_ms"] = shares.events / perEdit;
+  state.counters["freeing_ms"] = shares.freeing / perEdit;
+  state.counters["snapshot_ms"] = shares.snapshot / perEdit;
+  state.counters["freed_later_ms"] = shares.later / perEdit;
+}
+
+// How much of what follows an edit a benchmark of edits in the window times.
+enum class EShown {
+  kEditAlone,  // the edit alone
+  kRepainted,  // the edit and the repaint of the layout
+  kSettled,    // those and the window's work at its first idle moment: what the user waits for
+};
+
+// The edits of one run in the window over the layout of QD runs, the totals page shown
+// and a run other than the last current: before each, `prepare` (untimed); then the
+// edit itself, with what the window's panes do at its notices (reported apart as
+// edit_ms), and as much of what follows as `shown` says, its shares reported apart too
+// (repaint_ms, and events_ms, freeing_ms and snapshot_ms of the idle moment).
+template <class Prepare, class Edit>
+void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit,
+                      EShown shown = EShown::kRepainted) {
+  const auto document = OpenedEditLayout(static_cast<int>(state.range(0)));
+  if (!document) return state.SkipWithError("cannot open");
+  // In a main window whose status bar shows the progress of long edits at once, as the
+  // program's does.
+  QMainWindow main;
+  auto* child = new CChildFrame(*document, CDorneView::CContext());
+  main.setCentralWidget(child);
+  CWorkStatusNotifier notifier(main.statusBar());
+  SetWorkNotifier(&notifier);
+  CChildFrame& frame = *child;
+  ShowFitted(frame, &main);
+  document->SetCurrentRun(document->GetRunAt(1));
+  double editTime = 0;
+  double repaintTime = 0;
+  CWorkAfterShares shares;
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare(*document, frame);
+    state.ResumeTiming();
+    QElapsedTimer share;
+    share.start();
+    if (!edit(*document, frame)) {
+      state.SkipWithError("no edit made");
+      break;
+    }
+    editTime += share.nsecsElapsed() / 1e6;
+    if (shown == EShown::kEditAlone) continue;
+    share.restart();
+    frame.View()->repaint();
+    repaintTime += share.nsecsElapsed() / 1e6;
+    if (shown == EShown::kSettled) FinishAfterRepaint(*document, &shares, &state);
+  }
+  SetWorkNotifier(nullptr);
+  const auto perEdit = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["runs"] = static_cast<double>(document->GetRunCount());
+  state.counters["labels"] = static_cast<double>(document->Annotations().Size());
+  state.counters["edit_ms"] = editTime / perEdit;
+  if (shown != EShown::kEditAlone) state.counters["repaint_ms"] = repaintTime / perEdit;
+  if (shown == EShown::kSettled) ReportWorkAfterShares(state, shares);
+}
+
+// The select tool on, and the first piece of the current run that has a body of its own (a
+// built run's list begins with its start and units, which a click cannot select) selected
+// as a click on its body selects it; whether one was.
+bool SelectFirstPiece(CDorneDoc& document, CChildFrame& frame) {
+  frame.OnCommand(kCmdSelect);
+  for (CDev* piece : document.GetCurrentRun()->GetDevices()) {
+    if (CBox* body = piece->GetBox(CDev::kBodySlot); body != nullptr)
+      return piece->SelectElement(true, body) != 0;
+  }
+  return false;
 }
 
 // Edit ▸ Undo after an edit of the design's name, made and repainted untimed with the
@@ -364,7 +389,8 @@ void ShownStep(CDorneDoc& document, CChildFrame& frame, bool redo) {
   FinishAfterRepaint(document);
 }
 
-// Edit ▸ Undo of a straight added with the mouse, shown untimed before.
+// Edit ▸ Undo of a straight added with the mouse, shown untimed before: timed until the
+// window is idle again, the undo's own share reported as edit_ms.
 void BM_UndoOfMouseEditInTheWindow(benchmark::State& state) {
   bool made = true;
   EditsInTheWindow(
@@ -372,11 +398,12 @@ void BM_UndoOfMouseEditInTheWindow(benchmark::State& state) {
       [&made](CDorneDoc& document, CChildFrame& frame) { made = ShownMouseEdit(document, frame); },
       [&made](CDorneDoc& document, CChildFrame&) {
         return made && document.GetUndo().Undo() != 0;
-      });
+      },
+      EShown::kSettled);
 }
 BENCHMARK(BM_UndoOfMouseEditInTheWindow)->Apply(LayoutElementSizes);
 
-// Edit ▸ Redo of that straight, undone untimed before.
+// Edit ▸ Redo of that straight, undone untimed before: timed as the undo is.
 void BM_RedoOfMouseEditInTheWindow(benchmark::State& state) {
   bool made = false;
   EditsInTheWindow(
@@ -388,7 +415,8 @@ void BM_RedoOfMouseEditInTheWindow(benchmark::State& state) {
       },
       [&made](CDorneDoc& document, CChildFrame&) {
         return made && document.GetUndo().Redo() != 0;
-      });
+      },
+      EShown::kSettled);
 }
 BENCHMARK(BM_RedoOfMouseEditInTheWindow)->Apply(LayoutElementSizes);
 
@@ -412,12 +440,8 @@ void BM_WorkAfterMouseEditInTheWindow(benchmark::State& state) {
         if (made) FinishAfterRepaint(document, &shares, &state);
         return made && document.GetUndo().HasSnapshotFileAhead();
       },
-      false);
-  const auto perEdit = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
-  state.counters["events_ms"] = shares.events / perEdit;
-  state.counters["freeing_ms"] = shares.freeing / perEdit;
-  state.counters["snapshot_ms"] = shares.snapshot / perEdit;
-  state.counters["freed_later_ms"] = shares.later / perEdit;
+      EShown::kEditAlone);
+  ReportWorkAfterShares(state, shares);
 }
 BENCHMARK(BM_WorkAfterMouseEditInTheWindow)->Apply(LayoutElementSizes);
 
