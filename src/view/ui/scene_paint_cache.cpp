@@ -4,6 +4,7 @@
 #include "model/document/dorne_doc.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 
@@ -18,6 +19,29 @@ struct CSpares {
   std::mutex mutex;
   std::vector<std::unique_ptr<CQtPaintRecording>> pieces;
 };
+
+// Strips played again that are more than this share of the picture's have it played whole:
+// its bands are then shared out evenly among the threads.
+constexpr double kMostStripsPlayedApart = 0.5;
+
+// Whether two pictures have the same size, format and resolution.
+bool Alike(const QImage& a, const QImage& b) {
+  return a.size() == b.size() && a.format() == b.format() &&
+         a.dotsPerMeterX() == b.dotsPerMeterX() && a.dotsPerMeterY() == b.dotsPerMeterY();
+}
+
+// Rows from top to bottom of the picture copied from one to the other, alike.
+void CopyRows(const QImage& from, QImage& to, int top, int bottom) {
+  const auto bytes = static_cast<std::size_t>(from.bytesPerLine());
+  if (bottom < top) return;
+  if (from.bytesPerLine() == to.bytesPerLine()) {
+    std::memcpy(to.scanLine(top), from.constScanLine(top),
+                bytes * static_cast<std::size_t>(bottom - top + 1));
+    return;
+  }
+  for (int row = top; row <= bottom; ++row)
+    std::memcpy(to.scanLine(row), from.constScanLine(row), bytes);
+}
 
 // Never destroyed: a cache may be let go after the statics are.
 CSpares& Spares() {
@@ -51,6 +75,7 @@ std::vector<CQtPaintRecording*> CScenePaintCache::Renew(const CKey& key, const Q
                                                         std::size_t pieces) {
   m_key = key;
   ++m_recordings;
+  ++m_sceneVersion;
   Spare(m_pieces);
   {
     CSpares& spares = Spares();
@@ -78,4 +103,52 @@ void CScenePaintCache::Spare(CPieces& pieces) {
   }
   // Those beyond the spares are let go here, out of the lock.
   pieces.clear();
+}
+
+void CScenePaintCache::PlayOnto(QImage& image, std::span<const CQtPaintRecording* const> pieces) {
+  if (image.isNull()) return;
+  // The strips are made white again as 32-bit pixels.
+  if (image.depth() != 32) return CQtPaintRecording::PlayInBands(image, pieces, &m_stamps);
+  const bool played = m_playedVersion == m_sceneVersion && Alike(m_played, image);
+  m_stripsPlayed = 0;
+  if (!played) {
+    std::vector<std::uint64_t> digests = CQtPaintRecording::StripDigests(pieces, image.size());
+    std::vector<std::pair<int, int>> rows;
+    std::size_t strips = 0;
+    const bool comparable = Alike(m_played, image) && m_playedDigests.size() == digests.size();
+    for (std::size_t strip = 0; comparable && strip < digests.size(); ++strip) {
+      if (digests[strip] == m_playedDigests[strip]) continue;
+      ++strips;
+      const int top = static_cast<int>(strip) * CQtPaintRecording::kDigestRows;
+      const int bottom = std::min(top + CQtPaintRecording::kDigestRows, image.height()) - 1;
+      if (!rows.empty() && rows.back().second + 1 == top) {
+        rows.back().second = bottom;
+      } else {
+        rows.emplace_back(top, bottom);
+      }
+    }
+    if (!comparable ||
+        static_cast<double>(strips) > kMostStripsPlayedApart * static_cast<double>(digests.size())) {
+      if (!Alike(m_played, image)) {
+        m_played = QImage(image.size(), image.format());
+        m_played.setDotsPerMeterX(image.dotsPerMeterX());
+        m_played.setDotsPerMeterY(image.dotsPerMeterY());
+      }
+      m_played.fill(Qt::white);
+      CQtPaintRecording::PlayInBands(m_played, pieces, &m_stamps);
+      m_stripsPlayed = digests.size();
+    } else {
+      for (const auto& [top, bottom] : rows) {
+        for (int row = top; row <= bottom; ++row) {
+          auto* line = reinterpret_cast<QRgb*>(m_played.scanLine(row));
+          std::fill(line, line + m_played.width(), qRgb(255, 255, 255));
+        }
+      }
+      CQtPaintRecording::PlayInRows(m_played, pieces, rows, &m_stamps);
+      m_stripsPlayed = strips;
+    }
+    m_playedDigests = std::move(digests);
+    m_playedVersion = m_sceneVersion;
+  }
+  CopyRows(m_played, image, 0, image.height() - 1);
 }

@@ -247,7 +247,7 @@ bool RecordSceneWithLabels(CScenePaintCache& cache, const CDorneDoc& document,
       done = false;
       return;
     }
-    if (playOnto != nullptr) CQtPaintRecording::PlayInBands(*playOnto, pieces, &cache.Stamps());
+    if (playOnto != nullptr) cache.PlayOnto(*playOnto, pieces);
   });
   return done && !stopped();
 }
