@@ -30,17 +30,38 @@ bool Alike(const QImage& a, const QImage& b) {
          a.dotsPerMeterX() == b.dotsPerMeterX() && a.dotsPerMeterY() == b.dotsPerMeterY();
 }
 
-// Rows from top to bottom of the picture copied from one to the other, alike.
-void CopyRows(const QImage& from, QImage& to, int top, int bottom) {
+// The pixels of one picture copied onto the other, alike.
+void CopyPixels(const QImage& from, QImage& to) {
   const auto bytes = static_cast<std::size_t>(from.bytesPerLine());
-  if (bottom < top) return;
-  if (from.bytesPerLine() == to.bytesPerLine()) {
-    std::memcpy(to.scanLine(top), from.constScanLine(top),
-                bytes * static_cast<std::size_t>(bottom - top + 1));
-    return;
-  }
-  for (int row = top; row <= bottom; ++row)
+  for (int row = 0; row < from.height(); ++row)
     std::memcpy(to.scanLine(row), from.constScanLine(row), bytes);
+}
+
+// The rows (first and last) of the strips whose digests differ, neighbours joined.
+std::vector<std::pair<int, int>> ChangedRows(const std::vector<std::uint64_t>& before,
+                                             const std::vector<std::uint64_t>& now, int height) {
+  std::vector<std::pair<int, int>> rows;
+  for (std::size_t strip = 0; strip < now.size(); ++strip) {
+    if (now[strip] == before[strip]) continue;
+    const int top = static_cast<int>(strip) * CQtPaintRecording::kDigestRows;
+    const int bottom = std::min(top + CQtPaintRecording::kDigestRows, height) - 1;
+    if (!rows.empty() && rows.back().second + 1 == top) {
+      rows.back().second = bottom;
+    } else {
+      rows.emplace_back(top, bottom);
+    }
+  }
+  return rows;
+}
+
+// Those rows of a picture of 32-bit pixels made white.
+void Whiten(QImage& image, const std::vector<std::pair<int, int>>& rows) {
+  for (const auto& [top, bottom] : rows) {
+    for (int row = top; row <= bottom; ++row) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+      std::fill(line, line + image.width(), qRgb(255, 255, 255));
+    }
+  }
 }
 
 // Never destroyed: a cache may be let go after the statics are.
@@ -109,46 +130,35 @@ void CScenePaintCache::PlayOnto(QImage& image, std::span<const CQtPaintRecording
   if (image.isNull()) return;
   // The strips are made white again as 32-bit pixels.
   if (image.depth() != 32) return CQtPaintRecording::PlayInBands(image, pieces, &m_stamps);
-  const bool played = m_playedVersion == m_sceneVersion && Alike(m_played, image);
-  m_stripsPlayed = 0;
-  if (!played) {
+  const bool alike = Alike(m_played, image);
+  if (!alike || m_playedVersion != m_sceneVersion) {
     std::vector<std::uint64_t> digests = CQtPaintRecording::StripDigests(pieces, image.size());
     std::vector<std::pair<int, int>> rows;
-    std::size_t strips = 0;
-    const bool comparable = Alike(m_played, image) && m_playedDigests.size() == digests.size();
-    for (std::size_t strip = 0; comparable && strip < digests.size(); ++strip) {
-      if (digests[strip] == m_playedDigests[strip]) continue;
-      ++strips;
-      const int top = static_cast<int>(strip) * CQtPaintRecording::kDigestRows;
-      const int bottom = std::min(top + CQtPaintRecording::kDigestRows, image.height()) - 1;
-      if (!rows.empty() && rows.back().second + 1 == top) {
-        rows.back().second = bottom;
-      } else {
-        rows.emplace_back(top, bottom);
-      }
+    std::size_t strips = digests.size();
+    if (alike && m_playedDigests.size() == digests.size()) {
+      rows = ChangedRows(m_playedDigests, digests, image.height());
+      strips = 0;
+      for (const auto& [top, bottom] : rows)
+        strips += static_cast<std::size_t>((bottom - top) / CQtPaintRecording::kDigestRows + 1);
     }
-    if (!comparable ||
-        static_cast<double>(strips) > kMostStripsPlayedApart * static_cast<double>(digests.size())) {
-      if (!Alike(m_played, image)) {
+    if (static_cast<double>(strips) > kMostStripsPlayedApart * static_cast<double>(digests.size())) {
+      if (!alike) {
         m_played = QImage(image.size(), image.format());
         m_played.setDotsPerMeterX(image.dotsPerMeterX());
         m_played.setDotsPerMeterY(image.dotsPerMeterY());
       }
       m_played.fill(Qt::white);
       CQtPaintRecording::PlayInBands(m_played, pieces, &m_stamps);
-      m_stripsPlayed = digests.size();
+      strips = digests.size();
     } else {
-      for (const auto& [top, bottom] : rows) {
-        for (int row = top; row <= bottom; ++row) {
-          auto* line = reinterpret_cast<QRgb*>(m_played.scanLine(row));
-          std::fill(line, line + m_played.width(), qRgb(255, 255, 255));
-        }
-      }
+      Whiten(m_played, rows);
       CQtPaintRecording::PlayInRows(m_played, pieces, rows, &m_stamps);
-      m_stripsPlayed = strips;
     }
+    m_stripsPlayed = strips;
     m_playedDigests = std::move(digests);
     m_playedVersion = m_sceneVersion;
+  } else {
+    m_stripsPlayed = 0;
   }
-  CopyRows(m_played, image, 0, image.height() - 1);
+  CopyPixels(m_played, image);
 }
