@@ -24,6 +24,14 @@ void ClipTo(QPainter& painter, const QRegion& region) {
 // Fewer figures than this are played on one painter: the threads would not pay.
 constexpr int kMinFiguresForBands = 4000;
 
+// QRect::intersects for a figure's reach and a band, inline for the usual normalized
+// reach: each band weighs every figure of the picture.
+bool Meets(const QRect& reach, const QRect& band) {
+  if (!reach.isValid()) return reach.intersects(band);
+  return reach.left() <= band.right() && band.left() <= reach.right() &&
+         reach.top() <= band.bottom() && band.top() <= reach.bottom();
+}
+
 }  // namespace
 
 CQtPaintRecording::CQtPaintRecording(QPainter& painter)
@@ -102,7 +110,7 @@ std::vector<int> CQtPaintRecording::OpsOfBand(const QRect& band) const {
   };
   for (const int op : m_everywhere) {
     const QRect& reach = m_ops[static_cast<std::size_t>(op)].reach;
-    if (Plays(reach, band)) mark(op);
+    if (reach.isNull() || Meets(reach, band)) mark(op);
   }
   // A figure that meets the band is filed in a strip the band covers; one filed in
   // several of them is marked once.
@@ -465,37 +473,12 @@ void CQtPaintRecording::PlayInBands(QImage& image, std::span<const CQtPaintRecor
   const int rows = image.height();
   if (rows <= 0 || image.width() <= 0) return;
   bands = std::clamp(bands, 1, std::max(rows, 1));
+  const std::vector<int> tops = BandTops(parts, rows, bands);
+  const std::size_t count = tops.size() - 1;
   // A picture asked of one band plays every figure; one left a single band by figures that
   // all lie in one strip, or all off it, plays only the figures of its strips, through
   // the clip that any band has.
-  if (bands == 1) {
-    const QRect every;
-    return PlayClipped(image, parts, std::span(&every, 1), stamps);
-  }
-  const std::vector<int> tops = BandTops(parts, rows, bands);
-  std::vector<QRect> clips;
-  for (std::size_t band = 0; band + 1 < tops.size(); ++band)
-    clips.emplace_back(0, tops[band], image.width(), tops[band + 1] - tops[band]);
-  PlayClipped(image, parts, clips, stamps);
-}
-
-void CQtPaintRecording::PlayInRows(QImage& image, std::span<const CQtPaintRecording* const> parts,
-                                   std::span<const std::pair<int, int>> rows,
-                                   CPolygonStamps::CLibrary* stamps) {
-  std::vector<QRect> clips;
-  for (const auto& [first, last] : rows) {
-    const int top = std::max(first, 0);
-    const int bottom = std::min(last, image.height() - 1);
-    if (top <= bottom) clips.emplace_back(0, top, image.width(), bottom - top + 1);
-  }
-  if (!clips.empty() && image.width() > 0) PlayClipped(image, parts, clips, stamps);
-}
-
-void CQtPaintRecording::PlayClipped(QImage& image, std::span<const CQtPaintRecording* const> parts,
-                                    std::span<const QRect> bands,
-                                    CPolygonStamps::CLibrary* stamps) {
-  const int rows = image.height();
-  const std::size_t count = bands.size();
+  const bool everyFigure = bands == 1;
   uchar* bits = image.bits();
   // Each band stamps the shapes it draws itself apart, for the library to take once all
   // are done: the library stays the same while they read it.
@@ -511,8 +494,10 @@ void CQtPaintRecording::PlayClipped(QImage& image, std::span<const CQtPaintRecor
     whole.setDotsPerMeterX(image.dotsPerMeterX());
     whole.setDotsPerMeterY(image.dotsPerMeterY());
     QPainter painter(&whole);
+    const int top = tops[band];
+    const QRect clip = everyFigure ? QRect() : QRect(0, top, image.width(), tops[band + 1] - top);
     CPolygonStamps* stamping = image.format() == QImage::Format_RGB32 ? &banded[band] : nullptr;
-    for (const CQtPaintRecording* part : parts) part->PlayBand(painter, bands[band], stamping);
+    for (const CQtPaintRecording* part : parts) part->PlayBand(painter, clip, stamping);
   });
   if (stamps == nullptr) return;
   for (CPolygonStamps& band : banded) stamps->Take(band);

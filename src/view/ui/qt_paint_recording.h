@@ -88,18 +88,6 @@ class CQtPaintRecording {
                           CPolygonStamps::CLibrary* stamps = nullptr);
   static void PlayInBands(QImage& image, std::span<const CQtPaintRecording* const> parts, int bands,
                           CPolygonStamps::CLibrary* stamps = nullptr);
-  // The rows of each strip StripDigests gives a digest of (the last strip may have fewer).
-  static constexpr int kDigestRows = 16;
-  // For each strip of kDigestRows rows of a picture of that size, a digest of what the
-  // recordings played in their order paint there, as a band of those rows plays them: two
-  // sets of recordings with equal digests for a strip give it the same pixels.
-  static std::vector<std::uint64_t> StripDigests(std::span<const CQtPaintRecording* const> parts,
-                                                 QSize size);
-  // The recordings played onto the image in those bands alone (first and last row of each,
-  // whole rows), several at once: the rest of the image is left as it stands.
-  static void PlayInRows(QImage& image, std::span<const CQtPaintRecording* const> parts,
-                         std::span<const std::pair<int, int>> rows,
-                         CPolygonStamps::CLibrary* stamps = nullptr);
 
  private:
   // Pens and brushes are no operations: each figure carries its own (m_lastPen, m_lastBrush).
@@ -132,7 +120,7 @@ class CQtPaintRecording {
   };
   // The strips of rows of the index, and how many strips a figure may span in it (it is
   // filed in each): a taller figure is looked at by every band.
-  static constexpr int kStripRows = kDigestRows;
+  static constexpr int kStripRows = 16;
   static constexpr int kMaxStripsSpanned = 8;
   static constexpr int kMaxStrips = 1 << 12;
 
@@ -154,29 +142,12 @@ class CQtPaintRecording {
   static std::vector<int> BandTops(std::span<const CQtPaintRecording* const> parts, int rows,
                                    int bands);
   void PlayBand(QPainter& painter, const QRect& band, CPolygonStamps* stamps) const;
-  // The parts played onto the image clipped to each band (a null one: unclipped, every
-  // figure), a band a thread.
-  static void PlayClipped(QImage& image, std::span<const CQtPaintRecording* const> parts,
-                          std::span<const QRect> bands, CPolygonStamps::CLibrary* stamps);
-  // A digest of each operation kept, with the pen and brush a figure is drawn with.
-  std::vector<std::uint64_t> OpDigests() const;
   // The figures that may meet the band, by the index, and the other operations: the
   // numbers of the operations in their order.
   std::vector<int> OpsOfBand(const QRect& band) const;
   void IndexFigure(int op, QRect reach);
   void Apply(QPainter& painter, const Recorded& r) const;
   bool IsFigure(Op op) const { return op >= Op::Polygon; }
-  // QRect::intersects for a figure's reach and a band, inline for the usual normalized
-  // reach: each band weighs every figure of the picture.
-  static bool Meets(const QRect& reach, const QRect& band) {
-    if (!reach.isValid()) return reach.intersects(band);
-    return reach.left() <= band.right() && band.left() <= reach.right() &&
-           reach.top() <= band.bottom() && band.top() <= reach.bottom();
-  }
-  // Whether a band plays the figure of that reach (OpsOfBand).
-  static bool Plays(const QRect& reach, const QRect& band) {
-    return reach.isNull() || Meets(reach, band);
-  }
 
   QPainter* m_painter = nullptr;  // operations made at once
   QRect m_band;                   // which they stay within (KeepWithinBand)

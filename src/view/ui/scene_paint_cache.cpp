@@ -4,7 +4,6 @@
 #include "model/document/dorne_doc.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <mutex>
 
@@ -19,50 +18,6 @@ struct CSpares {
   std::mutex mutex;
   std::vector<std::unique_ptr<CQtPaintRecording>> pieces;
 };
-
-// Strips played again that are more than this share of the picture's have it played whole:
-// its bands are then shared out evenly among the threads.
-constexpr double kMostStripsPlayedApart = 0.5;
-
-// Whether two pictures have the same size, format and resolution.
-bool Alike(const QImage& a, const QImage& b) {
-  return a.size() == b.size() && a.format() == b.format() &&
-         a.dotsPerMeterX() == b.dotsPerMeterX() && a.dotsPerMeterY() == b.dotsPerMeterY();
-}
-
-// The pixels of one picture copied onto the other, alike.
-void CopyPixels(const QImage& from, QImage& to) {
-  const auto bytes = static_cast<std::size_t>(from.bytesPerLine());
-  for (int row = 0; row < from.height(); ++row)
-    std::memcpy(to.scanLine(row), from.constScanLine(row), bytes);
-}
-
-// The rows (first and last) of the strips whose digests differ, neighbours joined.
-std::vector<std::pair<int, int>> ChangedRows(const std::vector<std::uint64_t>& before,
-                                             const std::vector<std::uint64_t>& now, int height) {
-  std::vector<std::pair<int, int>> rows;
-  for (std::size_t strip = 0; strip < now.size(); ++strip) {
-    if (now[strip] == before[strip]) continue;
-    const int top = static_cast<int>(strip) * CQtPaintRecording::kDigestRows;
-    const int bottom = std::min(top + CQtPaintRecording::kDigestRows, height) - 1;
-    if (!rows.empty() && rows.back().second + 1 == top) {
-      rows.back().second = bottom;
-    } else {
-      rows.emplace_back(top, bottom);
-    }
-  }
-  return rows;
-}
-
-// Those rows of a picture of 32-bit pixels made white.
-void Whiten(QImage& image, const std::vector<std::pair<int, int>>& rows) {
-  for (const auto& [top, bottom] : rows) {
-    for (int row = top; row <= bottom; ++row) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-      std::fill(line, line + image.width(), qRgb(255, 255, 255));
-    }
-  }
-}
 
 // Never destroyed: a cache may be let go after the statics are.
 CSpares& Spares() {
@@ -96,7 +51,6 @@ std::vector<CQtPaintRecording*> CScenePaintCache::Renew(const CKey& key, const Q
                                                         std::size_t pieces) {
   m_key = key;
   ++m_recordings;
-  ++m_sceneVersion;
   Spare(m_pieces);
   {
     CSpares& spares = Spares();
@@ -124,41 +78,4 @@ void CScenePaintCache::Spare(CPieces& pieces) {
   }
   // Those beyond the spares are let go here, out of the lock.
   pieces.clear();
-}
-
-void CScenePaintCache::PlayOnto(QImage& image, std::span<const CQtPaintRecording* const> pieces) {
-  if (image.isNull()) return;
-  // The strips are made white again as 32-bit pixels.
-  if (image.depth() != 32) return CQtPaintRecording::PlayInBands(image, pieces, &m_stamps);
-  const bool alike = Alike(m_played, image);
-  if (!alike || m_playedVersion != m_sceneVersion) {
-    std::vector<std::uint64_t> digests = CQtPaintRecording::StripDigests(pieces, image.size());
-    std::vector<std::pair<int, int>> rows;
-    std::size_t strips = digests.size();
-    if (alike && m_playedDigests.size() == digests.size()) {
-      rows = ChangedRows(m_playedDigests, digests, image.height());
-      strips = 0;
-      for (const auto& [top, bottom] : rows)
-        strips += static_cast<std::size_t>((bottom - top) / CQtPaintRecording::kDigestRows + 1);
-    }
-    if (static_cast<double>(strips) > kMostStripsPlayedApart * static_cast<double>(digests.size())) {
-      if (!alike) {
-        m_played = QImage(image.size(), image.format());
-        m_played.setDotsPerMeterX(image.dotsPerMeterX());
-        m_played.setDotsPerMeterY(image.dotsPerMeterY());
-      }
-      m_played.fill(Qt::white);
-      CQtPaintRecording::PlayInBands(m_played, pieces, &m_stamps);
-      strips = digests.size();
-    } else {
-      Whiten(m_played, rows);
-      CQtPaintRecording::PlayInRows(m_played, pieces, rows, &m_stamps);
-    }
-    m_stripsPlayed = strips;
-    m_playedDigests = std::move(digests);
-    m_playedVersion = m_sceneVersion;
-  } else {
-    m_stripsPlayed = 0;
-  }
-  CopyPixels(m_played, image);
 }

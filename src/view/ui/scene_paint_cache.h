@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,8 +60,6 @@ class CScenePaintCache {
     Spare(m_pieces);
     m_pieces = std::move(other.m_pieces);
     other.m_pieces.clear();
-    ++m_sceneVersion;
-    ++other.m_sceneVersion;
   }
   // The other cache's annotations in place of these; the other keeps none.
   void TakeAnnotations(CScenePaintCache& other) {
@@ -75,19 +72,7 @@ class CScenePaintCache {
     m_annotations.Clear();
   }
   // The scene's operations only; the annotations keep their picture and their key.
-  void ClearScene() {
-    Spare(m_pieces);
-    ++m_sceneVersion;
-  }
-  // The operations kept (pieces, as Find gives them) played onto the image, a blank one of
-  // the picture's size and resolution. The picture they were last played onto is kept:
-  // only its strips of rows where what is played differs from its last playing are
-  // played again (a step that changed one run of a layout), then it is copied onto the
-  // image.
-  void PlayOnto(QImage& image, std::span<const CQtPaintRecording* const> pieces);
-  // How many strips of rows the last PlayOnto played again (all of them when it played
-  // the picture whole).
-  std::size_t StripsPlayed() const { return m_stripsPlayed; }
+  void ClearScene() { Spare(m_pieces); }
   // How many times operations were recorded into this cache (Renew).
   std::size_t Recordings() const { return m_recordings; }
   // The annotations, kept apart: their own key, laid over the scene.
@@ -108,11 +93,4 @@ class CScenePaintCache {
   CAnnotationLayer m_annotations;
   CPolygonStamps::CLibrary m_stamps;
   std::size_t m_recordings = 0;
-  std::uint64_t m_sceneVersion = 0;  // of m_pieces: changed whenever they are
-  // The picture the pieces of that version were last played onto, and the digests of its
-  // strips of rows (CQtPaintRecording::StripDigests).
-  QImage m_played;
-  std::uint64_t m_playedVersion = ~std::uint64_t{0};
-  std::vector<std::uint64_t> m_playedDigests;
-  std::size_t m_stripsPlayed = 0;
 };

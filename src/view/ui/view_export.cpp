@@ -247,7 +247,7 @@ bool RecordSceneWithLabels(CScenePaintCache& cache, const CDorneDoc& document,
       done = false;
       return;
     }
-    if (playOnto != nullptr) cache.PlayOnto(*playOnto, pieces);
+    if (playOnto != nullptr) CQtPaintRecording::PlayInBands(*playOnto, pieces, &cache.Stamps());
   });
   return done && !stopped();
 }

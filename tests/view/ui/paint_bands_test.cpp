@@ -16,7 +16,6 @@
 #include "../layout_scene.h"
 #include "geometry/parallel_chunks.h"
 #include "model/element/dev.h"
-#include "model/run/run.h"
 #include "model/document/dorne_doc.h"
 #include "view/element_draw_cache.h"
 #include "view/element_drawing.h"
@@ -215,52 +214,6 @@ TEST(PaintBandsTest, AKeptPictureIsPlayedBackOnlyWhileWhatItWasDrawnFromStaysThe
     EXPECT_TRUE(kept == Painted(*document, window, options, nullptr)) << step.name;
     EXPECT_FALSE(kept == last) << step.name << " shows";
     last = kept;
-  }
-}
-
-// A scene recorded anew after a change (the view's notices clear what it kept) is played
-// again only in the strips of rows where what it paints changed, onto the picture kept
-// from the last paint: the pixels of a fresh paint, whether the change reached a few
-// strips, none, or all that show the scene.
-TEST(PaintBandsTest, ASceneRecordedAnewIsPlayedAgainOnlyWhereItChanged) {
-  const auto document = BuildLayoutScene(30, 100);
-  CViewWindow window;
-  window.ZoomAll(*GetSceneExtent(*document), 0.9, kSize);
-  const CSceneDrawOptions options;
-  CRun& run = *document->GetRunAt(7);
-  CDev* element = run.GetDevices()[40];
-  enum class EPlayed { kNone, kSome, kMany };
-  const struct {
-    const char* name;
-    std::function<void()> change;
-    EPlayed played;
-  } steps[] = {
-      {"nothing changed", [] {}, EPlayed::kNone},
-      {"an element selected",
-       [&] { element->SelectElement(true, element->GetBox(CDev::kBodySlot)); }, EPlayed::kSome},
-      {"a run moved a metre", [&] { document->MoveRun(run, C3DPoint(1000, 0, 0)); },
-       EPlayed::kSome},
-      {"the run moved back", [&] { document->MoveRun(run, C3DPoint(-1000, 0, 0)); },
-       EPlayed::kSome},
-      {"the scene turned", [&] { document->SetViewAngles(300, 20, 0); }, EPlayed::kMany},
-      {"the view panned", [&] { window.Pan(200, 100); }, EPlayed::kMany},
-  };
-  CScenePaintCache cache;
-  Painted(*document, window, options, &cache);
-  const std::size_t strips =
-      (static_cast<std::size_t>(kSize.cy) - 1) / CQtPaintRecording::kDigestRows + 1;
-  ASSERT_EQ(cache.StripsPlayed(), strips);
-  for (const auto& step : steps) {
-    step.change();
-    cache.ClearScene();
-    const QImage kept = Painted(*document, window, options, &cache);
-    EXPECT_TRUE(kept == Painted(*document, window, options, nullptr)) << step.name;
-    const std::size_t played = cache.StripsPlayed();
-    switch (step.played) {
-      case EPlayed::kNone: EXPECT_EQ(played, 0u) << step.name; break;
-      case EPlayed::kSome: EXPECT_TRUE(played > 0 && played < strips / 2) << step.name; break;
-      case EPlayed::kMany: EXPECT_GE(played, strips / 3) << step.name; break;
-    }
   }
 }
 
