@@ -95,18 +95,18 @@ void BM_ExportCsv(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportCsv)->Apply(ExportSizes);
 
-// The first export after the bills' cells changed (an edit, a price update): every
-// bill's lines are written anew, none kept from before.
+// The first export after an edit of every run (an element's comment set, cleared the next
+// time): every bill is refreshed from its run's records first. A bill whose cells the
+// refresh leaves as they were is the text it kept; one whose cells changed is written anew.
 void BM_ExportCsvAfterChange(benchmark::State& state) {
   std::unique_ptr<CDorneDoc> document = PricedDocument(static_cast<int>(state.range(0)));
+  bool commented = false;
   for (auto _ : state) {
     state.PauseTiming();
+    commented = !commented;
     for (CRun* run : document->GetRuns()) {
-      CBOMGrid& bill = run->GetBOM();
-      bill.MarkCellsStale();
-      // A stale bill is refreshed and the text kept from its last export dropped: every
-      // bill is written anew, none copied.
-      if (bill.AreCellsFresh()) return state.SkipWithError("a bill would copy its kept text");
+      run->GetDevices().front()->SetComment(commented ? "edited" : "");
+      if (run->GetBOM().AreCellsFresh()) return state.SkipWithError("an edit left a bill fresh");
     }
     state.ResumeTiming();
     const std::string written = WriteCsvList(*document, true, ',').Bytes();
@@ -114,6 +114,20 @@ void BM_ExportCsvAfterChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExportCsvAfterChange)->Apply(ExportSizes);
+
+// The first export after every bill's cells changed (a price update, an edit of a cell):
+// every bill's lines are written anew, none kept from before.
+void BM_ExportCsvAfterCellChange(benchmark::State& state) {
+  std::unique_ptr<CDorneDoc> document = PricedDocument(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (CRun* run : document->GetRuns()) run->GetBOM().MarkCellsStale();
+    state.ResumeTiming();
+    const std::string written = WriteCsvList(*document, true, ',').Bytes();
+    benchmark::DoNotOptimize(written.data());
+  }
+}
+BENCHMARK(BM_ExportCsvAfterCellChange)->Apply(ExportSizes);
 
 constexpr int kPythonRounds = 21;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -17,6 +18,23 @@ constexpr std::size_t kStreamChunk = 64 * 1024;
 // How much room the writer makes ready at once: the zeros that making it writes are still
 // in the cache when the stream's bytes replace them.
 constexpr std::size_t kWriterRoomStretch = 64 * 1024;
+// Room from this size on is kept for the next writer once a writer is done with it: below
+// it the allocator's free lists hand back memory that is still mapped, above it the memory
+// is mapped afresh and cleared page by page.
+constexpr std::size_t kSpareRoomMin = 1024 * 1024;
+
+// The room the last writer to leave one left, for any thread's next writer: the memory
+// held is that of the last large stream, which is mostly about the size of the next.
+struct CSpareRoom {
+  std::mutex lock;
+  std::vector<std::uint8_t> bytes;
+};
+
+// Never destroyed: a writer may still be ended while the program's statics are.
+CSpareRoom& SpareRoom() {
+  static CSpareRoom* const spare = new CSpareRoom;
+  return *spare;
+}
 
 // Whether the count UTF-16LE units at units are all below 0x80: four units are looked at
 // in one load, since every text of a document passes here.
@@ -276,7 +294,8 @@ void CArchiveWriter::WriteBytes(const void* data, std::size_t size) {
 
 void CArchiveWriter::Append(const CArchiveWriter& other) {
   const std::span<const std::uint8_t> bytes = other.Written();
-  if (m_window) return WriteBytes(bytes.data(), bytes.size());
+  // Room made already, whose bytes need no clearing, is kept: only beyond it, it goes.
+  if (m_window || m_room - m_size >= bytes.size()) return WriteBytes(bytes.data(), bytes.size());
   m_bytes.resize(m_size);  // the room made ahead goes; the capacity stays
   m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
   m_size = m_bytes.size();
@@ -313,8 +332,11 @@ CArchiveWriter::CArchiveWriter(CArchiveWriter&& other) noexcept
   other.m_bytes.clear();
 }
 
+CArchiveWriter::~CArchiveWriter() { LeaveSpareRoom(); }
+
 CArchiveWriter& CArchiveWriter::operator=(CArchiveWriter&& other) noexcept {
   if (this == &other) return *this;
+  LeaveSpareRoom();
   m_bytes = std::move(other.m_bytes);
   other.m_bytes.clear();
   m_data = std::exchange(other.m_data, nullptr);
@@ -341,8 +363,38 @@ void CArchiveWriter::Reserve(std::size_t size, std::size_t roomy) {
 
 void CArchiveWriter::ReserveRoom(std::size_t size, std::size_t roomy) {
   if (m_window || size <= m_bytes.capacity()) return;
-  m_bytes.reserve(std::max(size, roomy));
+  Regrow(size, std::max(size, roomy));
+}
+
+void CArchiveWriter::Regrow(std::size_t needed, std::size_t wanted) {
+  if (!AdoptSpareRoom(needed)) m_bytes.reserve(wanted);
   FollowBytes();
+}
+
+bool CArchiveWriter::AdoptSpareRoom(std::size_t needed) {
+  if (needed < kSpareRoomMin) return false;
+  std::vector<std::uint8_t> spare;
+  {
+    CSpareRoom& room = SpareRoom();
+    const std::lock_guard<std::mutex> hold(room.lock);
+    if (room.bytes.capacity() < needed) return false;
+    spare = std::move(room.bytes);
+    room.bytes = {};
+  }
+  // Its old bytes are room; only the bytes written are carried over.
+  if (spare.size() < m_size) spare.resize(m_size);
+  if (m_size != 0) std::memcpy(spare.data(), m_bytes.data(), m_size);
+  m_bytes = std::move(spare);
+  return true;
+}
+
+void CArchiveWriter::LeaveSpareRoom() {
+  if (m_window || m_bytes.capacity() < kSpareRoomMin) return;
+  std::vector<std::uint8_t> room = std::move(m_bytes);
+  m_bytes = {};
+  CSpareRoom& spare = SpareRoom();
+  const std::lock_guard<std::mutex> hold(spare.lock);
+  std::swap(spare.bytes, room);  // the room it replaces is freed once the lock is let go
 }
 
 void CArchiveWriter::Flush() {
@@ -358,7 +410,8 @@ std::uint8_t* CArchiveWriter::MakeRoom(std::size_t size) {
   if (m_window) LeaveWindow(m_size + size);
   if (m_room - m_size < size) {
     ReserveRoom(m_size + size, 0);
-    m_bytes.resize(m_size + size);  // only what no earlier stream left is cleared
+    // Only what no earlier stream left is cleared.
+    if (m_bytes.size() < m_size + size) m_bytes.resize(m_size + size);
     FollowBytes();
   }
   return m_data + m_size;
@@ -376,11 +429,15 @@ void CArchiveWriter::MoveFromRoom(const std::uint8_t* from, std::size_t size) {
 void CArchiveWriter::Grow(std::size_t count) {
   const std::size_t needed = m_size + count;
   if (m_window) LeaveWindow(needed);
-  if (needed > m_bytes.capacity()) m_bytes.reserve(std::max(needed, 2 * m_bytes.capacity()));
+  if (needed > m_bytes.capacity()) Regrow(needed, std::max(needed, 2 * m_bytes.capacity()));
   // Room up to the capacity, which is paid for already, but a stretch at a time: making
   // all of a reserved stream's room at once would write megabytes of zeros that are out
   // of the cache again before the stream reaches them.
-  m_bytes.resize(std::min(m_bytes.capacity(), std::max(needed, m_size + kWriterRoomStretch)));
+  // Room adopted (AdoptSpareRoom) may be larger already: it is not cut, which would clear
+  // it again as it grows back.
+  const std::size_t room =
+      std::min(m_bytes.capacity(), std::max(needed, m_size + kWriterRoomStretch));
+  if (m_bytes.size() < room) m_bytes.resize(room);
   FollowBytes();
 }
 

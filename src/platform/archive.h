@@ -218,7 +218,9 @@ class CArchiveWriter {
   CArchiveWriter& operator=(CArchiveWriter&& other) noexcept;
   CArchiveWriter(const CArchiveWriter&) = delete;
   CArchiveWriter& operator=(const CArchiveWriter&) = delete;
-  ~CArchiveWriter() = default;
+  // Memory of its own of a megabyte or more is kept for the next writer that needs as much
+  // (see AdoptSpareRoom).
+  ~CArchiveWriter();
 
   // The fixed-size writes are inline and store into room made ahead: a document writes
   // millions of them.
@@ -278,6 +280,17 @@ class CArchiveWriter {
   }
   void Grow(std::size_t count);
   void ReserveRoom(std::size_t size, std::size_t roomy);
+  // Own memory of at least `needed` bytes: the spare room a writer left (see
+  // ~CArchiveWriter) when it holds that much, else fresh memory of `wanted` bytes. The bytes
+  // written stay.
+  void Regrow(std::size_t needed, std::size_t wanted);
+  // Takes over the spare room when it holds `needed` bytes; false, nothing changed, else.
+  // A large stream is mostly written again at about its last size (a save, a snapshot):
+  // its room then is memory already mapped, whose old bytes serve as room uncleared,
+  // where fresh memory would be faulted in and cleared page by page.
+  bool AdoptSpareRoom(std::size_t needed);
+  // Leaves the writer's own memory, when large, as the spare room.
+  void LeaveSpareRoom();
   void LeaveWindow(std::size_t needed);
   // m_data and m_room follow m_bytes again, after it changed.
   void FollowBytes();

@@ -306,25 +306,33 @@ TEST_F(CsvExportTest, ABillIsRefreshedForAListOnlyWhenSomethingItShowsChanged) {
     const char* what;
     std::function<void()> make;
     bool everyBill;
+    bool shown;  // the list changes; else the bills' refresh leaves their cells as they were
   };
   const Change changes[] = {
       {"a record's property",
-       [&] { firstRecordOfLine().SetPropValue("HBv2_Designation", "changed"); }, false},
-      {"a record's comment", [&] { firstRecordOfLine().SetComment("new comment"); }, false},
-      {"a line's quantity", [&] { bill.AddHeldQuantity(bill.GetLine(1)->reference, 3); }, false},
-      {"a cell written over", [&] { bill.SetCellText(1, 2, "typed", 0, false); }, false},
-      {"two lines swapped", [&] { bill.MoveLine(1, 2); }, false},
-      {"the sales rate", [&] { m_document.SetSalesCoefficient(0.5f); }, true},
-      {"the numbering switch", [&] { bill.NumberLines(-1); }, true},
-      {"the numbering switch back", [&] { bill.NumberLines(-1); }, true}};
+       [&] { firstRecordOfLine().SetPropValue("HBv2_Designation", "changed"); }, false, true},
+      {"the same property again",
+       [&] { firstRecordOfLine().SetPropValue("HBv2_Designation", "changed"); }, false, false},
+      {"a record's comment", [&] { firstRecordOfLine().SetComment("new comment"); }, false, false},
+      {"a line's quantity", [&] { bill.AddHeldQuantity(bill.GetLine(1)->reference, 3); }, false,
+       true},
+      // The refresh writes the record's value back.
+      {"a cell written over", [&] { bill.SetCellText(1, 2, "typed", 0, false); }, false, false},
+      {"two lines swapped", [&] { bill.MoveLine(1, 2); }, false, true},
+      // None of these changes a cell that the sample's list shows.
+      {"the sales rate", [&] { m_document.SetSalesCoefficient(0.5f); }, true, false},
+      {"the numbering switch", [&] { bill.NumberLines(-1); }, true, false},
+      {"the numbering switch back", [&] { bill.NumberLines(-1); }, true, false}};
   for (const Change& change : changes) {
-    WriteCsvList(m_document, true, ',');
+    const std::string before = WriteCsvList(m_document, true, ',').Bytes();
     for (const CRun* each : m_document.GetRuns()) ASSERT_TRUE(each->GetBOM().AreCellsFresh());
     change.make();
     EXPECT_FALSE(bill.AreCellsFresh()) << change.what;
     EXPECT_EQ(other.AreCellsFresh(), !change.everyBill) << change.what;
     const std::string listed = WriteCsvList(m_document, true, ',').Bytes();
-    for (CRun* each : m_document.GetRuns()) each->GetBOM().NumberLines(1);
+    EXPECT_EQ(listed != before, change.shown) << change.what;
+    // Written from the cells alone, none of the texts kept from the lists before.
+    for (CRun* each : m_document.GetRuns()) each->GetBOM().MarkCellsStale();
     EXPECT_EQ(listed, WriteCsvList(m_document, true, ',').Bytes()) << change.what;
   }
 }
@@ -356,7 +364,7 @@ TEST_F(CsvExportTest, ChangesAfterAListShowInTheNextList) {
     change();
     const std::string listed = WriteCsvList(m_document, true, ',').Bytes();
     EXPECT_TRUE(listed != before) << what;
-    for (CRun* each : m_document.GetRuns()) each->GetBOM().NumberLines(1);
+    for (CRun* each : m_document.GetRuns()) each->GetBOM().MarkCellsStale();
     EXPECT_TRUE(listed == WriteCsvList(m_document, true, ',').Bytes()) << what;
   }
 }

@@ -245,3 +245,50 @@ TEST(ArchiveWriterRoom, StretchesWrittenInTheRoomFollowTheStreamOnceMovedDown) {
 }
 
 }  // namespace
+
+// A writer done with a megabyte or more of its own memory leaves it to the next writer that
+// needs as much, old bytes and all: the next stream must still be its own bytes alone.
+TEST(ArchiveWriterRoom, AStreamInTheRoomAnEarlierOneLeftIsItsOwnBytes) {
+  enum class Way { Grown, Reserved, Sunk, InRoom };
+  const struct {
+    const char* guards;
+    std::size_t earlier;
+    Way way;
+    std::size_t size;
+    bool oldRoom;  // the room past the stream holds the earlier stream's bytes
+  } rows[] = {
+      {"grown into the room of a longer stream", 3 << 20, Way::Grown, 2 << 20, true},
+      {"grown past the room of a shorter stream", 3 << 19, Way::Grown, 3 << 20, false},
+      {"reserved within the room", 3 << 20, Way::Reserved, 3 << 20, true},
+      {"a stream below a megabyte leaves no room", 1 << 19, Way::Reserved, 1 << 19, false},
+      {"flushed to a sink", 3 << 20, Way::Sunk, 2 << 20, false},
+      {"written into a room made for windows", 3 << 20, Way::InRoom, 2 << 20, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.guards);
+    {
+      CArchiveWriter earlier;
+      const std::vector<std::uint8_t> old(row.earlier, 0xEE);
+      earlier.WriteBytes(old.data(), old.size());
+    }
+    std::vector<std::uint8_t> sunk;
+    CArchiveWriter writer =
+        row.way != Way::Sunk ? CArchiveWriter() : CArchiveWriter::IntoSink([&](auto written) {
+          sunk.insert(sunk.end(), written.begin(), written.end());
+          return written;
+        });
+    if (row.way == Way::Reserved) writer.Reserve(row.size);
+    CArchiveWriter window = CArchiveWriter::IntoWindow(
+        row.way == Way::InRoom ? std::span(writer.MakeRoom(row.size), row.size)
+                               : std::span<std::uint8_t>());
+    CArchiveWriter& written = row.way == Way::InRoom ? window : writer;
+    std::mt19937 random(21);
+    CPlainStream plain;
+    // Short of the size by more than the longest value written.
+    while (plain.bytes.size() + 150000 < row.size) WriteRandom(random, written, plain);
+    if (row.way == Way::InRoom) writer.MoveFromRoom(window.Written().data(), window.Size());
+    writer.Flush();
+    EXPECT_EQ(*writer.MakeRoom(1) == 0xEE, row.oldRoom);
+    EXPECT_EQ(row.way == Way::Sunk ? sunk : writer.Bytes(), plain.bytes);
+  }
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/message_text.h"
+#include "grid/grid_bitmap.h"
 #include "grid/grid_cell_format.h"
 #include "model/bom/bom_grid.h"
 #include "model/bom/bom_shown_text.h"
@@ -47,6 +48,15 @@ class CAccessoryLines {
 
 // A sub-item's group is flagged with a small letter.
 bool IsSubItem(const CBOMGroup& group) { return group.flag >= 'a' && group.flag <= 'z'; }
+
+// Whether the cell is what UpdateCellBitmap makes of the bitmap: a picture cell of it, or
+// an empty cell for no bitmap or one that cannot be shown.
+bool ShowsBitmap(const CGridCell* cell, const CBitmapDesc* bitmap) {
+  if (cell == nullptr) return false;
+  if (bitmap == nullptr || !bitmap->IsValid()) return cell->GetKind() == CGridCell::kEmpty;
+  return cell->GetKind() == CGridCell::kBitmap &&
+         static_cast<const CGridBitmap*>(cell)->GetBitmap() == *bitmap;
+}
 
 }  // namespace
 
@@ -187,8 +197,11 @@ bool CBOMGrid::UpdateCellBitmap(int row, int column) {
   if (row < 1 || row >= GetRowCount() || column < 0 || column >= GetColumnCount()) return false;
   if (row == EditRow()) return SetCell(row, column, "", ColumnAlignment(column));
   if (IsTotalPage()) return false;
-  const int oldWidth = GetCellTextExtent(row, column).cx;
   const CBitmapDesc* bitmap = m_source->GetPartRecordFieldByRef(LineAt(row).reference);
+  // A refresh mostly finds the picture the cell shows: it is left as it stands, neither
+  // copied again nor counted a change of the cells.
+  if (ShowsBitmap(GetCell(row, column), bitmap)) return true;
+  const int oldWidth = GetCellTextExtent(row, column).cx;
   // No picture (or one that cannot be shown) leaves an empty cell, not a stale picture.
   if (bitmap == nullptr || !SetCellBitmap(row, column, *bitmap, false)) {
     CGridModel::SetCell(row, column, nullptr, false);

@@ -148,15 +148,24 @@ class CBOMGrid : public CGridModel {
   void NumberLines(int mode);
   // Whether NumberLines(1) would leave every cell's text as it is: nothing the cells
   // show has changed since it last ran, neither the grid's lines, columns, cells and
-  // item prefix, nor the source's records (a run tells its bill through MarkCellsStale),
+  // item prefix, nor the source's records (a run tells its bill through MarkCellsToRefresh),
   // nor what every bill shows (see MarkEveryBillStale).
   bool AreCellsFresh() const;
+  // A cell, line or column changed: the cells are refreshed before they are read again,
+  // and the text an export kept no longer shows them.
   void MarkCellsStale() {
+    MarkCellsToRefresh();
+    m_exportTextKey = 0;
+  }
+  // What the cells are made from changed (the source's records, as the run tells them, or
+  // the numbering): the cells are refreshed before they are read again; the text an export
+  // kept stands while that refresh changes no cell.
+  void MarkCellsToRefresh() {
     m_cellsFresh = false;
     m_changedSinceStamp = true;
   }
   // A mark of everything the line values read: the grid's lines, columns and cells, the
-  // source's records (as the run tells them through MarkCellsStale) and what every bill
+  // source's records (as the run tells them through MarkCellsToRefresh) and what every bill
   // shows. It stays the same exactly as long as none of that changed; no two states of
   // any grids share one, so a value worked out under it may be kept with it.
   CBOMChangeStamp GetChangeStamp() const;
@@ -165,8 +174,8 @@ class CBOMGrid : public CGridModel {
   static void MarkEveryBillStale();
   // A text that an export made of the cells of the lines, kept so that exporting an
   // unchanged bill again copies it: the text kept under the key (not 0; it tells apart
-  // what different exports or options make) while the cells are fresh and have not been
-  // refreshed since it was kept; else nothing.
+  // what different exports or options make) while the cells are fresh and none of them
+  // has changed since it was kept; else nothing.
   std::optional<std::string_view> GetFreshExportText(std::uint32_t key) const;
   // Keeps the text made of the cells as they are now, which must be fresh, under the key.
   void KeepExportText(std::uint32_t key, std::string_view text);
@@ -344,7 +353,7 @@ class CBOMGrid : public CGridModel {
   void PutItem(int row, const CBOMGroup& group, CItemWriting& writing);
   void ForgetNumbering() {
     m_numberedLines = -1;
-    MarkCellsStale();
+    MarkCellsToRefresh();
   }
   std::optional<std::string> TotalPageValue(int row, int kind) const;
 
@@ -479,9 +488,11 @@ class CBOMGrid : public CGridModel {
   // While a stored record's columns are made: every line's cell that has a value is
   // written when the record's lines are numbered after, so a new column leaves it.
   bool m_lineValuesFollow = false;
-  // The key of the export text kept, 0 for none. Any change marks the cells stale and
-  // only a refresh makes them fresh again, which drops the text: a text kept while the
-  // cells are fresh shows them as they are. (The key fills the room the flags leave.)
+  // The key of the export text kept, 0 for none. Any change of a cell marks the cells
+  // stale, which drops the text, and only a refresh makes them fresh again: a text kept
+  // while the cells are fresh shows them as they are. A refresh after the records alone
+  // changed keeps the text unless it changes a cell, so an edit that leaves a bill's
+  // cells as they were leaves its export a copy. (The key fills the room the flags leave.)
   std::uint32_t m_exportTextKey = 0;
   CBOMKeptText m_exportText;
   CBOMStoredFonts m_storedFonts;

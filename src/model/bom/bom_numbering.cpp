@@ -157,7 +157,6 @@ void CBOMGrid::NumberLines(int mode) {
   if (mode == 1) {
     m_cellsFresh = true;
     m_freshSinceBillsStale = billsStale;
-    m_exportTextKey = 0;  // the text kept showed the cells before this refresh
   }
   NotifyInvalidated();
 }

@@ -198,7 +198,7 @@ int CRun::IsCatalogueKnown() const {
 }
 
 void CRun::MarkBillStale() {
-  if (m_bom != nullptr) m_bom->MarkCellsStale();
+  if (m_bom != nullptr) m_bom->MarkCellsToRefresh();
 }
 
 void CRun::SetBOM(std::unique_ptr<CBOMGrid> bom) {

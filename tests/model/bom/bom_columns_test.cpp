@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -181,6 +182,34 @@ TEST_F(BOMColumnsTest, PictureColumnShowsThePartPicture) {
   EXPECT_EQ(grid.GetLineFieldText(1, kBOMKindPicture), std::nullopt);
   // A picture cell takes no text format.
   EXPECT_FALSE(grid.SetCellFont(1, 3, CLogFont{}));
+}
+
+// A refresh leaves a picture cell that shows the part's picture as it stands: one whose
+// part's picture changed or went must still follow it.
+TEST_F(BOMColumnsTest, ARefreshedPictureCellFollowsThePartsPicture) {
+  const struct {
+    const char* change;
+    std::optional<CBitmapDesc> picture;
+    int width;  // of the picture shown; 0: an empty cell
+  } rows[] = {{"none yet", std::nullopt, 0},
+              {"a picture came", MakeBOMPicture(8, 4), 8},
+              {"the same again", MakeBOMPicture(8, 4), 8},
+              {"another size", MakeBOMPicture(6, 4), 6},
+              {"the picture gone", std::nullopt, 0},
+              {"back again", MakeBOMPicture(6, 4), 6}};
+  grid.AddRefQuantity("R1", 1);
+  ASSERT_TRUE(grid.InsertColumn(2, kBOMKindPicture, "Picture"));
+  for (const auto& row : rows) {
+    if (row.picture) source.pictures["R1"] = *row.picture;
+    else source.pictures.erase("R1");
+    grid.MarkCellsToRefresh();
+    grid.NumberLines(1);
+    const auto* picture = dynamic_cast<const CGridBitmap*>(grid.GetCell(1, 3));
+    EXPECT_EQ(picture != nullptr ? picture->GetBitmap().width : 0, row.width) << row.change;
+    EXPECT_EQ(grid.GetCell(1, 3)->GetKind(),
+              row.width != 0 ? CGridCell::kBitmap : CGridCell::kEmpty)
+        << row.change;
+  }
 }
 
 TEST_F(BOMColumnsTest, CopyLayoutFromLeavesOutTransientColumns) {
