@@ -136,7 +136,9 @@ TEST_F(RangeTest, AKeptSetIsReadAgainOnceItsFolderOrContextChanges) {
   } rows[] = {
       {"nothing", [] {}, false, 4},
       {"a table written, its size the same",
-       [&] { fs::last_write_time(ratings, fs::last_write_time(ratings) + std::chrono::seconds(1)); },
+       [&] {
+         fs::last_write_time(ratings, fs::last_write_time(ratings) + std::chrono::seconds(1));
+       },
        true, 4},
       {"a table of another range grown",
        [&] { std::ofstream(folder / "QD_CALIB.dbf", std::ios::app) << ' '; }, true, 4},
