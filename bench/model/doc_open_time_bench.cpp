@@ -180,12 +180,16 @@ void BM_OpenQDRunsLayoutTime(benchmark::State& state) {
 BENCHMARK(BM_OpenQDRunsLayoutTime)->Apply(LayoutElementSizes);
 
 // The yardstick of opening: the same file's bytes read in this process into memory it
-// reuses (fresh memory each time would time the system's handing pages out instead).
+// reuses, as a program reading files does (fresh memory each time, or memory cleared
+// first, would time the system's handing pages out or the clearing instead).
 void BM_ReadQDRunsLayoutBytes(benchmark::State& state) {
   const std::string& path = SharedQDRunsOfElements(state);
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> bytes(std::filesystem::file_size(path));
   for (auto _ : state) {
-    if (!ReadWholeFile(path, bytes)) state.SkipWithError("cannot read");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const bool whole =
+        file != nullptr && std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file == nullptr || std::fclose(file) != 0 || !whole) state.SkipWithError("cannot read");
     benchmark::DoNotOptimize(bytes.data());
   }
 }
