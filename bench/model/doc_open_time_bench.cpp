@@ -1,17 +1,23 @@
 // Opening a layout document from its file with the ordinary allocator: the time a user
 // waits (wall time: the runs of a large file are read on several threads, whose processor
 // time is given beside it), which the counting allocator of doc_load_bench inflates.
+// Opening a layout, as the user waits for it, is the file read and its scene made, which
+// its window shows at once (as the start-up reading makes it ahead); the one-run files
+// and the readings one by one time the reading alone.
 // Beside the benchmark document: a layout of the QD sample's real runs repeated, against
 // cat reading it, and one run of many elements (those files are removed once measured: the
 // largest takes 35 MB). A layout of QD runs of 5,000, 20,000 and 80,000 elements opened
 // and saved after an edit (Ctrl+S), each against reading or writing the same bytes in
-// this process.
+// this process, into memory the process reuses as a program reading files does. A design
+// is opened after the last one was closed, as a user opens one design after another.
 //   build/bench/model/doc_open_time_bench --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -25,7 +31,8 @@
 
 namespace {
 
-void TimeOpening(benchmark::State& state, const std::string& path) {
+// Opened again and again; with its scene, the layout its window shows.
+void TimeOpening(benchmark::State& state, const std::string& path, bool withScene = false) {
   if (path.empty()) {
     state.SkipWithError("no file to open");
     return;
@@ -33,6 +40,7 @@ void TimeOpening(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     auto document = std::make_unique<CDorneDoc>();
     if (!document->OnOpenDocument(path).ok) state.SkipWithError("cannot open");
+    if (withScene) document->MakeSceneAhead();
     state.PauseTiming();
     document.reset();  // freeing is not opening
     state.ResumeTiming();
@@ -52,7 +60,7 @@ BENCHMARK(BM_OpenDocumentFileTime)
 // A layout of real runs, whose elements carry parts, bills and labels of their range.
 void BM_OpenSampleLayoutTime(benchmark::State& state) {
   const std::string path = SavedSampleLayout(static_cast<int>(state.range(0)));
-  TimeOpening(state, path);
+  TimeOpening(state, path, true);
   if (!path.empty()) state.counters["file_MB"] = std::filesystem::file_size(path) / 1e6;
   std::filesystem::remove(path);
 }
@@ -149,23 +157,41 @@ std::string SavedQDRunsOfElements(benchmark::State& state) {
   return SavedQDRunsLayout(static_cast<int>(state.range(0)) / kQDLayoutElementsPerRun);
 }
 
+// That layout saved once for the benchmarks that only read it (each repetition would
+// make it anew); the files go when the program ends.
+const std::string& SharedQDRunsOfElements(benchmark::State& state) {
+  struct CSharedFiles {
+    std::map<std::int64_t, std::string> paths;
+    ~CSharedFiles() {
+      for (const auto& [elements, path] : paths) std::filesystem::remove(path);
+    }
+  };
+  static CSharedFiles files;
+  std::string& path = files.paths[state.range(0)];
+  if (path.empty()) path = SavedQDRunsOfElements(state);
+  return path;
+}
+
 void BM_OpenQDRunsLayoutTime(benchmark::State& state) {
-  const std::string path = SavedQDRunsOfElements(state);
-  TimeOpening(state, path);
+  const std::string& path = SharedQDRunsOfElements(state);
+  TimeOpening(state, path, true);
   state.counters["file_MB"] = std::filesystem::file_size(path) / 1e6;
-  std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenQDRunsLayoutTime)->Apply(LayoutElementSizes);
 
-// The yardstick of opening: the same file's bytes read into memory in this process.
+// The yardstick of opening: the same file's bytes read in this process into memory it
+// reuses, as a program reading files does (fresh memory each time, or memory cleared
+// first, would time the system's handing pages out or the clearing instead).
 void BM_ReadQDRunsLayoutBytes(benchmark::State& state) {
-  const std::string path = SavedQDRunsOfElements(state);
+  const std::string& path = SharedQDRunsOfElements(state);
+  std::vector<std::uint8_t> bytes(std::filesystem::file_size(path));
   for (auto _ : state) {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) state.SkipWithError("cannot read");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const bool whole =
+        file != nullptr && std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file == nullptr || std::fclose(file) != 0 || !whole) state.SkipWithError("cannot read");
     benchmark::DoNotOptimize(bytes.data());
   }
-  std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadQDRunsLayoutBytes)->Apply(LayoutElementSizes);
 

@@ -74,6 +74,8 @@ constexpr int kQDLayoutElementsPerRun = 200;
 inline std::string SavedQDRunsLayout(int runs) {
   SetUpSampleRanges();
   auto document = std::make_unique<CDorneDoc>();
+  // Nobody looks at it meanwhile: its scene is not made again at each run added.
+  document->HoldScene(true);
   for (int i = 0; i < runs; ++i) {
     std::unique_ptr<CRunQD> run = LayQDRun((kQDLayoutElementsPerRun - 2) / 6);
     run->RebuildParts(0);
@@ -81,6 +83,7 @@ inline std::string SavedQDRunsLayout(int runs) {
     document->AddRun(std::move(run));
     document->MoveRun(added, C3DPoint(0.0, i * 5000.0, 0.0));
   }
+  document->HoldScene(false);
   return SaveBenchFile(*document, OwnLayoutFileName("tvr-qd-runs-layout-" + std::to_string(runs)));
 }
 

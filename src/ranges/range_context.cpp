@@ -1,5 +1,9 @@
 #include "ranges/range_context.h"
 
+#include "model/run/range_rules.h"
+
+#include <utility>
+
 namespace {
 
 thread_local std::vector<CRangeContext::CNotice>* t_heldNotices = nullptr;
@@ -11,7 +15,25 @@ CRangeContext& CRangeContext::Instance() {
   return context;
 }
 
-void CRangeContext::Reset() { *this = CRangeContext(); }
+void CRangeContext::Reset() {
+  *this = CRangeContext();
+  CRangeTableCache::Instance().ForgetKeptSets();
+}
+
+void CRangeContext::SetCatalogueFolder(std::string folder) {
+  m_catalogueFolder = std::move(folder);
+  CRangeTableCache::Instance().ForgetKeptSets();
+}
+
+void CRangeContext::SetDevices(std::vector<CDeviceEntry> devices) {
+  m_devices = std::move(devices);
+  CRangeTableCache::Instance().ForgetKeptSets();
+}
+
+void CRangeContext::SetTextLookup(TextLookup lookup) {
+  m_lookup = std::move(lookup);
+  CRangeTableCache::Instance().ForgetKeptSets();
+}
 
 void CRangeContext::Notify(int message, const std::string& argument) const {
   if (t_heldNotices != nullptr) t_heldNotices->emplace_back(message, argument);

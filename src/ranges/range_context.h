@@ -29,13 +29,15 @@ class CRangeContext {
   static CRangeContext& Instance();
 
   // No folder, no devices, no texts, no notifier; counters and reports forgotten.
+  // This and the three setters below empty the range table sets kept without a live run:
+  // those were read under the context as it was.
   void Reset();
 
-  void SetCatalogueFolder(std::string folder) { m_catalogueFolder = std::move(folder); }
+  void SetCatalogueFolder(std::string folder);
   const std::string& CatalogueFolder() const { return m_catalogueFolder; }
-  void SetDevices(std::vector<CDeviceEntry> devices) { m_devices = std::move(devices); }
+  void SetDevices(std::vector<CDeviceEntry> devices);
   const std::vector<CDeviceEntry>& Devices() const { return m_devices; }
-  void SetTextLookup(TextLookup lookup) { m_lookup = std::move(lookup); }
+  void SetTextLookup(TextLookup lookup);
   // The text of a message number; empty without a look-up.
   std::string LookupText(int number) const { return m_lookup ? m_lookup(number) : std::string(); }
   void SetNotifier(Notifier notifier) { m_notifier = std::move(notifier); }

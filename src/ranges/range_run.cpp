@@ -35,13 +35,20 @@ void CRangeRun::AttachCacheSet(
     std::string_view setName,
     const std::function<void(CRangeTables&, const CRangeTableReader&)>& fill) {
   CRangeTableCache& cache = CRangeTableCache::Instance();
+  CRangeContext& context = CRangeContext::Instance();
   // Filled whole before another thread's run of the set reads it.
   const auto lock = cache.Lock();
-  CRangeTablesLease lease = cache.Take(setName);
+  CRangeTablesLease lease = cache.Take(setName, context.CatalogueFolder());
   if (lease.IsFirst()) {
     if (CRangeTableCache::FillsRefused()) throw CRangeFillRefused(setName);
-    const CRangeTableReader reader(GetPropText("Catalog"), CRangeContext::Instance());
+    // Stamped before it is read: a table written meanwhile is read again next time.
+    tvr::platform::CFolderStamp readFrom =
+        tvr::platform::CFolderStamp::Of(context.CatalogueFolder());
+    const int unreadableBefore = context.UnreadableTables();
+    const CRangeTableReader reader(GetPropText("Catalog"), context);
     fill(*lease.Tables(), reader);
+    // A set read short is not kept: the next run reads it again, and learns it short.
+    if (context.UnreadableTables() == unreadableBefore) lease.NoteFilled(std::move(readFrom));
   }
   AttachRangeTables(std::move(lease));
 }

@@ -67,6 +67,8 @@ TEST_F(QDRunTest, AVariantBesideTheOtherHasTheTablesItHasAlone) {
       const CRunQD run(variant, nullptr);
       alone = TablesListing(*CRangeTableCache::Instance().Find(set));
     }
+    // Not kept, as when other sets have pushed it out: it is read again.
+    CRangeTableCache::Instance().ForgetKeptSets();
     const CRunQD other(beside, nullptr);
     const int opens = CRangeContext::Instance().TableOpens();
     const CRunQD run(variant, nullptr);

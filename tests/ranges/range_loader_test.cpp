@@ -10,6 +10,10 @@
 
 #include "support/golden_file.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <typeinfo>
@@ -94,21 +98,75 @@ TEST_F(RangeTest, EachQdCodeHasItsOwnSet) {
   EXPECT_EQ(CRangeTableCache::Instance().LiveRuns("QDT"), 1);
 }
 
-TEST_F(RangeTest, ASetIsFilledOnceAndEmptiedWithItsLastRun) {
+TEST_F(RangeTest, ASetIsFilledOnceAndKeptAWhileAfterItsLastRun) {
   CRangeTableCache& cache = CRangeTableCache::Instance();
   std::vector<std::unique_ptr<CRun>> runs;
   for (int i = 0; i < 100; ++i) runs.push_back(CreateRunForCode("QMA", nullptr));
   EXPECT_EQ(CRangeContext::Instance().TableOpens(), 7);  // one per table file
   EXPECT_EQ(cache.LiveRuns("QMA"), 100);
   const CRangeTables* tables = cache.Find("QMA");
-  runs.resize(1);
-  EXPECT_EQ(tables->ratings.size(), 4u);
   runs.clear();
   EXPECT_EQ(cache.LiveRuns("QMA"), 0);
+  EXPECT_EQ(CreateRunForCode("QMA", nullptr)->GetRatingList()->size(), 4u);
+  EXPECT_EQ(CRangeContext::Instance().TableOpens(), 7) << "kept after its last run";
+  // As many other sets let go after it push it out, the one let go longest ago.
+  for (const char* code : {"QDA", "QDT", "QGA", "QGC"}) {
+    EXPECT_FALSE(tables->ratings.empty()) << code;
+    CreateRunForCode(code, nullptr);
+  }
   EXPECT_TRUE(tables->ratings.empty() && tables->patterns.empty() && tables->codes.empty() &&
               tables->options.empty());
   EXPECT_EQ(tables->temperatures.front().value, 0.0);
+  EXPECT_FALSE(cache.Find("QGC")->ratings.empty());
   EXPECT_EQ(CreateRunForCode("QMA", nullptr)->GetRatingList()->size(), 4u);  // filled afresh
+}
+
+// A set kept after its last run is taken as it is, even by a thread that may not fill one,
+// while its catalogue folder stands as it was read from; once a file of it is written, comes
+// or goes, or the context is set anew, the set is read again. One read short is not kept.
+TEST_F(RangeTest, AKeptSetIsReadAgainOnceItsFolderOrContextChanges) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "tvr-kept-set-catalogue";
+  const fs::path ratings = folder / "QM_CALIB.dbf";
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    bool readAgain;
+    std::size_t ratingsAfter;
+  } rows[] = {
+      {"nothing", [] {}, false, 4},
+      {"a table written, its size the same",
+       [&] {
+         fs::last_write_time(ratings, fs::last_write_time(ratings) + std::chrono::seconds(1));
+       },
+       true, 4},
+      {"a table of another range grown",
+       [&] { std::ofstream(folder / "QD_CALIB.dbf", std::ios::app) << ' '; }, true, 4},
+      {"a file added", [&] { std::ofstream(folder / "NOTES.TXT") << "new"; }, true, 4},
+      {"a table gone", [&] { fs::remove(ratings); }, true, 0},
+      {"the devices set anew",
+       [] { CRangeContext::Instance().SetDevices(CRangeContext::Instance().Devices()); }, true, 4},
+  };
+  for (const auto& row : rows) {
+    fs::remove_all(folder);
+    fs::copy(TVR_PROGRAM_DIR "/DBF/", folder);
+    CRangeContext::Instance().SetCatalogueFolder(folder.string() + "/");
+    CreateRunForCode("QMA", nullptr);
+    row.apply();
+    const int opens = CRangeContext::Instance().TableOpens();
+    {
+      const CRangeTableCache::CFillRefusal refusal;
+      if (row.readAgain) EXPECT_THROW(CRunQM("A", nullptr), CRangeFillRefused) << row.change;
+      else EXPECT_NO_THROW(CRunQM("A", nullptr)) << row.change;
+    }
+    EXPECT_EQ(CRunQM("A", nullptr).GetRatingList()->size(), row.ratingsAfter) << row.change;
+    EXPECT_EQ(CRangeContext::Instance().TableOpens() > opens, row.readAgain) << row.change;
+    const int readAgain = CRangeContext::Instance().TableOpens();
+    CreateRunForCode("QMA", nullptr);
+    EXPECT_EQ(CRangeContext::Instance().TableOpens() > readAgain, row.ratingsAfter == 0)
+        << row.change << ": kept unless read short";
+  }
+  fs::remove_all(folder);
 }
 
 TEST_F(RangeTest, AMissingTableGivesEmptyListsAndOneMessage) {

@@ -89,6 +89,8 @@ TEST_F(UndoStepFileRangesTest, AStepNeedingAnEmptiedSetFillsItAgain) {
     document->AddRun(std::move(generic));
     document->SetCurrentRun(kept);
     for (CRun* run : ranged) document->RemoveRun(run);
+    // Not kept, as when other sets have pushed it out.
+    CRangeTableCache::Instance().ForgetKeptSets();
     document->RebuildScene();
     const int opens = CRangeContext::Instance().TableOpens();
     ASSERT_EQ(undo.Undo(), 1) << sample;

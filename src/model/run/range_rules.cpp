@@ -2,6 +2,8 @@
 
 #include "app/catalogue_entry.h"
 
+#include <algorithm>
+
 void CRangeTables::Release() {
   patterns.clear();
   ratings.clear();
@@ -34,18 +36,47 @@ bool CRangeTableCache::FillsRefused() { return t_fillsRefused; }
 
 void CRangeTableCache::Reset() {
   const std::lock_guard lock(m_mutex);
+  m_kept.clear();
   m_sets.clear();
   m_catalogueCodes.clear();
   m_catalogueUsers = 0;
 }
 
-CRangeTablesLease CRangeTableCache::Take(std::string_view setName) {
+CRangeTablesLease CRangeTableCache::Take(std::string_view setName,
+                                         const std::string& catalogueFolder) {
   const std::lock_guard lock(m_mutex);
   auto it = m_sets.find(setName);
   if (it == m_sets.end()) {
     it = m_sets.emplace(std::string(setName), std::make_unique<CRangeTableSet>()).first;
   }
-  return CRangeTablesLease(*it->second);
+  CRangeTableSet& set = *it->second;
+  if (set.liveRuns == 0 && set.readFrom) {
+    // Kept after its last run: taken again, or read again when its tables may differ.
+    const auto kept = std::find(m_kept.begin(), m_kept.end(), &set);
+    if (kept != m_kept.end()) m_kept.erase(kept);
+    if (*set.readFrom != tvr::platform::CFolderStamp::Of(catalogueFolder)) Empty(set);
+  }
+  return CRangeTablesLease(set);
+}
+
+void CRangeTableCache::LetGo(CRangeTableSet& set) {
+  const std::lock_guard lock(m_mutex);
+  if (!set.readFrom) return Empty(set);
+  m_kept.push_back(&set);
+  if (m_kept.size() <= kKeptSets) return;
+  Empty(*m_kept.front());
+  m_kept.pop_front();
+}
+
+void CRangeTableCache::ForgetKeptSets() {
+  const std::lock_guard lock(m_mutex);
+  for (CRangeTableSet* set : m_kept) Empty(*set);
+  m_kept.clear();
+}
+
+void CRangeTableCache::Empty(CRangeTableSet& set) {
+  set.tables.Release();
+  set.readFrom.reset();
 }
 
 int CRangeTableCache::LiveRuns(std::string_view setName) const {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "model/run/range_tables_lease.h"
+#include "platform/folder_stamp.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,7 +18,7 @@
 struct CCatalogueEntry;
 
 // The catalogue tables that the runs of one product range share, and the cache that
-// keeps them while at least one run of the range's cache set lives.
+// keeps them while at least one run of the range's cache set lives, and a while after.
 //
 // A range's run class (derived from CRun, see src/ranges) overrides the run's virtual
 // operations (run.h) and takes its tables through a lease:
@@ -92,14 +95,17 @@ struct CRangeTables {
   std::vector<CTemperatureEntry> temperatures;
 
   // Frees the rows of the nine tables and ends the temperature table at its first
-  // entry (its value set to 0), as the last run of a range leaves them.
+  // entry (its value set to 0), as a set emptied leaves them.
   void Release();
 };
 
-// One cache set: the tables and the number of live runs that use them.
+// One cache set: the tables, the number of live runs that use them, and, once they are
+// read whole, the catalogue folder as it stood when they were: a set kept after its last
+// run is taken again as it is only while the folder still stands so.
 struct CRangeTableSet {
   CRangeTables tables;
   int liveRuns = 0;
+  std::optional<tvr::platform::CFolderStamp> readFrom;
 };
 
 // A set met empty by a thread that may not fill it (CRangeTableCache::CFillRefusal).
@@ -142,9 +148,20 @@ class CRangeTableCache {
   // Drops every table and counter.
   void Reset();
 
+  // Sets kept filled after their last run went, the last let go: a design closed and
+  // opened again, or the next design of the range, reads no table. One more empties the
+  // set let go longest ago.
+  static constexpr std::size_t kKeptSets = 4;
+
   // A lease on the named set (made empty on first use; its address is stable). The
-  // holder of a first lease fills the set under Lock(), taken before this call.
-  CRangeTablesLease Take(std::string_view setName);
+  // holder of a first lease fills the set under Lock(), taken before this call, and notes
+  // it filled. A set kept after its last run is taken as it is while its catalogue folder
+  // still stands as when it was read; otherwise it is emptied and the lease is first.
+  CRangeTablesLease Take(std::string_view setName, const std::string& catalogueFolder = {});
+  // The last run of the set went: the set is kept, or emptied when it was never read whole.
+  void LetGo(CRangeTableSet& set);
+  // Empties every set kept without a live run (the tables were read under another context).
+  void ForgetKeptSets();
   int LiveRuns(std::string_view setName) const;
   // The set's tables; null for a set never taken.
   const CRangeTables* Find(std::string_view setName) const;
@@ -162,8 +179,12 @@ class CRangeTableCache {
   std::vector<CCodeRow>& CatalogueCodes() { return m_catalogueCodes; }
 
  private:
+  static void Empty(CRangeTableSet& set);
+
   mutable std::recursive_mutex m_mutex;
   std::map<std::string, std::unique_ptr<CRangeTableSet>, std::less<>> m_sets;
+  // The sets kept without a live run, the one let go longest ago first.
+  std::deque<CRangeTableSet*> m_kept;
   std::vector<CCodeRow> m_catalogueCodes;
   int m_catalogueUsers = 0;
 };

@@ -6,7 +6,7 @@
 
 CRangeTablesLease::CRangeTablesLease(CRangeTableSet& set) : m_set(&set) {
   const auto lock = CRangeTableCache::Instance().Lock();
-  m_first = set.liveRuns == 0;
+  m_first = set.liveRuns == 0 && !set.readFrom;
   ++set.liveRuns;
 }
 
@@ -22,6 +22,12 @@ CRangeTablesLease& CRangeTablesLease::operator=(CRangeTablesLease&& other) noexc
   return *this;
 }
 
+void CRangeTablesLease::NoteFilled(tvr::platform::CFolderStamp readFrom) {
+  if (m_set == nullptr) return;
+  const auto lock = CRangeTableCache::Instance().Lock();
+  m_set->readFrom = std::move(readFrom);
+}
+
 CRangeTables* CRangeTablesLease::Tables() const {
   return m_set != nullptr ? &m_set->tables : nullptr;
 }
@@ -31,5 +37,5 @@ void CRangeTablesLease::Release() {
   if (set == nullptr) return;
   const auto lock = CRangeTableCache::Instance().Lock();
   if (set->liveRuns > 0) --set->liveRuns;
-  if (set->liveRuns == 0) set->tables.Release();
+  if (set->liveRuns == 0) CRangeTableCache::Instance().LetGo(*set);
 }
