@@ -31,13 +31,7 @@ void CAnnotationArchive::IndexForWriting() {
       default: return nullptr;
     }
   };
-  auto written = [this](const CAnnotation& item) {
-    if (!m_written) return true;
-    const CRun* run = item.GetOwnerKind() == EAnnotationOwner::kElement
-                          ? item.GetOwnerElement()->GetRun()
-                          : item.GetOwnerRun();
-    return run != nullptr && m_written(*run);
-  };
+
   // Counted first, then each owner given its stretch as it is first met, then filled: the
   // annotations of an owner keep the order of this pass.
   const std::size_t size = m_list.Size();
@@ -45,9 +39,9 @@ void CAnnotationArchive::IndexForWriting() {
   m_byOwner.Reserve(size);
   std::size_t owned = 0;
   for (std::size_t i = size; i-- > 0;) {
+    if (i < m_passed.size() && m_passed[i]) continue;
     const CAnnotation* item = m_list.At(i);
     if (const void* owner = ownerOf(*item)) {
-      if (!written(*item)) continue;
       owners[i] = owner;
       ++m_byOwner[owner].count;
       ++owned;

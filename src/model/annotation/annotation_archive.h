@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -29,11 +28,12 @@ class CAnnotationArchive {
   CAnnotationArchive(CAnnotationList& list, const std::vector<CRun*>& runs, int fileVersion);
 
   // Indexes the lists to be written. Once it is done, the element and run lists of a
-  // design may be written from several threads at once, those of a run from one. With
-  // `written`, only the lists of the runs it answers true for (and of their elements), the
-  // others' not being written: the index then costs what they hold.
-  void PrepareForWriting(std::function<bool(const CRun&)> written = {}) {
-    m_written = std::move(written);
+  // design may be written from several threads at once, those of a run from one. The
+  // annotations `passed` marks (by their place in the list; none when empty) belong to runs
+  // whose lists are not written, and are not looked at: the index then costs what the
+  // others hold.
+  void PrepareForWriting(std::vector<bool> passed = {}) {
+    m_passed = std::move(passed);
     IndexForWriting();
   }
   void WriteElementList(CArchiveWriter& archive, const CDev& element);
@@ -76,7 +76,7 @@ class CAnnotationArchive {
   const std::vector<CRun*>& m_runs;
   int m_version;
   bool m_indexed = false;
-  std::function<bool(const CRun&)> m_written;  // none: every run's lists
+  std::vector<bool> m_passed;
   bool m_elementOwners = false;  // whether any annotation belongs to an element
   // Each owner's annotations side by side in one array rather than in a block of their own:
   // a design may give each of its tens of thousands of elements a label, and every undo

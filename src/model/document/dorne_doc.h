@@ -349,6 +349,8 @@ class CDorneDoc : public CRunDocument {
   void SerializeSnapshot(CArchiveWriter& archive, std::uint64_t last, const CCopyRuns& copy);
   // The number of the last snapshot written; 0 before the first.
   std::uint64_t LastSnapshotNumber() const { return m_atSnapshot.number; }
+  // How many runs' records the last snapshot copied.
+  std::size_t RunsCopiedAtLastSnapshot() const { return m_runsCopied; }
   // Writes a new file and renames it over the old one; clears the modified flag.
   CDocFileResult OnSaveDocument(const std::string& path);
 
@@ -504,8 +506,9 @@ class CDorneDoc : public CRunDocument {
   std::vector<std::uint8_t> SnapshotKeyOf(const std::vector<std::uint64_t>& annotationPrints);
   void WriteSnapshotKey(CArchiveWriter& key, const std::vector<std::uint64_t>& annotationPrints);
   void WriteAnnotationsKey(CArchiveWriter& key, const std::vector<std::uint64_t>& prints) const;
-  // A print of what the file keeps of each annotation, in the list's order.
-  std::vector<std::uint64_t> AnnotationPrints() const;
+  // A print of what the file keeps of each annotation, in the list's order; with `runs`,
+  // the index of the run whose record holds each one (the run count for none).
+  std::vector<std::uint64_t> AnnotationPrints(std::vector<std::size_t>* runs = nullptr) const;
   void WriteTail(CArchiveWriter& archive);
   // The runs' records (dorne_doc_snapshot_runs.cpp): those of runs that stand as at the
   // last snapshot copied (m_copyRuns) when it may, the others written.
@@ -612,13 +615,16 @@ class CDorneDoc : public CRunDocument {
     std::uint64_t extras = 0;  // a print of the equipment boxes' values
   };
   CRunsAtSnapshot m_atSnapshot;
-  std::vector<std::uint64_t> m_annotationPrints;  // of the last snapshot's writing
+  // Of the last snapshot's writing: each annotation's print and the run that holds it.
+  std::vector<std::uint64_t> m_annotationPrints;
+  std::vector<std::size_t> m_annotationRuns;
   // Since the last snapshot: edits of the whole design (true before the first), and the
   // runs edited alone (SetRunModified).
   bool m_allRunsMarked = true;
   std::unordered_set<const CRun*> m_runsMarked;
   // Set for the time of SerializeSnapshot.
   const CCopyRuns* m_copyRuns = nullptr;
+  std::size_t m_runsCopied = 0;
   std::uint64_t m_copyFrom = 0;
   std::vector<CStoredRunRecord> m_runsToRead;
   std::size_t m_runWritingPieces = 0;

@@ -23,7 +23,6 @@
 #include <bit>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -124,30 +123,40 @@ void CDorneDoc::NoteRunsAsTheyStand(CRunsAtSnapshot& into) {
   into.extras = PrintOf(extras);
   // Each annotation's print folded into its run's in the list's order, the order of the
   // records; kept for the key taken after the writing (SnapshotKeyAsWritten).
-  std::unordered_map<const CRun*, std::size_t> runIndex;
-  for (std::size_t i = 0; i < m_runList.size(); ++i) runIndex.emplace(m_runList[i], i);
-  m_annotationPrints = AnnotationPrints();
+  m_annotationPrints = AnnotationPrints(&m_annotationRuns);
   into.annotations.assign(m_runList.size(), 0);
   for (std::size_t i = 0; i < m_annotationPrints.size(); ++i) {
-    const CAnnotation& item = *m_annotations.At(i);
-    const CRun* run = item.GetOwnerElement() != nullptr ? item.GetOwnerElement()->GetRun()
-                                                        : item.GetOwnerRun();
-    if (const auto found = runIndex.find(run); found != runIndex.end())
-      into.annotations[found->second] =
-          Folded(into.annotations[found->second], m_annotationPrints[i]);
+    const std::size_t run = m_annotationRuns[i];
+    if (run < m_runList.size())
+      into.annotations[run] = Folded(into.annotations[run], m_annotationPrints[i]);
   }
 }
 
-std::vector<std::uint64_t> CDorneDoc::AnnotationPrints() const {
+std::vector<std::uint64_t> CDorneDoc::AnnotationPrints(std::vector<std::size_t>* runs) const {
+  std::unordered_map<const CRun*, std::size_t> runIndex;
+  if (runs != nullptr) {
+    for (std::size_t i = 0; i < m_runList.size(); ++i) runIndex.emplace(m_runList[i], i);
+    runs->assign(m_annotations.Size(), m_runList.size());
+  }
   // Side by side, each on its own: a design may hold a label on each of its tens of
   // thousands of elements.
   const std::size_t count = m_annotations.Size();
   std::vector<std::uint64_t> prints(count);
-  CParallelChunks::Run(count, CParallelChunks::ChunkCount(count, kAnnotationsPerPiece),
-                       [&](std::size_t, std::size_t from, std::size_t to) {
-                         for (std::size_t i = from; i < to; ++i)
-                           prints[i] = AnnotationPrint(*m_annotations.At(i));
-                       });
+  CParallelChunks::Run(
+      count, CParallelChunks::ChunkCount(count, kAnnotationsPerPiece),
+      [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+          const CAnnotation& item = *m_annotations.At(i);
+          prints[i] = AnnotationPrint(item);
+          if (runs == nullptr) continue;
+          const CRun* run = item.GetOwnerKind() == EAnnotationOwner::kElement
+                                ? item.GetOwnerElement()->GetRun()
+                                : item.GetOwnerKind() == EAnnotationOwner::kRun ? item.GetOwnerRun()
+                                                                                : nullptr;
+          if (const auto found = runIndex.find(run); found != runIndex.end())
+            (*runs)[i] = found->second;
+        }
+      });
   return prints;
 }
 
@@ -181,6 +190,9 @@ void CDorneDoc::WriteRuns(CArchiveWriter& archive, bool snapshot) {
   CRunsAtSnapshot now;
   NoteRunsAsTheyStand(now);
   const std::vector<bool> standing = RunsStandingAsAtSnapshot(now);
+  m_runsCopied = archive.Flushes() ? static_cast<std::size_t>(
+                                         std::count(standing.begin(), standing.end(), true))
+                                   : 0;
   if (archive.Flushes() && std::find(standing.begin(), standing.end(), true) != standing.end()) {
     WriteRunsCopying(archive, standing);
   } else {
@@ -199,12 +211,11 @@ void CDorneDoc::WriteRuns(CArchiveWriter& archive, bool snapshot) {
 }
 
 void CDorneDoc::WriteRunsCopying(CArchiveWriter& archive, const std::vector<bool>& standing) {
-  std::unordered_set<const CRun*> written;
-  for (std::size_t i = 0; i < standing.size(); ++i) {
-    if (!standing[i]) written.insert(m_runList[i]);
-  }
-  m_annotationArchive->PrepareForWriting(
-      [&written](const CRun& run) { return written.contains(&run); });
+  // The annotations of the runs copied are not written.
+  std::vector<bool> passed(m_annotationRuns.size(), false);
+  for (std::size_t i = 0; i < passed.size(); ++i)
+    passed[i] = m_annotationRuns[i] < standing.size() && standing[m_annotationRuns[i]];
+  m_annotationArchive->PrepareForWriting(std::move(passed));
   for (std::size_t first = 0; first < standing.size();) {
     std::size_t end = first;
     while (end < standing.size() && standing[end] == standing[first]) ++end;
