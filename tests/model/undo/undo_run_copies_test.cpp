@@ -26,19 +26,6 @@ class UndoRunCopiesTest : public UndoDocumentTestBase {
  protected:
   UndoRunCopiesTest() : UndoDocumentTestBase("undo-run-copies") {}
 
-  // The rich design read into a document with an undo folder, saved once so that what its
-  // first writing works out is settled.
-  std::unique_ptr<CDorneDoc> RichDesignWithUndo() {
-    CDocEnvironment environment;
-    environment.settingsFolder = m_folder.Folder();
-    auto document = NewDocument(environment);
-    CArchiveReader reader(Save(*RichDocument()));
-    document->Serialize(reader);
-    document->RebuildScene();
-    Save(*document);
-    return document;
-  }
-
   // The bytes of the step just recorded, once written.
   static CBytes StepBytes(CUndoManager& undo) {
     undo.WaitForFiles();
