@@ -254,6 +254,9 @@ class CArchiveWriter {
   // on in the buffer the sink gave back; nothing for a writer without a sink. Only between
   // two writings into the room (MakeRoom, MoveFromRoom).
   void Flush();
+  // Of a stream that goes to a sink: `count` bytes that the sink placed itself after the
+  // last flush, counted in the stream's size. Only right after a flush.
+  void CountPlacedBySink(std::size_t count) { m_flushed += count; }
   // Whether the stream goes to a sink a stretch at a time.
   bool Flushes() const { return static_cast<bool>(m_sink); }
   // The count of bytes written so far, those flushed included.

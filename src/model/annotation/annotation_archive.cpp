@@ -31,6 +31,7 @@ void CAnnotationArchive::IndexForWriting() {
       default: return nullptr;
     }
   };
+
   // Counted first, then each owner given its stretch as it is first met, then filled: the
   // annotations of an owner keep the order of this pass.
   const std::size_t size = m_list.Size();
@@ -38,6 +39,7 @@ void CAnnotationArchive::IndexForWriting() {
   m_byOwner.Reserve(size);
   std::size_t owned = 0;
   for (std::size_t i = size; i-- > 0;) {
+    if (i < m_passed.size() && m_passed[i]) continue;
     const CAnnotation* item = m_list.At(i);
     if (const void* owner = ownerOf(*item)) {
       owners[i] = owner;

@@ -28,8 +28,14 @@ class CAnnotationArchive {
   CAnnotationArchive(CAnnotationList& list, const std::vector<CRun*>& runs, int fileVersion);
 
   // Indexes the lists to be written. Once it is done, the element and run lists of a
-  // design may be written from several threads at once, those of a run from one.
-  void PrepareForWriting() { IndexForWriting(); }
+  // design may be written from several threads at once, those of a run from one. The
+  // annotations `passed` marks (by their place in the list; none when empty) belong to runs
+  // whose lists are not written, and are not looked at: the index then costs what the
+  // others hold.
+  void PrepareForWriting(std::vector<bool> passed = {}) {
+    m_passed = std::move(passed);
+    IndexForWriting();
+  }
   void WriteElementList(CArchiveWriter& archive, const CDev& element);
   void WriteRunList(CArchiveWriter& archive, const CRun& run);
   void WriteTotalsList(CArchiveWriter& archive);
@@ -70,6 +76,7 @@ class CAnnotationArchive {
   const std::vector<CRun*>& m_runs;
   int m_version;
   bool m_indexed = false;
+  std::vector<bool> m_passed;
   bool m_elementOwners = false;  // whether any annotation belongs to an element
   // Each owner's annotations side by side in one array rather than in a block of their own:
   // a design may give each of its tens of thousands of elements a label, and every undo

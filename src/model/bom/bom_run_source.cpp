@@ -72,7 +72,7 @@ int CRunBOMSource::GetFileVersion() const {
 }
 
 void CRunBOMSource::SetDocumentModified() {
-  if (CRunDocument* document = m_run.GetDocument()) document->SetModified();
+  if (CRunDocument* document = m_run.GetDocument()) document->SetRunModified(m_run);
 }
 
 void CRunBOMSource::UpdateDocumentViews() {

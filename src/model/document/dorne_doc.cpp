@@ -84,6 +84,9 @@ void CDorneDoc::OnNewDocument(std::string_view creationDate) {
 
 void CDorneDoc::SetModifiedFlag(bool modified) {
   ++m_modifiedMarks;
+  // Which runs an edit of the document changed is not known: the next undo snapshot
+  // writes them all. Clearing the flag changes none.
+  if (modified) m_allRunsMarked = true;
   if (m_modified == modified) return;
   m_modified = modified;
   Notify(EDocNotice::kModifiedChanged);
@@ -103,6 +106,11 @@ void CDorneDoc::RemoveObserver(CDocObserver* observer) {
 
 void CDorneDoc::Notify(EDocNotice notice, CRun* run) {
   ++m_noticesSent;
+  // Runs that come, go or take another layout change the records of the others too.
+  if (notice == EDocNotice::kRunAdded || notice == EDocNotice::kRunRemoved ||
+      notice == EDocNotice::kLoaded || notice == EDocNotice::kRunLayoutCopied ||
+      notice == EDocNotice::kRunPageTitle)
+    m_allRunsMarked = true;
   // An observer may unsubscribe while it is told.
   const std::vector<CDocObserver*> observers = m_observers;
   for (CDocObserver* observer : observers) {
@@ -172,6 +180,8 @@ void CDorneDoc::OnElementDestroyed(CDev& element) {
 }
 
 void CDorneDoc::OnRunDestroyed(CRun& run) {
+  m_allRunsMarked = true;
+  m_runsMarked.erase(&run);
   // Another run may take its place at the same address.
   m_linesTotalled.clear();
   m_staleTotals.erase(&run);

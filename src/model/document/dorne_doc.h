@@ -80,14 +80,17 @@ class CDorneDoc : public CRunDocument {
   // What a snapshot of the document depends on besides its runs' contents, which every
   // edit marks by setting the modified flag (counted here, set or not): while it stays
   // the same, a snapshot made earlier still holds (CUndoManager::PrepareSnapshotFile). The
-  // annotations are in it whole: the views refresh them without a notice.
+  // annotations are in it by a print of each one's record: the views refresh them without
+  // a notice.
   std::vector<std::uint8_t> SnapshotKey();
+  // The same right after an undo snapshot was written, whose writing printed the
+  // annotations already.
+  std::vector<std::uint8_t> SnapshotKeyAsWritten();
   // Grows with every edit marked and every notice sent: a design whose marks are the same
   // as before has not been edited since (the views' refreshing of annotation texts aside).
   std::uint64_t ChangeMarks() const { return m_modifiedMarks + m_noticesSent; }
-  // Whether SnapshotKey would give those bytes, found without making a key: the key of a
-  // design with an automatic label on each of its tens of thousands of elements takes
-  // megabytes, and the layout window asks at each of its idle moments.
+  // Whether SnapshotKey would give those bytes (the layout window asks at each of its idle
+  // moments).
   bool HasSnapshotKey(const std::vector<std::uint8_t>& key);
 
   void AddObserver(CDocObserver* observer);
@@ -336,11 +339,24 @@ class CDorneDoc : public CRunDocument {
   // (StoredRuns): the reading then passes each run at once instead of skimming it. A run
   // whose record is not where they say is read again in place, as a damaged one is.
   void ExpectStoredRuns(std::vector<CStoredRunRecord> runs) { m_runsToRead = std::move(runs); }
+  // An undo snapshot written after the last one (numbered `last`, see LastSnapshotNumber):
+  // the records of the runs that stand as they stood at that writing are not written
+  // again; `copy(offset, size)` is asked to place there the `size` bytes that the last
+  // snapshot's stream holds from `offset` on (the stream is flushed before, and counts
+  // them after). Written whole when the last snapshot is another or the runs cannot be
+  // known to stand (an edit of the whole design, a turn, runs that came or went).
+  using CCopyRuns = std::function<void(std::size_t offset, std::size_t size)>;
+  void SerializeSnapshot(CArchiveWriter& archive, std::uint64_t last, const CCopyRuns& copy);
+  // The number of the last snapshot written; 0 before the first.
+  std::uint64_t LastSnapshotNumber() const { return m_atSnapshot.number; }
+  // How many runs' records the last snapshot copied.
+  std::size_t RunsCopiedAtLastSnapshot() const { return m_runsCopied; }
   // Writes a new file and renames it over the old one; clears the modified flag.
   CDocFileResult OnSaveDocument(const std::string& path);
 
   // CRunDocument.
   void SetModified() override { SetModifiedFlag(true); }
+  void SetRunModified(CRun& run) override;
   void SaveUndoState(int action) override;
   int GetFileVersion() const override { return m_fileVersion; }
   // How many runs the last reading read on threads of their own.
@@ -487,9 +503,25 @@ class CDorneDoc : public CRunDocument {
   int SumRunTotals(bool convertAll);
   void RecomputePendingTotals();
   void WriteHead(CArchiveWriter& archive);
-  void WriteSnapshotKey(CArchiveWriter& key);
-  void WriteAnnotationsKey(CArchiveWriter& key) const;
+  std::vector<std::uint8_t> SnapshotKeyOf(const std::vector<std::uint64_t>& annotationPrints);
+  void WriteSnapshotKey(CArchiveWriter& key, const std::vector<std::uint64_t>& annotationPrints);
+  void WriteAnnotationsKey(CArchiveWriter& key, const std::vector<std::uint64_t>& prints) const;
+  // A print of what the file keeps of each annotation, in the list's order; with `runs`,
+  // the index of the run whose record holds each one (the run count for none).
+  std::vector<std::uint64_t> AnnotationPrints(std::vector<std::size_t>* runs = nullptr) const;
   void WriteTail(CArchiveWriter& archive);
+  // The runs' records (dorne_doc_snapshot_runs.cpp): those of runs that stand as at the
+  // last snapshot copied (m_copyRuns) when it may, the others written.
+  void WriteRuns(CArchiveWriter& archive, bool snapshot);
+  struct CRunsAtSnapshot;
+  // What the records of the runs hang on besides the runs' own contents, one a run.
+  void NoteRunsAsTheyStand(CRunsAtSnapshot& into);
+  // Each run that stands as at the last snapshot: its record can be copied.
+  std::vector<bool> RunsStandingAsAtSnapshot(const CRunsAtSnapshot& now) const;
+  void WriteRunsCopying(CArchiveWriter& archive, const std::vector<bool>& standing);
+  // The records written of those runs, from `first` on.
+  void WriteRunRecords(CArchiveWriter& archive, std::size_t first, std::size_t count,
+                       bool withPrints);
   void ReadVersion(CArchiveReader& archive);
   void ReadHead(CArchiveReader& archive);
   void ReadRunsAndTail(CArchiveReader& archive);
@@ -566,6 +598,34 @@ class CDorneDoc : public CRunDocument {
   std::unique_ptr<CUndoManager> m_undo;
   std::size_t m_lastStoredSize = 0;
   std::vector<CStoredRunRecord> m_storedRuns;
+  // What the last undo snapshot's run records hung on, and its number.
+  struct CRunsAtSnapshot {
+    std::uint64_t number = 0;
+    std::vector<const CRun*> runs;
+    std::vector<CStoredRunRecord> records;
+    std::vector<std::size_t> offsets;  // of each record in the stream
+    std::vector<const CDev*> currentElements;
+    std::vector<CBOMChangeStamp> bills;
+    std::vector<CTotals> totals;
+    std::vector<std::uint64_t> annotations;  // a print of the annotations of each run's record
+    std::array<int, 3> angles{};
+    int fileVersion = 0;
+    int unitId = 0;
+    float rate = 0;
+    std::uint64_t extras = 0;  // a print of the equipment boxes' values
+  };
+  CRunsAtSnapshot m_atSnapshot;
+  // Of the last snapshot's writing: each annotation's print and the run that holds it.
+  std::vector<std::uint64_t> m_annotationPrints;
+  std::vector<std::size_t> m_annotationRuns;
+  // Since the last snapshot: edits of the whole design (true before the first), and the
+  // runs edited alone (SetRunModified).
+  bool m_allRunsMarked = true;
+  std::unordered_set<const CRun*> m_runsMarked;
+  // Set for the time of SerializeSnapshot.
+  const CCopyRuns* m_copyRuns = nullptr;
+  std::size_t m_runsCopied = 0;
+  std::uint64_t m_copyFrom = 0;
   std::vector<CStoredRunRecord> m_runsToRead;
   std::size_t m_runWritingPieces = 0;
   bool m_reading = false;

@@ -62,7 +62,8 @@ int CDorneDoc::ToolAddStraightAt(CPoint point) {
   if (current == nullptr || current->AddStraightAt(point, nullptr) == 0) return 0;
   m_pending = false;
   FollowCurrentElement();
-  SetModifiedFlag(true);
+  // The straight joins the current element's run, and changes no other.
+  SetRunModified(*m_currentRun);
   UpdateAllViews();
   return 1;
 }

@@ -11,7 +11,10 @@
 
 void CDorneDoc::Serialize(CArchiveWriter& archive) {
   const bool snapshot = m_snapshotMarker == kSnapshotMarker;
-  if (m_pending && !snapshot) DropPendingElement();
+  if (m_pending && !snapshot) {
+    DropPendingElement();
+    m_allRunsMarked = true;  // the current run lost an element
+  }
   CArchiveSession session(m_annotationArchive);
   m_annotationArchive =
       std::make_unique<CAnnotationArchive>(m_annotations, m_runList, m_fileVersion);
@@ -30,15 +33,23 @@ void CDorneDoc::Serialize(CArchiveWriter& archive) {
   // What the runs' records change of the design is done before they are written, so that
   // writing them changes nothing and they can be written side by side.
   for (CRun* run : m_runList) run->UpdatePJPRecords(2);
-  m_annotationArchive->PrepareForWriting();
-  // The runs make nearly all of the stream: the last stream's size sizes their pieces.
-  CRunRecordsWriter runs(m_runList, m_runWritingPieces);
-  // An undo snapshot's prints tell which runs its reading back leaves as they stand.
-  m_storedRuns.assign(m_runList.size(), {});
-  runs.NoteRecordsInto(m_storedRuns, snapshot);
-  runs.Write(archive, m_lastStoredSize);
+  WriteRuns(archive, snapshot);
   WriteTail(archive);
   m_lastStoredSize = archive.Size() - start;
+}
+
+void CDorneDoc::WriteRunRecords(CArchiveWriter& archive, std::size_t first, std::size_t count,
+                                bool withPrints) {
+  const bool all = first == 0 && count == m_runList.size();
+  const std::vector<CRun*> part =
+      all ? std::vector<CRun*>()
+          : std::vector<CRun*>(m_runList.begin() + static_cast<std::ptrdiff_t>(first),
+                               m_runList.begin() + static_cast<std::ptrdiff_t>(first + count));
+  // The runs make nearly all of the stream: the last stream's size sizes their pieces.
+  CRunRecordsWriter runs(all ? m_runList : part, m_runWritingPieces);
+  // An undo snapshot's prints tell which runs its reading back leaves as they stand.
+  runs.NoteRecordsInto(std::span(m_storedRuns).subspan(first, count), withPrints);
+  runs.Write(archive, all ? m_lastStoredSize : 0);
 }
 
 void CDorneDoc::WriteHead(CArchiveWriter& archive) {
@@ -76,10 +87,17 @@ void CDorneDoc::DropPendingElement() {
   RemoveCurrentBranchEnd();
 }
 
-std::vector<std::uint8_t> CDorneDoc::SnapshotKey() {
+std::vector<std::uint8_t> CDorneDoc::SnapshotKey() { return SnapshotKeyOf(AnnotationPrints()); }
+
+std::vector<std::uint8_t> CDorneDoc::SnapshotKeyAsWritten() {
+  if (m_annotationPrints.size() != m_annotations.Size()) return SnapshotKey();
+  return SnapshotKeyOf(m_annotationPrints);
+}
+
+std::vector<std::uint8_t> CDorneDoc::SnapshotKeyOf(const std::vector<std::uint64_t>& prints) {
   CArchiveWriter key;
   key.Reserve(m_snapshotKeyBytes);
-  WriteSnapshotKey(key);
+  WriteSnapshotKey(key, prints);
   m_snapshotKeyBytes = key.Size();
   return key.TakeBytes();
 }
@@ -94,12 +112,13 @@ bool CDorneDoc::HasSnapshotKey(const std::vector<std::uint8_t>& key) {
     return written;
   };
   CArchiveWriter writer = CArchiveWriter::IntoSink(compare);
-  WriteSnapshotKey(writer);
+  WriteSnapshotKey(writer, AnnotationPrints());
   writer.Flush();
   return same && compared == key.size();
 }
 
-void CDorneDoc::WriteSnapshotKey(CArchiveWriter& key) {
+void CDorneDoc::WriteSnapshotKey(CArchiveWriter& key,
+                                 const std::vector<std::uint64_t>& annotationPrints) {
   key.WriteDword(static_cast<std::uint32_t>(m_modifiedMarks));
   key.WriteDword(static_cast<std::uint32_t>(m_modifiedMarks >> 32));
   // A change that rebuilt or told the views but was not marked modified still changes
@@ -120,30 +139,16 @@ void CDorneDoc::WriteSnapshotKey(CArchiveWriter& key) {
   for (int angle = 0; angle < 3; ++angle) key.WriteLong(m_projection.GetViewAngle(angle));
   key.WriteLong(m_bomPage);
   key.WriteByte(m_currentRunOnly ? 1 : 0);
-  WriteAnnotationsKey(key);
+  WriteAnnotationsKey(key, annotationPrints);
 }
 
-void CDorneDoc::WriteAnnotationsKey(CArchiveWriter& key) const {
-  constexpr std::size_t kKeyStretch = 512;
+void CDorneDoc::WriteAnnotationsKey(CArchiveWriter& key,
+                                    const std::vector<std::uint64_t>& prints) const {
   // The views refresh the texts and places of annotations as they paint, without a notice:
-  // what the file keeps of each one, and its owner, is part of the key.
-  key.WriteDword(static_cast<std::uint32_t>(m_annotations.Size()));
-  for (std::size_t i = 0; i < m_annotations.Size(); ++i) {
-    const CAnnotation& item = *m_annotations.At(i);
-    const void* owner = item.GetOwnerElement() != nullptr
-                            ? static_cast<const void*>(item.GetOwnerElement())
-                            : static_cast<const void*>(item.GetOwnerRun());
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(owner));
-    key.WriteByte(static_cast<std::uint8_t>(item.GetOwnerKind()));
-    key.WriteDword(static_cast<std::uint32_t>(address));
-    key.WriteDword(static_cast<std::uint32_t>(address >> 32));
-    const auto linked =
-        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.GetLinkedRun()));
-    key.WriteDword(static_cast<std::uint32_t>(linked));
-    key.WriteDword(static_cast<std::uint32_t>(linked >> 32));
-    item.WriteRecord(key, item.GetFlags());
-    if (item.IsLabel()) static_cast<const CAnnotationLabel&>(item).WriteLabel(key);
-    // A key that is only compared goes a stretch at a time (HasSnapshotKey).
-    if (i % kKeyStretch == kKeyStretch - 1) key.Flush();
-  }
+  // what the file keeps of each one, and its owner, is part of the key, by its print.
+  key.WriteDword(static_cast<std::uint32_t>(prints.size()));
+  const std::uint64_t print = CRunRecordsWriter::RecordPrint(
+      {reinterpret_cast<const std::uint8_t*>(prints.data()), prints.size() * sizeof prints[0]});
+  key.WriteDword(static_cast<std::uint32_t>(print));
+  key.WriteDword(static_cast<std::uint32_t>(print >> 32));
 }

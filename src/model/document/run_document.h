@@ -26,6 +26,12 @@ class CRunDocument {
 
   // The document's modified flag.
   virtual void SetModified() = 0;
+  // The same after an edit of that run alone (its elements, bill or properties): a
+  // document may then keep what it made of the other runs.
+  virtual void SetRunModified(CRun& run) {
+    (void)run;
+    SetModified();
+  }
   // Records an undo step of the action before an edit; nothing without undo.
   virtual void SaveUndoState(int action) { (void)action; }
   // The effective file version of the document being read (10000 for a new one).

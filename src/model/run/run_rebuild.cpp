@@ -79,7 +79,7 @@ int CRun::RebuildParts(int level) {
   }
   if (m_document != nullptr) m_document->UpdateAllViews();
   m_partBuilder.reset();
-  if (m_document != nullptr) m_document->SetModified();
+  if (m_document != nullptr) m_document->SetRunModified(*this);
   return 1;
 }
 
@@ -153,7 +153,7 @@ int CRun::RebuildBOM(bool recomputeTotals) {
   m_bom->NumberLines(1);
   if (m_document != nullptr) {
     m_document->UpdateAllViews();
-    m_document->SetModified();
+    m_document->SetRunModified(*this);
   }
   return 1;
 }

@@ -86,7 +86,7 @@ void CRun::SetRotation(int rotation) {
 void CRun::Reverse() {
   if (m_document != nullptr) m_document->SaveUndoState(kUndoReverseRun);
   RebuildBOM(true);
-  if (m_document != nullptr) m_document->SetModified();
+  if (m_document != nullptr) m_document->SetRunModified(*this);
   std::vector<CDev*> path;
   std::unordered_set<const CDev*> seen;
   for (CDev* at = GetFirstElement(); at != nullptr && seen.insert(at).second;) {

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Stretches of a streamed file waiting to be written at most: the file's making goes no
@@ -110,7 +113,7 @@ std::vector<std::uint8_t> CSnapshotWriter::Append(std::vector<std::uint8_t> byte
   {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_stretchesWaiting < kMostStretchesWaiting; });
-    Making().stretches.push_back(std::move(bytes));
+    Making().stretches.push_back(CJob::CPart{std::move(bytes), {}, 0, 0});
     ++m_stretchesWaiting;
     if (!m_spare.empty()) {
       room = std::move(m_spare.back());
@@ -128,13 +131,31 @@ void CSnapshotWriter::End(bool whole, std::vector<std::uint8_t> last) {
     // The last stretch goes without waiting: the making is over, and its buffer comes
     // back once written, as any stretch's does.
     if (whole && !last.empty()) {
-      job.stretches.push_back(std::move(last));
+      job.stretches.push_back(CJob::CPart{std::move(last), {}, 0, 0});
       ++m_stretchesWaiting;
     }
     job.ended = true;
     job.whole = whole;
   }
   m_changed.notify_all();
+}
+
+void CSnapshotWriter::AppendCopy(const std::string& from, std::size_t offset, std::size_t size) {
+  {
+    // Not counted among the stretches waiting: it holds no memory.
+    const std::lock_guard lock(m_mutex);
+    CJob::CPart part;
+    part.copyFrom = from;
+    part.offset = offset;
+    part.size = size;
+    Making().stretches.push_back(std::move(part));
+  }
+  m_changed.notify_all();
+}
+
+bool CSnapshotWriter::Writing(const std::string& path) {
+  const std::lock_guard lock(m_mutex);
+  return Pending(path);
 }
 
 bool CSnapshotWriter::Pending(const std::string& path) const {
@@ -166,13 +187,15 @@ bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, CJob& j
     m_changed.wait(lock, [&] { return !job.stretches.empty() || job.ended; });
     if (job.stretches.empty()) return whole && job.whole;
     // Counted among those waiting until written: the buffers that go round stay few.
-    CStretch& stretch = job.stretches.front();
+    CJob::CPart& part = job.stretches.front();
     lock.unlock();
-    if (whole) whole = AppendToFile(file, stretch);
-    size += stretch.size();
+    if (whole) whole = WritePart(file, part, size);
+    const bool copy = !part.copyFrom.empty();
+    size += copy ? part.size : part.bytes.size();
     lock.lock();
-    CStretch written = std::move(stretch);
+    CStretch written = std::move(part.bytes);
     job.stretches.pop_front();
+    if (copy) continue;
     --m_stretchesWaiting;
     const bool kept =
         m_spare.size() <= kMostStretchesWaiting && written.capacity() <= kMostSpareBytes;
@@ -183,6 +206,12 @@ bool CSnapshotWriter::WriteStretches(std::unique_lock<std::mutex>& lock, CJob& j
     written = CStretch();  // freed outside the lock
     lock.lock();
   }
+}
+
+bool CSnapshotWriter::WritePart(std::FILE* file, const CJob::CPart& part, std::size_t at) {
+  if (part.copyFrom.empty()) return AppendToFile(file, part.bytes);
+  return std::fflush(file) == 0 && CopyIntoFile(file, at, part.copyFrom, part.offset, part.size) &&
+         std::fseek(file, static_cast<long>(at + part.size), SEEK_SET) == 0;
 }
 
 bool CSnapshotWriter::WriteJob(std::unique_lock<std::mutex>& lock, CJob& job) {
@@ -242,4 +271,39 @@ bool CSnapshotWriter::AppendToFile(std::FILE* file, const std::vector<std::uint8
   // An empty stretch has no data to hand fwrite, whose buffer may never be null.
   if (bytes.empty()) return true;
   return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+bool CSnapshotWriter::CopyIntoFile(std::FILE* file, std::size_t at, const std::string& from,
+                                   std::size_t offset, std::size_t size) {
+  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return false;
+  const int target = fileno(file);
+  auto in = static_cast<off_t>(offset);
+  auto out = static_cast<off_t>(at);
+  std::size_t left = size;
+  // The kernel copies without the bytes passing through here, and shares the blocks
+  // where the file system can; read and written when it cannot.
+  while (left > 0) {
+    const ssize_t copied = ::copy_file_range(source, &in, target, &out, left, 0);
+    if (copied <= 0) break;
+    left -= static_cast<std::size_t>(copied);
+  }
+  std::vector<std::uint8_t> buffer(left > 0 ? std::min<std::size_t>(left, 1 << 20) : 0);
+  while (left > 0) {
+    const ssize_t read = ::pread(source, buffer.data(), std::min(left, buffer.size()), in);
+    if (read <= 0) break;
+    std::size_t put = 0;
+    while (put < static_cast<std::size_t>(read)) {
+      const ssize_t written = ::pwrite(target, buffer.data() + put,
+                                       static_cast<std::size_t>(read) - put, out);
+      if (written <= 0) break;
+      put += static_cast<std::size_t>(written);
+      out += written;
+    }
+    if (put < static_cast<std::size_t>(read)) break;
+    in += read;
+    left -= put;
+  }
+  ::close(source);
+  return left == 0;
 }

@@ -40,6 +40,13 @@ class CSnapshotWriter {
   std::vector<std::uint8_t> Room();
   std::vector<std::uint8_t> Append(std::vector<std::uint8_t> bytes);
   void End(bool whole, std::vector<std::uint8_t> last = {});
+  // The next stretch of the file begun is `size` bytes of the file `from`, from `offset`
+  // on, copied there when the stretches before are written (a snapshot's runs that stand
+  // as in the last one). Those bytes must stay as they are until then: a deletion of
+  // `from` given later waits behind the copy. A copy that cannot be made fails the file.
+  void AppendCopy(const std::string& from, std::size_t offset, std::size_t size);
+  // Whether a file of that path is still waiting or being written.
+  bool Writing(const std::string& path);
   // Deletes the file once those given before are written, without waiting for them; at
   // once when no thread can be had. Freeing a file's pages takes a while for a large one.
   // A file of that path given before the deletion is done is written over instead.
@@ -53,6 +60,10 @@ class CSnapshotWriter {
   // A stretch of a file begun with Begin appended to it; false when any of it could not be
   // written.
   virtual bool AppendToFile(std::FILE* file, const std::vector<std::uint8_t>& bytes);
+  // `size` bytes of the file `from`, from `offset` on, copied into the file at `at`, where
+  // the file then goes on; false when any of it could not be.
+  virtual bool CopyIntoFile(std::FILE* file, std::size_t at, const std::string& from,
+                            std::size_t offset, std::size_t size);
   // Subclasses that override AppendToFile stop the thread in their own
   // destructor first.
   void Stop();
@@ -65,7 +76,13 @@ class CSnapshotWriter {
     std::string path;
     EKind kind = EKind::kStreamed;
     // Streamed: the stretches handed over and not yet written, and whether the last was.
-    std::deque<CStretch> stretches;
+    struct CPart {
+      CStretch bytes;
+      std::string copyFrom;  // a copy of another file's bytes instead, when named
+      std::size_t offset = 0;
+      std::size_t size = 0;
+    };
+    std::deque<CPart> stretches;
     bool ended = false;
     bool whole = true;
   };
@@ -85,6 +102,8 @@ class CSnapshotWriter {
   // size: what was written, added to.
   bool WriteStretches(std::unique_lock<std::mutex>& lock, CJob& job, std::FILE* file,
                       std::size_t& size);
+  // One stretch of them, outside the lock.
+  bool WritePart(std::FILE* file, const CJob::CPart& part, std::size_t at);
   bool Pending(const std::string& path) const;
   // The file begun with Begin and not yet ended, under the lock.
   CJob& Making();

@@ -36,6 +36,7 @@ CUndoManager::CUndoManager(CDorneDoc& document, std::string folder)
 CUndoManager::~CUndoManager() {
   for (int index = m_last; index >= 0; --index) DeleteUndoEntry(index);
   LetGoSnapshotMadeAhead();
+  LetGoLastSnapshot();
 }
 
 const CUndoRecord& CUndoManager::GetRecord(int index) const {
@@ -107,7 +108,16 @@ int CUndoManager::SaveUndoState(int action, bool noCoalescing, bool commit) {
   return commit ? CommitUndoState(0) : 1;
 }
 
-int CUndoManager::FreeSlot() const {
+int CUndoManager::FreeSlot() {
+  const int slot = FirstFreeSlot();
+  if (slot < kRecordCount || !m_lastSnapshot ||
+      m_fileUses[static_cast<std::size_t>(m_lastSnapshot->slot)] != 1)
+    return slot;
+  LetGoLastSnapshot();
+  return FirstFreeSlot();
+}
+
+int CUndoManager::FirstFreeSlot() const {
   int slot = 0;
   while (slot < kRecordCount && m_fileUses[static_cast<std::size_t>(slot)] >= 1) ++slot;
   return m_folder.empty() ? kRecordCount : slot;
@@ -122,7 +132,7 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
   if (ahead) {
     size = ahead->size;
     record.runs = std::move(ahead->runs);
-  } else if (StreamSnapshot(path, size, record.runs)) {
+  } else if (StreamSnapshot(slot, path, size, record.runs)) {
     ++m_fileUses[static_cast<std::size_t>(slot)];
   } else {
     return false;
@@ -134,27 +144,49 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
   return true;
 }
 
-bool CUndoManager::StreamSnapshot(const std::string& path, std::size_t& size,
+bool CUndoManager::StreamSnapshot(int slot, const std::string& path, std::size_t& size,
                                   std::vector<CStoredRunRecord>& runs) {
+  const bool copies = LastSnapshotHolds();
   if (!m_writer->Begin(path)) return false;
   CSnapshotWriter& writer = *m_writer;
   CArchiveWriter archive = CArchiveWriter::IntoSink(
       [&writer](std::vector<std::uint8_t> written) { return writer.Append(std::move(written)); },
       writer.Room());
-  m_document.SetSnapshotMarker(CDorneDoc::kSnapshotMarker);
+  const std::string from = copies ? m_lastSnapshot->path : std::string();
+  const CDorneDoc::CCopyRuns copy = [&writer, &from](std::size_t offset, std::size_t bytes) {
+    writer.AppendCopy(from, offset, bytes);
+  };
   try {
-    m_document.Serialize(archive);
+    m_document.SerializeSnapshot(archive, copies ? m_lastSnapshot->number : 0, copy);
   } catch (...) {
-    m_document.SetSnapshotMarker(0);
     writer.End(false);
     throw;
   }
-  m_document.SetSnapshotMarker(0);
   runs = m_document.StoredRuns();
   size = archive.Size();
   writer.End(true, archive.TakeBytes());  // what was not flushed yet
   m_lastSnapshotSize = size;
+  // Its use taken before the last one's is let go: the copies from that one are written
+  // before its deletion is.
+  ++m_fileUses[static_cast<std::size_t>(slot)];
+  LetGoLastSnapshot();
+  m_lastSnapshot = std::make_unique<CLastSnapshot>(
+      CLastSnapshot{m_document.LastSnapshotNumber(), slot, path, size});
   return true;
+}
+
+bool CUndoManager::LastSnapshotHolds() {
+  if (!m_lastSnapshot) return false;
+  if (m_writer->Writing(m_lastSnapshot->path)) return true;  // a failure fails the next too
+  std::error_code error;
+  const std::uintmax_t written = std::filesystem::file_size(m_lastSnapshot->path, error);
+  return !error && written == m_lastSnapshot->size;
+}
+
+void CUndoManager::LetGoLastSnapshot() {
+  if (!m_lastSnapshot) return;
+  LetGoFile(m_lastSnapshot->slot, m_lastSnapshot->path);
+  m_lastSnapshot.reset();
 }
 
 std::unique_ptr<CUndoManager::CMadeAhead> CUndoManager::TakeSnapshotMadeAhead() {
@@ -191,10 +223,10 @@ int CUndoManager::PrepareSnapshotFile() {
   auto ahead = std::make_unique<CMadeAhead>();
   ahead->slot = slot;
   ahead->path = m_folder + CUndoFiles::FileName(m_number, slot);
-  if (!StreamSnapshot(ahead->path, ahead->size, ahead->runs)) return 0;
+  if (!StreamSnapshot(slot, ahead->path, ahead->size, ahead->runs)) return 0;
   ++m_fileUses[static_cast<std::size_t>(slot)];
   // Taken after the writing, which settles what it works out (the totals).
-  ahead->key = m_document.SnapshotKey();
+  ahead->key = m_document.SnapshotKeyAsWritten();
   m_shownRuns = ahead->runs;
   m_shownMarks = m_document.ChangeMarks();
   m_madeAhead = std::move(ahead);

@@ -95,13 +95,20 @@ class CUndoManager {
   bool WritesFile(int action) const;
   bool Coalesces(int action);
   // The first slot no file uses; kRecordCount when none is free or no file can be written.
-  int FreeSlot() const;
+  // The last snapshot's file is let go for one when it alone keeps a slot.
+  int FreeSlot();
+  int FirstFreeSlot() const;
   bool WriteSnapshot(CUndoRecord& record);
   // The snapshot written into the file as it is made; false, nothing written, when the
   // file cannot be begun. size: of the snapshot.
   // runs: where it put the runs' records, with their prints.
-  bool StreamSnapshot(const std::string& path, std::size_t& size,
+  // The runs that stand as at the last snapshot are copied from its file. On success the
+  // file (of that slot) is the last snapshot.
+  bool StreamSnapshot(int slot, const std::string& path, std::size_t& size,
                       std::vector<CStoredRunRecord>& runs);
+  // Whether the last snapshot's file holds, or will hold once written, its bytes.
+  bool LastSnapshotHolds();
+  void LetGoLastSnapshot();
   struct CMadeAhead;
   // The snapshot made ahead, its file's use with it, when it still holds; it is let go
   // otherwise.
@@ -150,6 +157,15 @@ class CUndoManager {
     std::vector<CStoredRunRecord> runs;
   };
   std::unique_ptr<CMadeAhead> m_madeAhead;
+  // The file of the last snapshot written, with a use of its own, which the next one copies
+  // the records of runs from (CDorneDoc::SerializeSnapshot).
+  struct CLastSnapshot {
+    std::uint64_t number = 0;  // CDorneDoc::LastSnapshotNumber of its writing
+    int slot = 0;
+    std::string path;
+    std::size_t size = 0;
+  };
+  std::unique_ptr<CLastSnapshot> m_lastSnapshot;
   // The runs' records of the design shown, and its ChangeMarks while they hold.
   std::vector<CStoredRunRecord> m_shownRuns;
   std::uint64_t m_shownMarks = 0;

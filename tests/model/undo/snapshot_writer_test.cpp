@@ -162,6 +162,56 @@ TEST(SnapshotWriterTest, AStreamedFileHoldsItsStretchesOnceWhole) {
   }
 }
 
+// Stretches copied from another file land between the stretches handed over, in order; a
+// copy beyond that file's end, or from a file gone, leaves no file.
+TEST(SnapshotWriterTest, CopiedStretchesLandInOrderOrFailTheFile) {
+  struct Copy {
+    std::size_t offset;
+    std::size_t size;
+  };
+  const struct {
+    const char* guards;
+    std::vector<Copy> copies;  // each after a stretch of its own
+    bool sourceThere;
+    bool fileKept;
+  } rows[] = {
+      {"copies out of place or order", {{0, 100}, {3 << 18, 1 << 18}, {17, 1}}, true, true},
+      {"a copy of nothing", {{5, 0}}, true, true},
+      {"a copy past the source's end kept short", {{(1 << 20) - 10, 20}}, true, false},
+      {"a copy from a file deleted", {{0, 10}}, false, false},
+  };
+  for (const auto& row : rows) {
+    const CTempFolder folder("writer-copies");
+    const std::string source = folder.File("source");
+    const std::vector<std::uint8_t> sourceBytes = Pattern(1 << 20, 3);
+    CSnapshotWriter writer;
+    ASSERT_TRUE(Stream(writer, source, sourceBytes)) << row.guards;
+    writer.WaitFor(source);
+    if (!row.sourceThere) fs::remove(source);
+    const std::string path = folder.File("slot");
+    std::vector<std::uint8_t> whole;
+    ASSERT_TRUE(writer.Begin(path)) << row.guards;
+    for (std::size_t i = 0; i < row.copies.size(); ++i) {
+      std::vector<std::uint8_t> stretch = Pattern(1000 + i, static_cast<std::uint8_t>(i));
+      whole.insert(whole.end(), stretch.begin(), stretch.end());
+      writer.Append(std::move(stretch));
+      const Copy& copy = row.copies[i];
+      writer.AppendCopy(source, copy.offset, copy.size);
+      if (copy.offset + copy.size > sourceBytes.size()) continue;
+      const auto from = sourceBytes.begin() + static_cast<std::ptrdiff_t>(copy.offset);
+      whole.insert(whole.end(), from, from + static_cast<std::ptrdiff_t>(copy.size));
+    }
+    writer.End(true, Pattern(7, 9));
+    const std::vector<std::uint8_t> last = Pattern(7, 9);
+    whole.insert(whole.end(), last.begin(), last.end());
+    writer.WaitFor(path);
+    EXPECT_EQ(fs::exists(path), row.fileKept) << row.guards;
+    if (row.fileKept) {
+      EXPECT_EQ(FileBytes(path), whole) << row.guards;
+    }
+  }
+}
+
 TEST(SnapshotWriterTest, StreamedFilesReuseTheBuffersOfTheStretchesWritten) {
   const CTempFolder folder("writer");
   CSnapshotWriter writer;

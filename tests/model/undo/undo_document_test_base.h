@@ -5,6 +5,7 @@
 #include "geometry/3d_point.h"
 #include "model/run/run.h"
 #include "model/undo/undo_files.h"
+#include "platform/archive.h"
 #include "support/temp_folder.h"
 
 #include "geometry/display_list.h"
@@ -29,6 +30,20 @@ class UndoDocumentTestBase : public DorneDocTestBase {
   void TearDown() override {
     CUndoFiles::ResetForTests();
     DorneDocTestBase::TearDown();
+  }
+
+  // The rich design read into a document with an undo folder, saved once so that what its
+  // first writing works out is settled.
+  std::unique_ptr<CDorneDoc> RichDesignWithUndo() {
+    CDocEnvironment environment;
+    environment.settingsFolder = m_folder.Folder();
+    auto document = NewDocument(environment);
+    // Each run's current element is its tap-off unit, at which nothing may be added.
+    CArchiveReader reader(Save(*RichDocument()));
+    document->Serialize(reader);
+    document->RebuildScene();
+    Save(*document);
+    return document;
   }
 
   std::unique_ptr<CDorneDoc> ThreeRunsApart() { return ThreeRuns(C3DPoint(0, 200000, 0)); }

@@ -30,21 +30,6 @@ class UndoRandomStepsTest : public UndoDocumentTestBase {
  protected:
   UndoRandomStepsTest() : UndoDocumentTestBase("undo-random-steps") {}
 
-  // The rich design read into a document with an undo folder, saved once so that what its
-  // first writing works out is settled.
-  std::unique_ptr<CDorneDoc> RichDesignWithUndo() {
-    CDocEnvironment environment;
-    environment.settingsFolder = m_folder.Folder();
-    auto document = NewDocument(environment);
-    // Each run's current element is its tap-off unit, at which nothing may be added.
-    const CBytes bytes = Save(*RichDocument());
-    CArchiveReader reader(bytes);
-    document->Serialize(reader);
-    document->RebuildScene();
-    Save(*document);
-    return document;
-  }
-
   // The design's bytes, and those of a whole reading of them, which must be the same.
   CBytes SaveAsAWholeRead(CDorneDoc& document, const std::string& what) {
     const CBytes bytes = Save(document);
