@@ -396,9 +396,7 @@ void BM_UndoOfMouseEditInTheWindow(benchmark::State& state) {
   EditsInTheWindow(
       state,
       [&made](CDorneDoc& document, CChildFrame& frame) { made = ShownMouseEdit(document, frame); },
-      [&made](CDorneDoc& document, CChildFrame&) {
-        return made && document.GetUndo().Undo() != 0;
-      },
+      [&made](CDorneDoc& document, CChildFrame&) { return made && document.GetUndo().Undo() != 0; },
       EShown::kSettled);
 }
 BENCHMARK(BM_UndoOfMouseEditInTheWindow)->Apply(LayoutElementSizes);
@@ -413,9 +411,7 @@ void BM_RedoOfMouseEditInTheWindow(benchmark::State& state) {
         made = ShownMouseEdit(document, frame);
         if (made) ShownStep(document, frame, false);
       },
-      [&made](CDorneDoc& document, CChildFrame&) {
-        return made && document.GetUndo().Redo() != 0;
-      },
+      [&made](CDorneDoc& document, CChildFrame&) { return made && document.GetUndo().Redo() != 0; },
       EShown::kSettled);
 }
 BENCHMARK(BM_RedoOfMouseEditInTheWindow)->Apply(LayoutElementSizes);

@@ -64,8 +64,7 @@ std::uint64_t AnnotationPrint(const CAnnotation& item) {
       std::bit_cast<std::uint64_t>(point.z),
       item.GetText().size(),
       label != nullptr ? (std::uint64_t{1} << 32 | label->GetOpaque()) : 0,
-      label != nullptr ? (std::uint64_t{label->GetFontColor()} << 32 | label->GetBackground())
-                       : 0};
+      label != nullptr ? (std::uint64_t{label->GetFontColor()} << 32 | label->GetBackground()) : 0};
   std::uint64_t print = CRunRecordsWriter::RecordPrint(
       {reinterpret_cast<const std::uint8_t*>(fields.data()), sizeof fields});
   print = Folded(print, PrintOfBytes(item.GetText()));
@@ -142,34 +141,33 @@ std::vector<std::uint64_t> CDorneDoc::AnnotationPrints(std::vector<std::size_t>*
   // thousands of elements.
   const std::size_t count = m_annotations.Size();
   std::vector<std::uint64_t> prints(count);
-  CParallelChunks::Run(
-      count, CParallelChunks::ChunkCount(count, kAnnotationsPerPiece),
-      [&](std::size_t, std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-          const CAnnotation& item = *m_annotations.At(i);
-          prints[i] = AnnotationPrint(item);
-          if (runs == nullptr) continue;
-          const CRun* run = item.GetOwnerKind() == EAnnotationOwner::kElement
-                                ? item.GetOwnerElement()->GetRun()
-                                : item.GetOwnerKind() == EAnnotationOwner::kRun ? item.GetOwnerRun()
-                                                                                : nullptr;
-          if (const auto found = runIndex.find(run); found != runIndex.end())
-            (*runs)[i] = found->second;
-        }
-      });
+  CParallelChunks::Run(count, CParallelChunks::ChunkCount(count, kAnnotationsPerPiece),
+                       [&](std::size_t, std::size_t from, std::size_t to) {
+                         for (std::size_t i = from; i < to; ++i) {
+                           const CAnnotation& item = *m_annotations.At(i);
+                           prints[i] = AnnotationPrint(item);
+                           if (runs == nullptr) continue;
+                           const CRun* run = item.GetOwnerKind() == EAnnotationOwner::kElement
+                                                 ? item.GetOwnerElement()->GetRun()
+                                             : item.GetOwnerKind() == EAnnotationOwner::kRun
+                                                 ? item.GetOwnerRun()
+                                                 : nullptr;
+                           if (const auto found = runIndex.find(run); found != runIndex.end())
+                             (*runs)[i] = found->second;
+                         }
+                       });
   return prints;
 }
 
 std::vector<bool> CDorneDoc::RunsStandingAsAtSnapshot(const CRunsAtSnapshot& now) const {
   const CRunsAtSnapshot& then = m_atSnapshot;
   std::vector<bool> standing(m_runList.size(), false);
-  const bool sameFrame = !m_allRunsMarked && m_copyRuns != nullptr && then.number != 0 &&
-                         m_copyFrom == then.number && now.runs == then.runs &&
-                         then.offsets.size() == then.runs.size() && now.angles == then.angles &&
-                         now.fileVersion == then.fileVersion && now.unitId == then.unitId &&
-                         now.rate == then.rate && now.extras == then.extras &&
-                         now.totals.size() == then.totals.size() &&
-                         now.totals.size() == m_runList.size() + 1;
+  const bool sameFrame =
+      !m_allRunsMarked && m_copyRuns != nullptr && then.number != 0 && m_copyFrom == then.number &&
+      now.runs == then.runs && then.offsets.size() == then.runs.size() &&
+      now.angles == then.angles && now.fileVersion == then.fileVersion &&
+      now.unitId == then.unitId && now.rate == then.rate && now.extras == then.extras &&
+      now.totals.size() == then.totals.size() && now.totals.size() == m_runList.size() + 1;
   if (!sameFrame) return standing;
   for (std::size_t i = 0; i < m_runList.size(); ++i) {
     standing[i] = !m_runsMarked.contains(m_runList[i]) &&
@@ -190,9 +188,9 @@ void CDorneDoc::WriteRuns(CArchiveWriter& archive, bool snapshot) {
   CRunsAtSnapshot now;
   NoteRunsAsTheyStand(now);
   const std::vector<bool> standing = RunsStandingAsAtSnapshot(now);
-  m_runsCopied = archive.Flushes() ? static_cast<std::size_t>(
-                                         std::count(standing.begin(), standing.end(), true))
-                                   : 0;
+  m_runsCopied = archive.Flushes()
+                     ? static_cast<std::size_t>(std::count(standing.begin(), standing.end(), true))
+                     : 0;
   if (archive.Flushes() && std::find(standing.begin(), standing.end(), true) != standing.end()) {
     WriteRunsCopying(archive, standing);
   } else {

@@ -294,8 +294,8 @@ bool CSnapshotWriter::CopyIntoFile(std::FILE* file, std::size_t at, const std::s
     if (read <= 0) break;
     std::size_t put = 0;
     while (put < static_cast<std::size_t>(read)) {
-      const ssize_t written = ::pwrite(target, buffer.data() + put,
-                                       static_cast<std::size_t>(read) - put, out);
+      const ssize_t written =
+          ::pwrite(target, buffer.data() + put, static_cast<std::size_t>(read) - put, out);
       if (written <= 0) break;
       put += static_cast<std::size_t>(written);
       out += written;
