@@ -145,8 +145,10 @@ def steps(s):
         p.type("Tableau TGBT - niveau 0")
         p.click_widget("1")
         p.wait_no_modal()
-        picture = os.path.join(p.documents, "logo.png")
-        subprocess.run(["convert", "-size", "120x60", "xc:steelblue", picture], check=True)
+        # The picture dialog offers Windows bitmaps, as the program draws them.
+        picture = os.path.join(p.documents, "logo.bmp")
+        subprocess.run(["convert", "-size", "120x60", "xc:steelblue", "BMP3:" + picture],
+                       check=True)
         p.menu("Conception", "Nouvelle étiquette d'image")
         p.file_dialog("Ouvrir", picture)
         p.wait_no_modal()
