@@ -7,6 +7,7 @@
 #include "platform/archive.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,19 +33,24 @@ void CAnnotationArchive::IndexForWriting() {
     }
   };
 
-  // Counted first, then each owner given its stretch as it is first met, then filled: the
-  // annotations of an owner keep the order of this pass.
-  const std::size_t size = m_list.Size();
-  std::vector<const void*> owners(size);
-  m_byOwner.Reserve(size);
-  std::size_t owned = 0;
-  for (std::size_t i = size; i-- > 0;) {
-    if (i < m_passed.size() && m_passed[i]) continue;
+  // Whether the annotation of an element or a run is in a run whose lists are passed.
+  auto passed = [this](const CAnnotation& item) {
+    if (m_passed.empty()) return false;
+    const CRun* run = item.GetOwnerKind() == EAnnotationOwner::kElement
+                          ? item.GetOwnerElement()->GetRun()
+                          : item.GetOwnerRun();
+    return m_passed.contains(run);
+  };
+  // The owned ones gathered first, from the last to the first, then counted, then each owner
+  // given its stretch as it is first met, then filled: the annotations of an owner keep the
+  // order of this pass. What is made is the size of what is written, not of the list.
+  std::vector<std::pair<const void*, const CAnnotation*>> owned;
+  if (m_passed.empty()) owned.reserve(m_list.Size());
+  for (std::size_t i = m_list.Size(); i-- > 0;) {
     const CAnnotation* item = m_list.At(i);
     if (const void* owner = ownerOf(*item)) {
-      owners[i] = owner;
-      ++m_byOwner[owner].count;
-      ++owned;
+      if (passed(*item)) continue;
+      owned.emplace_back(owner, item);
       m_elementOwners = m_elementOwners || item->GetOwnerKind() == EAnnotationOwner::kElement;
     } else if (item->GetOwnerKind() == EAnnotationOwner::kTotalsPage) {
       m_totals.push_back(item);
@@ -52,16 +58,17 @@ void CAnnotationArchive::IndexForWriting() {
       m_document.push_back(item);
     }
   }
-  m_ownedItems.resize(owned);
+  m_byOwner.Reserve(owned.size());
+  for (const auto& [owner, item] : owned) ++m_byOwner[owner].count;
+  m_ownedItems.resize(owned.size());
   std::uint32_t next = 0;
-  for (std::size_t i = size; i-- > 0;) {
-    if (owners[i] == nullptr) continue;
-    COwnedRange& range = *m_byOwner.Find(owners[i]);
+  for (const auto& [owner, item] : owned) {
+    COwnedRange& range = *m_byOwner.Find(owner);
     if (range.filled == 0) {
       range.first = next;
       next += range.count;
     }
-    m_ownedItems[range.first + range.filled++] = m_list.At(i);
+    m_ownedItems[range.first + range.filled++] = item;
   }
 }
 

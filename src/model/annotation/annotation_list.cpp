@@ -21,8 +21,19 @@ std::unordered_map<const CDev*, CDev*> MapByChainPosition(const CRun& source, co
 
 }  // namespace
 
+void CAnnotationList::Link(CAnnotation& annotation) {
+  annotation.m_marks.marks = m_marks.get();
+  m_marks->Mark(annotation);
+}
+
+void CAnnotationList::Unlink(CAnnotation& annotation) {
+  m_marks->Mark(annotation);
+  annotation.m_marks.marks = nullptr;
+}
+
 CAnnotation& CAnnotationList::Append(std::unique_ptr<CAnnotation> annotation) {
   Count(*annotation, 1);
+  Link(*annotation);
   ++m_changes;
   m_items.push_back(std::move(annotation));
   return *m_items.back();
@@ -34,6 +45,7 @@ std::unique_ptr<CAnnotation> CAnnotationList::Remove(const CAnnotation* annotati
     std::unique_ptr<CAnnotation> taken = std::move(m_items[i]);
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
     Count(*taken, -1);
+    Unlink(*taken);
     ++m_changes;
     return taken;
   }
@@ -49,6 +61,7 @@ void CAnnotationList::RemoveAll(std::span<const CAnnotation* const> annotations)
   for (std::size_t i = 0; i < m_items.size(); ++i) {
     if (going.Find(m_items[i].get()) != nullptr) {
       Count(*m_items[i], -1);
+      Unlink(*m_items[i]);
       m_items[i].reset();
     } else if (kept++ != i) {
       m_items[kept - 1] = std::move(m_items[i]);
@@ -60,9 +73,20 @@ void CAnnotationList::RemoveAll(std::span<const CAnnotation* const> annotations)
 }
 
 void CAnnotationList::Clear() {
+  m_marks->MarkAll();
   m_items.clear();
   m_mentions.Clear();
   ++m_changes;
+}
+
+bool CAnnotationList::ClearUnless(const std::function<bool()>& stop) {
+  constexpr std::size_t kPerLook = 512;
+  while (!m_items.empty()) {
+    m_items.resize(m_items.size() > kPerLook ? m_items.size() - kPerLook : 0);
+    if (!m_items.empty() && stop()) return false;
+  }
+  Clear();
+  return true;
 }
 
 void CAnnotationList::AppendAllOf(CAnnotationList& other) {
@@ -79,10 +103,25 @@ void CAnnotationList::AppendAllOf(CAnnotationList& other) {
     if (i + kAhead < items.size())
       __builtin_prefetch(m_mentions.HomeSlot(items[i + kAhead]->GetOwnerElement()));
     Count(*items[i], 1);
+    items[i]->m_marks.marks = m_marks.get();
     m_items.push_back(std::move(items[i]));
   }
+  // A reading's lists: every run is marked at once rather than one by one.
+  m_marks->MarkAll();
   ++m_changes;
   other.Clear();
+}
+
+void CAnnotationList::MarkDrawn(CAnnotation& annotation) {
+  annotation.m_drawnInPass = true;
+  annotation.SetFlags(annotation.GetFlags() | CAnnotation::kFlagDrawn);
+}
+
+void CAnnotationList::EndDrawnPass() const {
+  for (const std::unique_ptr<CAnnotation>& item : m_items) {
+    if (!item->m_drawnInPass) item->SetFlags(item->GetFlags() & ~CAnnotation::kFlagDrawn);
+    item->m_drawnInPass = false;
+  }
 }
 
 void CAnnotationList::Reserve(std::size_t count) {
@@ -91,6 +130,7 @@ void CAnnotationList::Reserve(std::size_t count) {
 }
 
 void CAnnotationList::Reverse() {
+  m_marks->MarkAll();
   std::reverse(m_items.begin(), m_items.end());
   ++m_changes;
 }
@@ -127,6 +167,7 @@ bool CAnnotationList::Mentions(const void* object) const {
 
 void CAnnotationList::EraseAt(std::size_t index) {
   Count(*m_items[index], -1);
+  Unlink(*m_items[index]);
   m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
