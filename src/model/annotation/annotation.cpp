@@ -52,6 +52,12 @@ void CAnnotation::Mark() const {
   if (m_marks.marks != nullptr) m_marks.marks->Mark(*this);
 }
 
+void CAnnotation::MarkOwnerChanged() const {
+  if (m_marks.marks == nullptr) return;
+  m_marks.marks->Mark(*this);
+  m_marks.marks->MarkOwnerChanged();
+}
+
 void CAnnotation::TakeRecordFields(const CAnnotation& other) {
   Mark();
   m_flags = other.m_flags;

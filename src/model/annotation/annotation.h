@@ -101,6 +101,8 @@ class CAnnotation {
  protected:
   // Marks the change about to be made, while the annotation is in a list.
   void Mark() const;
+  // Marks the owner just given, and that the owner changed.
+  void MarkOwnerChanged() const;
   template <class Field>
   void Change(Field& field, const Field& value) {
     if (field == value) return;
@@ -125,7 +127,7 @@ class CAnnotation {
     m_ownerKind = kind;
     m_ownerRun = run;
     m_ownerElement = element;
-    Mark();
+    MarkOwnerChanged();
   }
 
   int m_kind;

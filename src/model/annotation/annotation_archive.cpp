@@ -33,23 +33,29 @@ void CAnnotationArchive::IndexForWriting() {
     }
   };
 
-  // Whether the annotation of an element or a run is in a run whose lists are passed.
-  auto passed = [this](const CAnnotation& item) {
-    if (m_passed.empty()) return false;
-    const CRun* run = item.GetOwnerKind() == EAnnotationOwner::kElement
-                          ? item.GetOwnerElement()->GetRun()
-                          : item.GetOwnerRun();
-    return m_passed.contains(run);
+  // The runs passed, known without a look at their annotations: most of a snapshot's
+  // runs are copied, and their annotations are most of the list. Those of a run lie side
+  // by side in the list, mostly.
+  const std::vector<const CRun*>* held = m_passed.empty() ? nullptr : &m_list.RunsHolding();
+  const CRun* lastRun = nullptr;
+  bool lastPassed = false;
+  auto passed = [&](std::size_t i) {
+    const CRun* run = (*held)[i];
+    if (run != lastRun) {
+      lastRun = run;
+      lastPassed = run != nullptr && m_passed.contains(run);
+    }
+    return lastPassed;
   };
   // The owned ones gathered first, from the last to the first, then counted, then each owner
   // given its stretch as it is first met, then filled: the annotations of an owner keep the
   // order of this pass. What is made is the size of what is written, not of the list.
   std::vector<std::pair<const void*, const CAnnotation*>> owned;
-  if (m_passed.empty()) owned.reserve(m_list.Size());
+  if (held == nullptr) owned.reserve(m_list.Size());
   for (std::size_t i = m_list.Size(); i-- > 0;) {
+    if (held != nullptr && passed(i)) continue;
     const CAnnotation* item = m_list.At(i);
     if (const void* owner = ownerOf(*item)) {
-      if (passed(*item)) continue;
       owned.emplace_back(owner, item);
       m_elementOwners = m_elementOwners || item->GetOwnerKind() == EAnnotationOwner::kElement;
     } else if (item->GetOwnerKind() == EAnnotationOwner::kTotalsPage) {

@@ -24,6 +24,17 @@ std::unordered_map<const CDev*, CDev*> MapByChainPosition(const CRun& source, co
 void CAnnotationList::Link(CAnnotation& annotation) {
   annotation.m_marks.marks = m_marks.get();
   m_marks->Mark(annotation);
+  if (m_runsHeld) m_runsHolding.push_back(CAnnotationMarks::RunHolding(annotation));
+}
+
+const std::vector<const CRun*>& CAnnotationList::RunsHolding() const {
+  if (m_marks->TakeOwnerChanged()) m_runsHeld = false;
+  if (m_runsHeld) return m_runsHolding;
+  m_runsHolding.resize(m_items.size());
+  for (std::size_t i = 0; i < m_items.size(); ++i)
+    m_runsHolding[i] = CAnnotationMarks::RunHolding(*m_items[i]);
+  m_runsHeld = true;
+  return m_runsHolding;
 }
 
 void CAnnotationList::Unlink(CAnnotation& annotation) {
@@ -44,6 +55,7 @@ std::unique_ptr<CAnnotation> CAnnotationList::Remove(const CAnnotation* annotati
     if (m_items[i].get() != annotation) continue;
     std::unique_ptr<CAnnotation> taken = std::move(m_items[i]);
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
+    if (m_runsHeld) m_runsHolding.erase(m_runsHolding.begin() + static_cast<std::ptrdiff_t>(i));
     Count(*taken, -1);
     Unlink(*taken);
     ++m_changes;
@@ -65,15 +77,19 @@ void CAnnotationList::RemoveAll(std::span<const CAnnotation* const> annotations)
       m_items[i].reset();
     } else if (kept++ != i) {
       m_items[kept - 1] = std::move(m_items[i]);
+      if (m_runsHeld) m_runsHolding[kept - 1] = m_runsHolding[i];
     }
   }
   if (kept == m_items.size()) return;
   m_items.resize(kept);
+  if (m_runsHeld) m_runsHolding.resize(kept);
   ++m_changes;
 }
 
 void CAnnotationList::Clear() {
   m_marks->MarkAll();
+  m_runsHeld = false;
+  m_runsHolding.clear();
   m_items.clear();
   m_mentions.Clear();
   ++m_changes;
@@ -81,6 +97,7 @@ void CAnnotationList::Clear() {
 
 bool CAnnotationList::ClearUnless(const std::function<bool()>& stop) {
   constexpr std::size_t kPerLook = 512;
+  m_runsHeld = false;
   while (!m_items.empty()) {
     m_items.resize(m_items.size() > kPerLook ? m_items.size() - kPerLook : 0);
     if (!m_items.empty() && stop()) return false;
@@ -108,6 +125,7 @@ void CAnnotationList::AppendAllOf(CAnnotationList& other) {
   }
   // A reading's lists: every run is marked at once rather than one by one.
   m_marks->MarkAll();
+  m_runsHeld = false;
   ++m_changes;
   other.Clear();
 }
@@ -131,6 +149,7 @@ void CAnnotationList::Reserve(std::size_t count) {
 
 void CAnnotationList::Reverse() {
   m_marks->MarkAll();
+  m_runsHeld = false;
   std::reverse(m_items.begin(), m_items.end());
   ++m_changes;
 }
@@ -169,6 +188,7 @@ void CAnnotationList::EraseAt(std::size_t index) {
   Count(*m_items[index], -1);
   Unlink(*m_items[index]);
   m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+  if (m_runsHeld) m_runsHolding.erase(m_runsHolding.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void CAnnotationList::RemoveElementAnnotations(const CDev& element, bool withDimensions) {

@@ -46,12 +46,20 @@ class CAnnotationList {
     m_items.swap(other.m_items);
     std::swap(m_mentions, other.m_mentions);
     m_marks.swap(other.m_marks);
+    m_runsHolding.swap(other.m_runsHolding);
+    std::swap(m_runsHeld, other.m_runsHeld);
     m_marks->MarkAll();
     other.m_marks->MarkAll();
     ++m_changes;
     ++other.m_changes;
   }
   CAnnotationMarks& Marks() const { return *m_marks; }
+  // The run whose record holds each annotation (CAnnotationMarks::RunHolding), in list
+  // order. Worked out over the whole list on the first call after the list was made,
+  // turned round, swapped or had an owner changed in place; from then on it follows the
+  // annotations that come and go. An element taken into another run leaves its annotations
+  // noted with the run it left, which an edit marks too. Not while the list changes.
+  const std::vector<const CRun*>& RunsHolding() const;
   // A view's pass on the screen: the labels it draws get the drawn bit (MarkDrawn), which
   // is stored with the design, and at its end (EndDrawnPass) the others lose it. A label
   // drawn as in the pass before keeps its flags as they were, its record unchanged.
@@ -103,6 +111,9 @@ class CAnnotationList {
   // thousands of annotations one by one.
   CPointerMap<void, int> m_mentions;
   std::uint64_t m_changes = 0;
+  // See RunsHolding: one a list item while m_runsHeld is true.
+  mutable std::vector<const CRun*> m_runsHolding;
+  mutable bool m_runsHeld = false;
   // Apart from the list, so that the annotations' links to it go with them (Swap).
   std::unique_ptr<CAnnotationMarks> m_marks = std::make_unique<CAnnotationMarks>();
 };

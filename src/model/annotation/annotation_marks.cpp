@@ -5,12 +5,14 @@
 
 void CAnnotationMarks::Mark(const CAnnotation& annotation) {
   if (!m_changed.load(std::memory_order_relaxed)) m_changed.store(true, std::memory_order_relaxed);
-  if (annotation.GetOwnerKind() == EAnnotationOwner::kElement) {
-    if (const CDev* element = annotation.GetOwnerElement(); element != nullptr)
-      MarkRun(element->GetRun());
-  } else if (annotation.GetOwnerKind() == EAnnotationOwner::kRun) {
-    MarkRun(annotation.GetOwnerRun());
-  }
+  MarkRun(RunHolding(annotation));
+}
+
+const CRun* CAnnotationMarks::RunHolding(const CAnnotation& annotation) {
+  if (annotation.GetOwnerKind() == EAnnotationOwner::kRun) return annotation.GetOwnerRun();
+  if (annotation.GetOwnerKind() != EAnnotationOwner::kElement) return nullptr;
+  const CDev* element = annotation.GetOwnerElement();
+  return element != nullptr ? element->GetRun() : nullptr;
 }
 
 std::size_t CAnnotationMarks::HomeSlot(const CRun* run) {

@@ -33,6 +33,12 @@ class CAnnotationMarks {
   // A number that stays the same while nothing is marked, and grows with the first look
   // after anything was.
   std::uint64_t Look();
+  // An annotation's owner changed in place; whether one did since the last call.
+  void MarkOwnerChanged() { m_ownerChanged.store(true, std::memory_order_relaxed); }
+  bool TakeOwnerChanged() { return m_ownerChanged.exchange(false, std::memory_order_relaxed); }
+  // The run whose record holds the annotation: its element's or its own; none for the
+  // design's own annotations and those of the totals page.
+  static const CRun* RunHolding(const CAnnotation& annotation);
 
  private:
   void MarkRun(const CRun* run);
@@ -46,5 +52,6 @@ class CAnnotationMarks {
   std::atomic<std::size_t> m_runCount{0};
   std::atomic<bool> m_all{true};
   std::atomic<bool> m_changed{false};
+  std::atomic<bool> m_ownerChanged{false};
   std::uint64_t m_looks = 0;
 };

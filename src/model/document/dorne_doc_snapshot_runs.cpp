@@ -115,6 +115,9 @@ void CDorneDoc::WriteRuns(CArchiveWriter& archive, bool snapshot) {
   } else {
     m_annotationArchive->PrepareForWriting();
     WriteRunRecords(archive, 0, m_runList.size(), true);
+    // Worked out for the next step, which copies most runs, while the whole design is
+    // written anyway.
+    m_annotations.RunsHolding();
   }
   now.records = m_storedRuns;
   for (const CStoredRunRecord& record : m_storedRuns) {

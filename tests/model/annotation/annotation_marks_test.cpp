@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,54 @@ TEST(AnnotationMarksListTest, MoreRunsMarkedThanTheMarksKeepMarkEveryRun) {
     if (row.all) continue;
     for (const CRun& run : runs) EXPECT_TRUE(list.Marks().Marked(&run));
     EXPECT_FALSE(list.Marks().Marked(nullptr));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The runs that hold the annotations, worked out once and then followed as annotations come
+// and go, must be what a look at each annotation gives: an undo step passes the annotations
+// of the runs it copies by them.
+TEST(AnnotationRunsHoldingTest, TheRunsFollowedAreThoseEachAnnotationNames) {
+  std::mt19937 random(7);
+  CRun runs[3];
+  std::vector<CDev*> elements;
+  for (CRun& run : runs)
+    for (int i = 0; i < 4; ++i) elements.push_back(run.NewElement());
+  auto any = [&random](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  CAnnotationList list;
+  auto append = [&] {
+    auto made = std::make_unique<CAnnotation>(CAnnotation::kPosition);
+    const std::size_t owner = any(elements.size() + 4);
+    if (owner < elements.size()) made->SetOwnerElement(elements[owner]);
+    else if (owner < elements.size() + 3) made->SetOwnerRun(&runs[owner - elements.size()]);
+    list.Append(std::move(made));
+  };
+  for (int i = 0; i < 40; ++i) append();
+  for (int step = 0; step < 400; ++step) {
+    list.RunsHolding();
+    const std::size_t what = any(6);
+    if (what <= 1) {
+      append();
+    } else if (what == 2 && list.Size() > 0) {
+      list.Remove(list.At(any(list.Size()))).reset();
+    } else if (what == 3 && list.Size() > 1) {
+      const std::vector<const CAnnotation*> going{list.At(any(list.Size())),
+                                                  list.At(any(list.Size()))};
+      list.RemoveAll(going);
+    } else if (what == 4 && list.Size() > 0) {
+      list.At(any(list.Size()))->SetOwnerElement(elements[any(elements.size())]);
+    } else if (what == 5) {
+      list.RemoveElementAnnotations(*elements[any(elements.size())], false);
+    }
+    std::vector<const CRun*> literal;
+    for (std::size_t i = 0; i < list.Size(); ++i)
+      literal.push_back(CAnnotationMarks::RunHolding(*list.At(i)));
+    ASSERT_EQ(list.RunsHolding(), literal) << "step " << step;
   }
 }
 
