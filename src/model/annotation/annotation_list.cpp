@@ -5,9 +5,15 @@
 #include "model/run/run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 namespace {
+
+// Counts the entries into every list (sinks filled on reading threads among them).
+std::atomic<std::uint64_t> g_listings{0};
+
+std::uint64_t NextListing() { return g_listings.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 bool IsRunLabel(int kind) { return kind >= CAnnotation::kBom && kind <= CAnnotation::kSection; }
 
@@ -22,6 +28,7 @@ std::unordered_map<const CDev*, CDev*> MapByChainPosition(const CRun& source, co
 }  // namespace
 
 CAnnotation& CAnnotationList::Append(std::unique_ptr<CAnnotation> annotation) {
+  annotation->SetListedAt(NextListing());
   Count(*annotation, 1);
   ++m_changes;
   m_items.push_back(std::move(annotation));
@@ -78,6 +85,7 @@ void CAnnotationList::AppendAllOf(CAnnotationList& other) {
     if (i + 2 * kAhead < items.size()) __builtin_prefetch(items[i + 2 * kAhead].get());
     if (i + kAhead < items.size())
       __builtin_prefetch(m_mentions.HomeSlot(items[i + kAhead]->GetOwnerElement()));
+    items[i]->SetListedAt(NextListing());
     Count(*items[i], 1);
     m_items.push_back(std::move(items[i]));
   }
@@ -93,6 +101,31 @@ void CAnnotationList::Reserve(std::size_t count) {
 void CAnnotationList::Reverse() {
   std::reverse(m_items.begin(), m_items.end());
   ++m_changes;
+}
+
+void CAnnotationList::NoteReadOrder() {
+  m_readOrderMark = g_listings.load(std::memory_order_relaxed);
+}
+
+void CAnnotationList::Rebuild(std::span<const CPick> order, CAnnotationList& other) {
+  std::vector<std::unique_ptr<CAnnotation>> items;
+  items.reserve(order.size());
+  for (const CPick& pick : order)
+    items.push_back(std::move((pick.other ? other.m_items : m_items)[pick.index]));
+  std::erase(other.m_items, nullptr);
+  // This list counts what the other counted, less what it keeps, with what this one held.
+  std::swap(m_mentions, other.m_mentions);
+  other.m_mentions.Clear();
+  for (const auto& kept : other.m_items) {
+    Count(*kept, -1);
+    other.Count(*kept, 1);
+  }
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (!order[i].other) Count(*items[i], 1);
+  }
+  m_items = std::move(items);
+  ++m_changes;
+  ++other.m_changes;
 }
 
 bool CAnnotationList::Contains(const CAnnotation* annotation) const {
