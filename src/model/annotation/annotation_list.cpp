@@ -81,11 +81,12 @@ void CAnnotationList::AppendAllOf(CAnnotationList& other) {
   // mentions, larger than the cache, has the slots of the next few fetched while one is
   // counted.
   constexpr std::size_t kAhead = 8;
+  std::uint64_t listing = g_listings.fetch_add(items.size(), std::memory_order_relaxed);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i + 2 * kAhead < items.size()) __builtin_prefetch(items[i + 2 * kAhead].get());
     if (i + kAhead < items.size())
       __builtin_prefetch(m_mentions.HomeSlot(items[i + kAhead]->GetOwnerElement()));
-    items[i]->SetListedAt(NextListing());
+    items[i]->SetListedAt(++listing);
     Count(*items[i], 1);
     m_items.push_back(std::move(items[i]));
   }

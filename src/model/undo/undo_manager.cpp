@@ -302,6 +302,7 @@ int CUndoManager::RestoreUndoState(bool redo) {
   // only more than that waits no longer.
   if (m_discarded.size() > 1) ReleaseDiscarded();
   m_restoreFailed = false;
+  m_runsTakenAlike = 0;
   bool keepCurrent = false;
   if (!GetUndoMenuText(redo, {}, {}).first) return 0;
   const std::vector<CStoredRunRecord> shownRuns = ShownRuns();
@@ -375,7 +376,6 @@ void CUndoManager::NoteShownRuns(std::vector<CStoredRunRecord> runs) {
 
 CDorneDoc* CUndoManager::ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto,
                                       std::span<const CStoredRunRecord> shownRuns) {
-  m_runsTakenAlike = 0;
   // A design kept for a redo must stay whole: none of its runs can be taken.
   std::unique_ptr<CDorneDoc> restored =
       keepInto == nullptr ? ReadStepTakingAlikeRuns(record, shownRuns) : nullptr;
