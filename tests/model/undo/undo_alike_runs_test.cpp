@@ -183,6 +183,25 @@ TEST_F(UndoAlikeRunsTest, AStepTakesTheRunsThatStandAlikeAndGivesTheDesignOfAWho
   }
 }
 
+// An annotation linked to another run by an edit keeps that run's index in its record
+// alone: taken as it is, it must come back linked by that index, as a reading links it.
+TEST_F(UndoAlikeRunsTest, AnAnnotationTakenWithItsRunIsLinkedAsItsRecordSays) {
+  const auto document = RichDesignWithUndo();
+  CUndoManager& undo = document->GetUndo();
+  CAnnotation& label = *AnnotationOfEditedRun(*document);
+  CRun* other = document->GetRunAt(document->GetRunAt(0) == &EditedRun(*document) ? 1 : 0);
+  label.SetFlags((label.GetFlags() & ~CAnnotation::kRunIndexMask) | CAnnotation::kFlagWithRun);
+  label.SetLinkedRun(other);
+  document->Annotations().RecountMentions();
+  document->SetModifiedFlag(true);
+  ASSERT_EQ(undo.SaveUndoState(kAction, true), 1);
+  document->SetDocPropertyModified("Name", "edited");
+  undo.PrepareSnapshotFile();
+  ASSERT_EQ(undo.Undo(), 1);
+  EXPECT_EQ(undo.RunsTakenAlikeAtLastStep(), document->GetRuns().size());
+  ExpectAsAWholeRead(*document, undo, "undo");
+}
+
 // Without the snapshot made ahead the design shown is not known to stand as any step's
 // runs: the step is read whole.
 TEST_F(UndoAlikeRunsTest, AStepReadsItsFileWholeUnlessTheShownDesignIsKnownToStand) {
