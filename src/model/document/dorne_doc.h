@@ -562,8 +562,10 @@ class CDorneDoc : public CRunDocument {
   // Of ReadTakingAlikeRuns (dorne_doc_read_alike.cpp): which of the shown design's runs
   // this design may take as they are; the reading itself; the annotations of the runs
   // taken, in the order a reading gives them; and the runs lent back after a failure.
+  // owners: of each of shown's annotations, the run whose record holds it, with marks.
   std::vector<bool> AlikeRuns(const CDorneDoc& shown, std::span<const CStoredRunRecord> stored,
-                              std::span<const CStoredRunRecord> shownRuns) const;
+                              std::span<const CStoredRunRecord> shownRuns,
+                              std::vector<std::uint64_t>& owners) const;
   struct CAlikeReading;
   bool ReadWithAlikeRuns(const std::string& path, CDorneDoc& shown,
                          std::span<const CStoredRunRecord> stored, CAlikeReading& reading);

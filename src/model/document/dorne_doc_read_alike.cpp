@@ -13,6 +13,7 @@
 
 #include "model/document/dorne_doc.h"
 
+#include "geometry/parallel_chunks.h"
 #include "model/annotation/annotation.h"
 #include "model/bom/bom_title_texts.h"
 #include "model/document/doc_file_bytes.h"
@@ -28,7 +29,6 @@ namespace {
 
 // Beyond this many runs to read, a whole reading on several threads is as quick.
 constexpr std::size_t kMostRunsRead = 32;
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // The run whose record holds the annotation, none for the document's and the totals page's.
 const CRun* RecordOwner(const CAnnotation& annotation) {
@@ -48,11 +48,21 @@ bool ReadsBackAsItIs(const CAnnotation& annotation) {
   return annotation.IsLabel() == (annotation.GetKind() == CAnnotation::kText);
 }
 
+// Fewer annotations than this to a piece are looked at sooner on one thread.
+constexpr std::size_t kAnnotationsPerPiece = 4096;
+// Of each annotation of the shown list: the index of the run whose record holds it (all of
+// kRunBits for none), with these marks.
+constexpr std::uint64_t kUntakeable = std::uint64_t{1} << 63;  // it keeps its run from being taken
+constexpr std::uint64_t kLinked = std::uint64_t{1} << 62;      // it carries the with-run flag
+constexpr std::uint64_t kRunBits = kLinked - 1;
+
 }  // namespace
 
 // What the reading with alike runs notes for the annotations to be put in order.
 struct CDorneDoc::CAlikeReading {
   std::vector<bool> alike;
+  // Of each annotation of the shown list, the run whose record holds it, with marks.
+  std::vector<std::uint64_t> owners;
   // Of each run read: where its annotations lie in the list as read; then the records after
   // the runs'.
   std::vector<std::size_t> listFrom;
@@ -62,25 +72,51 @@ struct CDorneDoc::CAlikeReading {
 
 std::vector<bool> CDorneDoc::AlikeRuns(const CDorneDoc& shown,
                                        std::span<const CStoredRunRecord> stored,
-                                       std::span<const CStoredRunRecord> shownRuns) const {
+                                       std::span<const CStoredRunRecord> shownRuns,
+                                       std::vector<std::uint64_t>& owners) const {
   std::vector<bool> alike(stored.size(), false);
   if (shownRuns.size() != shown.m_runList.size()) return alike;
   // Runs added or removed at the end leave the others in their places.
   const std::size_t common = std::min(stored.size(), shownRuns.size());
   std::unordered_map<const CRun*, std::size_t> index;
-  for (std::size_t i = 0; i < common; ++i) {
+  for (std::size_t i = 0; i < common; ++i)
     alike[i] = stored[i].print == shownRuns[i].print && stored[i].bytes == shownRuns[i].bytes;
-    index.emplace(shown.m_runList[i], i);
-  }
-  const auto drop = [&](const CRun* run) {
-    if (const auto it = index.find(run); it != index.end()) alike[it->second] = false;
+  for (std::size_t i = 0; i < shown.m_runList.size(); ++i) index.emplace(shown.m_runList[i], i);
+  const auto indexOf = [&index](const CRun* run) -> std::uint64_t {
+    const auto it = run != nullptr ? index.find(run) : index.end();
+    return it != index.end() ? it->second : kRunBits;
   };
-  for (const CExtraBox& extra : shown.m_extraBoxes) drop(extra.element->GetRun());
+  for (const CExtraBox& extra : shown.m_extraBoxes) {
+    const std::uint64_t run = indexOf(extra.element->GetRun());
+    if (run < alike.size()) alike[run] = false;
+  }
+  // A design may hold a label on each of its tens of thousands of elements: they are looked
+  // at side by side, each on its own.
   const CAnnotationList& list = shown.m_annotations;
-  for (std::size_t i = 0; i < list.Size(); ++i) {
-    const CAnnotation& annotation = *list.At(i);
-    if (!list.IsInReadOrder(annotation) || !ReadsBackAsItIs(annotation))
-      drop(RecordOwner(annotation));
+  owners.assign(list.Size(), kRunBits);
+  CParallelChunks::Run(list.Size(), CParallelChunks::ChunkCount(list.Size(), kAnnotationsPerPiece),
+                       [&](std::size_t, std::size_t from, std::size_t to) {
+                         const CRun* lastOwner = nullptr;
+                         std::uint64_t lastIndex = kRunBits;
+                         for (std::size_t k = from; k < to; ++k) {
+                           const CAnnotation& annotation = *list.At(k);
+                           // The annotations of a run mostly follow one another.
+                           const CRun* owner = RecordOwner(annotation);
+                           if (owner != lastOwner) {
+                             lastOwner = owner;
+                             lastIndex = indexOf(owner);
+                           }
+                           std::uint64_t marked = lastIndex;
+                           if (!list.IsInReadOrder(annotation) || !ReadsBackAsItIs(annotation))
+                             marked |= kUntakeable;
+                           if ((annotation.GetFlags() & CAnnotation::kFlagWithRun) != 0)
+                             marked |= kLinked;
+                           owners[k] = marked;
+                         }
+                       });
+  for (const std::uint64_t owner : owners) {
+    if ((owner & kUntakeable) != 0 && (owner & kRunBits) < alike.size())
+      alike[owner & kRunBits] = false;
   }
   return alike;
 }
@@ -91,7 +127,7 @@ bool CDorneDoc::ReadTakingAlikeRuns(const std::string& path, CDorneDoc& shown,
   m_runsTakenAtReading = 0;
   if (!m_runList.empty() || m_projection.GetDisplayList().BoxCount() != 0) return false;
   CAlikeReading reading;
-  reading.alike = AlikeRuns(shown, stored, shownRuns);
+  reading.alike = AlikeRuns(shown, stored, shownRuns, reading.owners);
   const auto taken =
       static_cast<std::size_t>(std::count(reading.alike.begin(), reading.alike.end(), true));
   if (taken == 0 || stored.size() - taken > kMostRunsRead) return false;
@@ -177,33 +213,27 @@ bool CDorneDoc::ReadWithAlikeRuns(const std::string& path, CDorneDoc& shown,
 
 void CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& reading) {
   const std::size_t count = reading.alike.size();
-  std::unordered_map<const CRun*, std::size_t> index;
-  for (std::size_t i = 0; i < shown.m_runList.size(); ++i) index.emplace(shown.m_runList[i], i);
-  const auto indexOf = [&index](const CRun* run) {
-    const auto it = run != nullptr ? index.find(run) : index.end();
-    return it != index.end() ? it->second : kNone;
+  const auto taken = [&](std::uint64_t owner) {
+    return (owner & kRunBits) < count && reading.alike[owner & kRunBits];
   };
   // The annotations of each run taken, in the shown list's order, which is the reverse of
   // their records' (a reading lists them as its records come, then turns the list round).
   std::vector<std::vector<std::size_t>> ofRun(count);
   CAnnotationList& list = shown.m_annotations;
-  const CRun* lastOwner = nullptr;
-  std::size_t lastIndex = kNone;
-  for (std::size_t k = 0; k < list.Size(); ++k) {
-    CAnnotation& annotation = *list.At(k);
-    // The annotations of a run mostly follow one another.
-    const CRun* owner = RecordOwner(annotation);
-    if (owner != lastOwner) {
-      lastOwner = owner;
-      lastIndex = indexOf(owner);
-    }
-    if (lastIndex >= count || !reading.alike[lastIndex]) continue;
-    ofRun[lastIndex].push_back(k);
+  std::unordered_map<const CRun*, std::size_t> index;
+  for (std::size_t k = 0; k < reading.owners.size(); ++k) {
+    const std::uint64_t owner = reading.owners[k];
+    if (!taken(owner)) continue;
+    ofRun[owner & kRunBits].push_back(k);
+    if ((owner & kLinked) == 0) continue;
     // The link to a run comes back by the index the record keeps, as a reading links it.
-    if ((annotation.GetFlags() & CAnnotation::kFlagWithRun) == 0) continue;
-    const std::size_t linked = indexOf(annotation.GetLinkedRun());
+    if (index.empty()) {
+      for (std::size_t i = 0; i < shown.m_runList.size(); ++i) index.emplace(shown.m_runList[i], i);
+    }
+    CAnnotation& annotation = *list.At(k);
+    const auto linked = index.find(annotation.GetLinkedRun());
     annotation.SetFlags(CAnnotationArchive::StoredFlags(
-        annotation, linked == kNone ? -1 : static_cast<int>(linked)));
+        annotation, linked == index.end() ? -1 : static_cast<int>(linked->second)));
   }
   // The list as a whole reading has it before it is turned round (FinishLoad).
   std::vector<CAnnotationList::CPick> order;
