@@ -86,7 +86,7 @@ void RecordPlace(CAnnotation& a, const CRect& screen, const CRect& logical,
   places.Record(a, screen, logical);
   // The flags word is stored with the design as it always was: it keeps the drawn bit
   // of the last screen pass, which no longer says where any view shows the label.
-  a.SetFlags(a.GetFlags() | CAnnotation::kFlagDrawn);
+  CAnnotationList::MarkDrawn(a);
 }
 
 // The target of a context that only measures labels.
@@ -404,10 +404,11 @@ void BeginPlaces(const CAnnotationList& list, CAnnotationPlaces* places) {
   if (places == nullptr) return;
   places->Clear();
   places->Reserve(list.Size());
-  for (std::size_t i = 0; i < list.Size(); ++i) {
-    CAnnotation* a = list.At(i);
-    a->SetFlags(a->GetFlags() & ~CAnnotation::kFlagDrawn);
-  }
+}
+
+// It ends: the labels it did not draw lose their drawn bit.
+void EndPlaces(const CAnnotationList& list, const CAnnotationPlaces* places) {
+  if (places != nullptr) list.EndDrawnPass();
 }
 
 bool StyledByLabel(int kind) {
@@ -462,6 +463,7 @@ void DrawAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
   CAnnotationPainter painter(dc, document, options);
   if (places != nullptr) painter.KeepTextsIn(places->Texts());
   WalkLayers(painter, document, options, [&](CAnnotation& a) { painter.Draw(a, places); });
+  EndPlaces(document.Annotations(), places);
 }
 
 namespace {
@@ -563,6 +565,7 @@ void PlaceAnnotationLayers(CDrawContext& dc, const CDorneDoc& document,
   if (places == nullptr) return;
   for (CPlacedLabel& label : labels)
     if (label.measured) RecordPlace(*label.annotation, label.rect, label.logical, *places);
+  EndPlaces(document.Annotations(), places);
 }
 
 void DrawPlacedAnnotations(CDrawContext& dc, const CDorneDoc& document,

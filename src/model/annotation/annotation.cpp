@@ -1,5 +1,6 @@
 #include "model/annotation/annotation.h"
 
+#include "model/annotation/annotation_marks.h"
 #include "platform/archive.h"
 
 namespace {
@@ -47,7 +48,18 @@ std::unique_ptr<CAnnotation> CAnnotation::ReadRecord(CArchiveReader& archive, in
   return annotation;
 }
 
+void CAnnotation::Mark() const {
+  if (m_marks.marks != nullptr) m_marks.marks->Mark(*this);
+}
+
+void CAnnotation::MarkOwnerChanged() const {
+  if (m_marks.marks == nullptr) return;
+  m_marks.marks->Mark(*this);
+  m_marks.marks->MarkOwnerChanged();
+}
+
 void CAnnotation::TakeRecordFields(const CAnnotation& other) {
+  Mark();
   m_flags = other.m_flags;
   m_text = other.m_text;
   m_offset = other.m_offset;

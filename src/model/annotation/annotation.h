@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class CAnnotationMarks;
 class CArchiveReader;
 class CArchiveWriter;
 class CDev;
@@ -18,6 +19,8 @@ enum class EAnnotationOwner { kDocument, kTotalsPage, kRun, kElement };
 
 // A drawing element laid over the layout: a dimension line, a position mark, a run
 // label. This class holds the record; drawing and dialogs live with the views.
+// Once in a list (CAnnotationList), a setter that changes what the file keeps marks the
+// change (CAnnotationMarks); a setter given the value already held changes nothing.
 class CAnnotation {
  public:
   static constexpr int kKindCount = 10;
@@ -48,26 +51,31 @@ class CAnnotation {
   // kind: 0..9.
   explicit CAnnotation(int kind);
   virtual ~CAnnotation();
+  // A copy is in no list.
   CAnnotation(const CAnnotation&) = default;
-  CAnnotation& operator=(const CAnnotation&) = default;
+  CAnnotation& operator=(const CAnnotation&) = delete;
 
   virtual bool IsLabel() const { return false; }
 
   int GetKind() const { return m_kind; }
   bool HasKnownKind() const { return m_kind >= 0 && m_kind < kKindCount; }
   std::uint32_t GetFlags() const { return m_flags; }
-  void SetFlags(std::uint32_t flags) { m_flags = flags; }
+  void SetFlags(std::uint32_t flags) { Change(m_flags, flags); }
   const std::string& GetText() const { return m_text; }
-  void SetText(std::string text) { m_text = std::move(text); }
+  void SetText(std::string text) {
+    if (text == m_text) return;
+    Mark();
+    m_text = std::move(text);
+  }
   const std::array<std::int32_t, 2>& GetOffset() const { return m_offset; }
-  void SetOffset(std::int32_t dx, std::int32_t dy) { m_offset = {dx, dy}; }
+  void SetOffset(std::int32_t dx, std::int32_t dy) { Change(m_offset, {dx, dy}); }
   const C3DPoint& GetLabelPoint() const { return m_labelPoint; }
-  void SetLabelPoint(const C3DPoint& point) { m_labelPoint = point; }
+  void SetLabelPoint(const C3DPoint& point) { Change(m_labelPoint, point); }
   bool IsLabelPointUnset() const;
   // Construction points 0..2 (the third is stored by user dimensions).
   const C3DPoint& GetPoint(int index) const { return m_points.at(static_cast<std::size_t>(index)); }
   void SetPoint(int index, const C3DPoint& point) {
-    m_points.at(static_cast<std::size_t>(index)) = point;
+    Change(m_points.at(static_cast<std::size_t>(index)), point);
   }
 
   EAnnotationOwner GetOwnerKind() const { return m_ownerKind; }
@@ -78,7 +86,7 @@ class CAnnotation {
   void SetOwnerRun(CRun* run) { SetOwner(EAnnotationOwner::kRun, run, nullptr); }
   void SetOwnerElement(CDev* element) { SetOwner(EAnnotationOwner::kElement, nullptr, element); }
   CRun* GetLinkedRun() const { return m_linkedRun; }
-  void SetLinkedRun(CRun* run) { m_linkedRun = run; }
+  void SetLinkedRun(CRun* run) { Change(m_linkedRun, run); }
 
   // The record: kind, flags (storedFlags: the flags with the linked run's index put in),
   // text, offset and, from file version 512, the label point.
@@ -94,11 +102,36 @@ class CAnnotation {
   std::uint64_t ListedAt() const { return m_listedAt; }
   void SetListedAt(std::uint64_t at) { m_listedAt = at; }
 
+ protected:
+  // Marks the change about to be made, while the annotation is in a list.
+  void Mark() const;
+  // Marks the owner just given, and that the owner changed.
+  void MarkOwnerChanged() const;
+  template <class Field>
+  void Change(Field& field, const Field& value) {
+    if (field == value) return;
+    Mark();
+    field = value;
+  }
+
  private:
+  friend class CAnnotationList;
+  // The marks of the list that holds the annotation; a copy is in no list.
+  struct CMarksLink {
+    CAnnotationMarks* marks = nullptr;
+    CMarksLink() = default;
+    CMarksLink(const CMarksLink&) {}
+    CMarksLink& operator=(const CMarksLink&) = delete;
+  };
+
+  // The run whose record holds the annotation changes too: both are marked.
   void SetOwner(EAnnotationOwner kind, CRun* run, CDev* element) {
+    if (kind == m_ownerKind && run == m_ownerRun && element == m_ownerElement) return;
+    Mark();
     m_ownerKind = kind;
     m_ownerRun = run;
     m_ownerElement = element;
+    MarkOwnerChanged();
   }
 
   int m_kind;
@@ -112,4 +145,6 @@ class CAnnotation {
   C3DPoint m_labelPoint{kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate};
   std::array<C3DPoint, 3> m_points{};
   std::uint64_t m_listedAt = 0;
+  CMarksLink m_marks;
+  bool m_drawnInPass = false;  // see CAnnotationList::MarkDrawn
 };

@@ -7,6 +7,7 @@
 #include "platform/archive.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,19 +33,30 @@ void CAnnotationArchive::IndexForWriting() {
     }
   };
 
-  // Counted first, then each owner given its stretch as it is first met, then filled: the
-  // annotations of an owner keep the order of this pass.
-  const std::size_t size = m_list.Size();
-  std::vector<const void*> owners(size);
-  m_byOwner.Reserve(size);
-  std::size_t owned = 0;
-  for (std::size_t i = size; i-- > 0;) {
-    if (i < m_passed.size() && m_passed[i]) continue;
+  // The runs passed, known without a look at their annotations: most of a snapshot's
+  // runs are copied, and their annotations are most of the list. Those of a run lie side
+  // by side in the list, mostly.
+  const std::vector<const CRun*>* held = m_passed.empty() ? nullptr : &m_list.RunsHolding();
+  const CRun* lastRun = nullptr;
+  bool lastPassed = false;
+  auto passed = [&](std::size_t i) {
+    const CRun* run = (*held)[i];
+    if (run != lastRun) {
+      lastRun = run;
+      lastPassed = run != nullptr && m_passed.contains(run);
+    }
+    return lastPassed;
+  };
+  // The owned ones gathered first, from the last to the first, then counted, then each owner
+  // given its stretch as it is first met, then filled: the annotations of an owner keep the
+  // order of this pass. What is made is the size of what is written, not of the list.
+  std::vector<std::pair<const void*, const CAnnotation*>> owned;
+  if (held == nullptr) owned.reserve(m_list.Size());
+  for (std::size_t i = m_list.Size(); i-- > 0;) {
+    if (held != nullptr && passed(i)) continue;
     const CAnnotation* item = m_list.At(i);
     if (const void* owner = ownerOf(*item)) {
-      owners[i] = owner;
-      ++m_byOwner[owner].count;
-      ++owned;
+      owned.emplace_back(owner, item);
       m_elementOwners = m_elementOwners || item->GetOwnerKind() == EAnnotationOwner::kElement;
     } else if (item->GetOwnerKind() == EAnnotationOwner::kTotalsPage) {
       m_totals.push_back(item);
@@ -52,16 +64,17 @@ void CAnnotationArchive::IndexForWriting() {
       m_document.push_back(item);
     }
   }
-  m_ownedItems.resize(owned);
+  m_byOwner.Reserve(owned.size());
+  for (const auto& [owner, item] : owned) ++m_byOwner[owner].count;
+  m_ownedItems.resize(owned.size());
   std::uint32_t next = 0;
-  for (std::size_t i = size; i-- > 0;) {
-    if (owners[i] == nullptr) continue;
-    COwnedRange& range = *m_byOwner.Find(owners[i]);
+  for (const auto& [owner, item] : owned) {
+    COwnedRange& range = *m_byOwner.Find(owner);
     if (range.filled == 0) {
       range.first = next;
       next += range.count;
     }
-    m_ownedItems[range.first + range.filled++] = m_list.At(i);
+    m_ownedItems[range.first + range.filled++] = item;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "geometry/pointer_map.h"
@@ -29,10 +30,9 @@ class CAnnotationArchive {
 
   // Indexes the lists to be written. Once it is done, the element and run lists of a
   // design may be written from several threads at once, those of a run from one. The
-  // annotations `passed` marks (by their place in the list; none when empty) belong to runs
-  // whose lists are not written, and are not looked at: the index then costs what the
-  // others hold.
-  void PrepareForWriting(std::vector<bool> passed = {}) {
+  // lists of the runs `passed` (and of their elements) are not written, and their
+  // annotations are not indexed.
+  void PrepareForWriting(std::unordered_set<const CRun*> passed = {}) {
     m_passed = std::move(passed);
     IndexForWriting();
   }
@@ -79,7 +79,7 @@ class CAnnotationArchive {
   const std::vector<CRun*>& m_runs;
   int m_version;
   bool m_indexed = false;
-  std::vector<bool> m_passed;
+  std::unordered_set<const CRun*> m_passed;
   bool m_elementOwners = false;  // whether any annotation belongs to an element
   // Each owner's annotations side by side in one array rather than in a block of their own:
   // a design may give each of its tens of thousands of elements a label, and every undo

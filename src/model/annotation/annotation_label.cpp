@@ -29,7 +29,7 @@ CAnnotationLabel::CAnnotationLabel(int kind) : CAnnotation(kind) {
 
 CLogFont CAnnotationLabel::GetFont() const { return TextToLogFont(m_fontText); }
 
-void CAnnotationLabel::SetFont(const CLogFont& font) { m_fontText = LogFontToText(font); }
+void CAnnotationLabel::SetFont(const CLogFont& font) { SetFontText(LogFontToText(font)); }
 
 void CAnnotationLabel::WriteLabel(CArchiveWriter& archive) const {
   archive.WriteDword(m_opaque);
@@ -39,6 +39,7 @@ void CAnnotationLabel::WriteLabel(CArchiveWriter& archive) const {
 }
 
 void CAnnotationLabel::ReadLabel(CArchiveReader& archive) {
+  Mark();
   m_opaque = archive.ReadDword();
   m_fontText = archive.ReadString();
   m_fontColor = archive.ReadDword();

@@ -17,6 +17,7 @@ class CAnnotationLabel : public CAnnotation {
     std::int32_t firstPoint = 0;
     std::int32_t secondBox = 0;
     std::int32_t secondPoint = 0;
+    bool operator==(const CDimensionCodes&) const = default;
   };
 
   // The style of the kind from the application's label slots (flag 0x100 cleared); a
@@ -26,24 +27,30 @@ class CAnnotationLabel : public CAnnotation {
   bool IsLabel() const override { return true; }
 
   std::uint32_t GetOpaque() const { return m_opaque; }
-  void SetOpaque(std::uint32_t opaque) { m_opaque = opaque; }
+  void SetOpaque(std::uint32_t opaque) { Change(m_opaque, opaque); }
   // The font as its stored text (kept as read, so that a file is written back as it was).
   const std::string& GetFontText() const { return m_fontText; }
-  void SetFontText(std::string text) { m_fontText = std::move(text); }
+  void SetFontText(std::string text) {
+    if (text == m_fontText) return;
+    Mark();
+    m_fontText = std::move(text);
+  }
   CLogFont GetFont() const;
   void SetFont(const CLogFont& font);
   // Font colour and background; a picture keeps its horizontal and vertical scale here.
   std::uint32_t GetFontColor() const { return m_fontColor; }
-  void SetFontColor(std::uint32_t color) { m_fontColor = color; }
+  void SetFontColor(std::uint32_t color) { Change(m_fontColor, color); }
   std::uint32_t GetBackground() const { return m_background; }
-  void SetBackground(std::uint32_t color) { m_background = color; }
+  void SetBackground(std::uint32_t color) { Change(m_background, color); }
   std::int32_t GetCachedFontHeight() const { return m_cachedFontHeight; }
   void SetCachedFontHeight(std::int32_t height) { m_cachedFontHeight = height; }
   // Ends of a user dimension (null when not set).
   CDev* GetEnd(int index) const { return m_ends.at(static_cast<std::size_t>(index)); }
-  void SetEnd(int index, CDev* element) { m_ends.at(static_cast<std::size_t>(index)) = element; }
+  void SetEnd(int index, CDev* element) {
+    Change(m_ends.at(static_cast<std::size_t>(index)), element);
+  }
   const CDimensionCodes& GetDimensionCodes() const { return m_codes; }
-  void SetDimensionCodes(const CDimensionCodes& codes) { m_codes = codes; }
+  void SetDimensionCodes(const CDimensionCodes& codes) { Change(m_codes, codes); }
 
   // The label part of the record (after the base record): opaque, font text, the two
   // colours. Kind 9 goes on in CAnnotationArchive, which knows the runs.

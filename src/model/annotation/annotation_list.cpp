@@ -27,9 +27,31 @@ std::unordered_map<const CDev*, CDev*> MapByChainPosition(const CRun& source, co
 
 }  // namespace
 
+void CAnnotationList::Link(CAnnotation& annotation) {
+  annotation.m_marks.marks = m_marks.get();
+  m_marks->Mark(annotation);
+  if (m_runsHeld) m_runsHolding.push_back(CAnnotationMarks::RunHolding(annotation));
+}
+
+const std::vector<const CRun*>& CAnnotationList::RunsHolding() const {
+  if (m_marks->TakeOwnerChanged()) m_runsHeld = false;
+  if (m_runsHeld) return m_runsHolding;
+  m_runsHolding.resize(m_items.size());
+  for (std::size_t i = 0; i < m_items.size(); ++i)
+    m_runsHolding[i] = CAnnotationMarks::RunHolding(*m_items[i]);
+  m_runsHeld = true;
+  return m_runsHolding;
+}
+
+void CAnnotationList::Unlink(CAnnotation& annotation) {
+  m_marks->Mark(annotation);
+  annotation.m_marks.marks = nullptr;
+}
+
 CAnnotation& CAnnotationList::Append(std::unique_ptr<CAnnotation> annotation) {
   annotation->SetListedAt(NextListing());
   Count(*annotation, 1);
+  Link(*annotation);
   ++m_changes;
   m_items.push_back(std::move(annotation));
   return *m_items.back();
@@ -40,7 +62,9 @@ std::unique_ptr<CAnnotation> CAnnotationList::Remove(const CAnnotation* annotati
     if (m_items[i].get() != annotation) continue;
     std::unique_ptr<CAnnotation> taken = std::move(m_items[i]);
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
+    if (m_runsHeld) m_runsHolding.erase(m_runsHolding.begin() + static_cast<std::ptrdiff_t>(i));
     Count(*taken, -1);
+    Unlink(*taken);
     ++m_changes;
     return taken;
   }
@@ -56,20 +80,37 @@ void CAnnotationList::RemoveAll(std::span<const CAnnotation* const> annotations)
   for (std::size_t i = 0; i < m_items.size(); ++i) {
     if (going.Find(m_items[i].get()) != nullptr) {
       Count(*m_items[i], -1);
+      Unlink(*m_items[i]);
       m_items[i].reset();
     } else if (kept++ != i) {
       m_items[kept - 1] = std::move(m_items[i]);
+      if (m_runsHeld) m_runsHolding[kept - 1] = m_runsHolding[i];
     }
   }
   if (kept == m_items.size()) return;
   m_items.resize(kept);
+  if (m_runsHeld) m_runsHolding.resize(kept);
   ++m_changes;
 }
 
 void CAnnotationList::Clear() {
+  m_marks->MarkAll();
+  m_runsHeld = false;
+  m_runsHolding.clear();
   m_items.clear();
   m_mentions.Clear();
   ++m_changes;
+}
+
+bool CAnnotationList::ClearUnless(const std::function<bool()>& stop) {
+  constexpr std::size_t kPerLook = 512;
+  m_runsHeld = false;
+  while (!m_items.empty()) {
+    m_items.resize(m_items.size() > kPerLook ? m_items.size() - kPerLook : 0);
+    if (!m_items.empty() && stop()) return false;
+  }
+  Clear();
+  return true;
 }
 
 void CAnnotationList::AppendAllOf(CAnnotationList& other) {
@@ -88,10 +129,26 @@ void CAnnotationList::AppendAllOf(CAnnotationList& other) {
       __builtin_prefetch(m_mentions.HomeSlot(items[i + kAhead]->GetOwnerElement()));
     items[i]->SetListedAt(++listing);
     Count(*items[i], 1);
+    items[i]->m_marks.marks = m_marks.get();
     m_items.push_back(std::move(items[i]));
   }
+  // A reading's lists: every run is marked at once rather than one by one.
+  m_marks->MarkAll();
+  m_runsHeld = false;
   ++m_changes;
   other.Clear();
+}
+
+void CAnnotationList::MarkDrawn(CAnnotation& annotation) {
+  annotation.m_drawnInPass = true;
+  annotation.SetFlags(annotation.GetFlags() | CAnnotation::kFlagDrawn);
+}
+
+void CAnnotationList::EndDrawnPass() const {
+  for (const std::unique_ptr<CAnnotation>& item : m_items) {
+    if (!item->m_drawnInPass) item->SetFlags(item->GetFlags() & ~CAnnotation::kFlagDrawn);
+    item->m_drawnInPass = false;
+  }
 }
 
 void CAnnotationList::Reserve(std::size_t count) {
@@ -100,6 +157,8 @@ void CAnnotationList::Reserve(std::size_t count) {
 }
 
 void CAnnotationList::Reverse() {
+  m_marks->MarkAll();
+  m_runsHeld = false;
   std::reverse(m_items.begin(), m_items.end());
   ++m_changes;
 }
@@ -123,8 +182,15 @@ void CAnnotationList::Rebuild(std::span<const CPick> order, CAnnotationList& oth
   }
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (!order[i].other) Count(*items[i], 1);
+    // One taken from the other list marks this one's runs from now on: the other's marks
+    // may go with its design.
+    else items[i]->m_marks.marks = m_marks.get();
   }
   m_items = std::move(items);
+  m_marks->MarkAll();
+  other.m_marks->MarkAll();
+  m_runsHeld = false;
+  other.m_runsHeld = false;
   ++m_changes;
   ++other.m_changes;
 }
@@ -161,7 +227,9 @@ bool CAnnotationList::Mentions(const void* object) const {
 
 void CAnnotationList::EraseAt(std::size_t index) {
   Count(*m_items[index], -1);
+  Unlink(*m_items[index]);
   m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+  if (m_runsHeld) m_runsHolding.erase(m_runsHolding.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void CAnnotationList::RemoveElementAnnotations(const CDev& element, bool withDimensions) {

@@ -2,9 +2,11 @@
 
 #include "geometry/pointer_map.h"
 #include "model/annotation/annotation.h"
+#include "model/annotation/annotation_marks.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -15,6 +17,8 @@ class CRun;
 
 // The document's annotations: owns them, in list order (searched from the last to the
 // first). Owners, ends and linked runs are set before an annotation is appended.
+// What changes of what the file keeps of them, by their setters or by the list, is
+// marked (Marks).
 class CAnnotationList {
  public:
   CAnnotationList() = default;
@@ -28,18 +32,40 @@ class CAnnotationList {
   // one pass over the list (a refresh that deletes thousands).
   void RemoveAll(std::span<const CAnnotation* const> annotations);
   void Clear();
+  // Clear a few hundred at a time, from the last on, until `stop` answers true after one
+  // of those: true once the list is empty. A design that goes frees hundreds of
+  // thousands so, a slice at a time; until it is empty, the list is fit only for this.
+  bool ClearUnless(const std::function<bool()>& stop);
   // Moves every annotation of the other list to the end of this one, in their order.
   void AppendAllOf(CAnnotationList& other);
   // Room for that many annotations in all, each mentioning an object of its own, so that
   // lists appended one after the other do not grow the list on the way.
   void Reserve(std::size_t count);
+  // The marks go with the annotations, every run marked on both sides.
   void Swap(CAnnotationList& other) noexcept {
     m_items.swap(other.m_items);
     std::swap(m_mentions, other.m_mentions);
     std::swap(m_readOrderMark, other.m_readOrderMark);
+    m_marks.swap(other.m_marks);
+    m_runsHolding.swap(other.m_runsHolding);
+    std::swap(m_runsHeld, other.m_runsHeld);
+    m_marks->MarkAll();
+    other.m_marks->MarkAll();
     ++m_changes;
     ++other.m_changes;
   }
+  CAnnotationMarks& Marks() const { return *m_marks; }
+  // The run whose record holds each annotation (CAnnotationMarks::RunHolding), in list
+  // order. Worked out over the whole list on the first call after the list was made,
+  // turned round, swapped or had an owner changed in place; from then on it follows the
+  // annotations that come and go. An element taken into another run leaves its annotations
+  // noted with the run it left, which an edit marks too. Not while the list changes.
+  const std::vector<const CRun*>& RunsHolding() const;
+  // A view's pass on the screen: the labels it draws get the drawn bit (MarkDrawn), which
+  // is stored with the design, and at its end (EndDrawnPass) the others lose it. A label
+  // drawn as in the pass before keeps its flags as they were, its record unchanged.
+  static void MarkDrawn(CAnnotation& annotation);
+  void EndDrawnPass() const;
   // Counts the changes of the list and of its annotations' places and texts (Touch), so
   // that a picture drawn from the list can tell that it is out of date.
   std::uint64_t Changes() const { return m_changes; }
@@ -92,6 +118,9 @@ class CAnnotationList {
 
  private:
   void Count(const CAnnotation& annotation, int delta);
+  // The annotation comes into the list, or goes: it and the run that holds it are marked.
+  void Link(CAnnotation& annotation);
+  void Unlink(CAnnotation& annotation);
   bool Mentions(const void* object) const;
   void EraseAt(std::size_t index);
 
@@ -103,4 +132,9 @@ class CAnnotationList {
   CPointerMap<void, int> m_mentions;
   std::uint64_t m_changes = 0;
   std::uint64_t m_readOrderMark = 0;
+  // See RunsHolding: one a list item while m_runsHeld is true.
+  mutable std::vector<const CRun*> m_runsHolding;
+  mutable bool m_runsHeld = false;
+  // Apart from the list, so that the annotations' links to it go with them (Swap).
+  std::unique_ptr<CAnnotationMarks> m_marks = std::make_unique<CAnnotationMarks>();
 };

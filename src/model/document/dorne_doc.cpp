@@ -48,7 +48,7 @@ CDorneDoc::~CDorneDoc() {
 bool CDorneDoc::FreeRunsUnless(const std::function<bool()>& stop) {
   m_undo.reset();  // its snapshot files go with it
   m_observers.clear();
-  m_annotations.Clear();
+  if (!m_annotations.ClearUnless(stop)) return false;
   m_selection.Clear();
   m_currentRun = nullptr;
   // The scene goes at once: the elements would take their boxes out of it one by one. A

@@ -80,12 +80,9 @@ class CDorneDoc : public CRunDocument {
   // What a snapshot of the document depends on besides its runs' contents, which every
   // edit marks by setting the modified flag (counted here, set or not): while it stays
   // the same, a snapshot made earlier still holds (CUndoManager::PrepareSnapshotFile). The
-  // annotations are in it by a print of each one's record: the views refresh them without
-  // a notice.
+  // annotations are in it by their marks (CAnnotationMarks::Look): the views refresh them
+  // without a notice.
   std::vector<std::uint8_t> SnapshotKey();
-  // The same right after an undo snapshot was written, whose writing printed the
-  // annotations already.
-  std::vector<std::uint8_t> SnapshotKeyAsWritten();
   // Grows with every edit marked and every notice sent: a design whose marks are the same
   // as before has not been edited since (the views' refreshing of annotation texts aside).
   std::uint64_t ChangeMarks() const { return m_modifiedMarks + m_noticesSent; }
@@ -102,10 +99,10 @@ class CDorneDoc : public CRunDocument {
   // An empty document of the same environment (undo reads snapshots into one). It is
   // shown in no window: what it reads or does never reaches the property window.
   std::unique_ptr<CDorneDoc> MakeSibling() const;
-  // Frees a design that is going (one nobody shows or uses again) a run at a time, as the
-  // destructor would, until stop answers true between two runs: true once every run is
-  // gone, false when stopped (call again to go on). The document is then fit only to be
-  // destroyed.
+  // Frees a design that is going (one nobody shows or uses again) as the destructor would,
+  // its annotations a few hundred at a time, then its runs one at a time, until stop
+  // answers true between two of those: true once every run is gone, false when stopped
+  // (call again to go on). The document is then fit only to be destroyed.
   bool FreeRunsUnless(const std::function<bool()>& stop);
   bool ShowsProperties() const override { return !m_aside; }
   // Takes the design of the other document (runs, scene, annotations, properties, view
@@ -521,12 +518,7 @@ class CDorneDoc : public CRunDocument {
   int SumRunTotals(bool convertAll);
   void RecomputePendingTotals();
   void WriteHead(CArchiveWriter& archive);
-  std::vector<std::uint8_t> SnapshotKeyOf(const std::vector<std::uint64_t>& annotationPrints);
-  void WriteSnapshotKey(CArchiveWriter& key, const std::vector<std::uint64_t>& annotationPrints);
-  void WriteAnnotationsKey(CArchiveWriter& key, const std::vector<std::uint64_t>& prints) const;
-  // A print of what the file keeps of each annotation, in the list's order; with `runs`,
-  // the index of the run whose record holds each one (the run count for none).
-  std::vector<std::uint64_t> AnnotationPrints(std::vector<std::size_t>* runs = nullptr) const;
+  void WriteSnapshotKey(CArchiveWriter& key);
   void WriteTail(CArchiveWriter& archive);
   // The runs' records (dorne_doc_snapshot_runs.cpp): those of runs that stand as at the
   // last snapshot copied (m_copyRuns) when it may, the others written.
@@ -641,7 +633,6 @@ class CDorneDoc : public CRunDocument {
     std::vector<const CDev*> currentElements;
     std::vector<CBOMChangeStamp> bills;
     std::vector<CTotals> totals;
-    std::vector<std::uint64_t> annotations;  // a print of the annotations of each run's record
     std::array<int, 3> angles{};
     int fileVersion = 0;
     int unitId = 0;
@@ -649,9 +640,6 @@ class CDorneDoc : public CRunDocument {
     std::uint64_t extras = 0;  // a print of the equipment boxes' values
   };
   CRunsAtSnapshot m_atSnapshot;
-  // Of the last snapshot's writing: each annotation's print and the run that holds it.
-  std::vector<std::uint64_t> m_annotationPrints;
-  std::vector<std::size_t> m_annotationRuns;
   // Since the last snapshot: edits of the whole design (true before the first), and the
   // runs edited alone (SetRunModified).
   bool m_allRunsMarked = true;

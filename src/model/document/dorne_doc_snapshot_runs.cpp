@@ -4,14 +4,13 @@
 // stands when no edit of the whole design and no edit of that run was marked since, and
 // nothing its record hangs on besides its own contents changed: the runs in their order,
 // the view's angles (boxes keep their projected corners), the units, the rate, the
-// equipment boxes, its current element, bill, totals and annotations (the views refresh
-// those as they paint, unmarked).
+// equipment boxes, its current element, bill and totals. The views refresh annotations as
+// they paint, unmarked by the document: the annotations mark their runs themselves
+// (CAnnotationMarks).
 
 #include "model/document/dorne_doc.h"
 
-#include "geometry/parallel_chunks.h"
-#include "model/annotation/annotation.h"
-#include "model/annotation/annotation_label.h"
+#include "model/annotation/annotation_archive.h"
 #include "model/bom/bom_grid.h"
 #include "model/document/run_records_writer.h"
 #include "model/element/dev.h"
@@ -19,56 +18,12 @@
 #include "platform/archive.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
-// Fewer annotations than this to a piece are printed sooner on one thread.
-constexpr std::size_t kAnnotationsPerPiece = 4096;
-
 std::uint64_t PrintOf(const CArchiveWriter& bytes) {
   return CRunRecordsWriter::RecordPrint(bytes.Written());
-}
-
-// Folds a print into a run's, in order.
-std::uint64_t Folded(std::uint64_t into, std::uint64_t print) {
-  const std::array<std::uint64_t, 2> pair{into, print};
-  return CRunRecordsWriter::RecordPrint(
-      {reinterpret_cast<const std::uint8_t*>(pair.data()), sizeof pair});
-}
-
-std::uint64_t PrintOfBytes(std::string_view text) {
-  return CRunRecordsWriter::RecordPrint(
-      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-}
-
-// A print of what the file keeps of an annotation (its record, and its label's), with its
-// owner and the run it links to: taken of the fields themselves, which give the same bytes
-// whenever they are the same, so that tens of thousands of texts are not written for it.
-std::uint64_t AnnotationPrint(const CAnnotation& item) {
-  const C3DPoint& point = item.GetLabelPoint();
-  const auto label = item.IsLabel() ? static_cast<const CAnnotationLabel*>(&item) : nullptr;
-  const std::array<std::uint64_t, 12> fields{
-      static_cast<std::uint64_t>(item.GetOwnerKind()),
-      reinterpret_cast<std::uintptr_t>(item.GetOwnerElement()),
-      reinterpret_cast<std::uintptr_t>(item.GetOwnerRun()),
-      reinterpret_cast<std::uintptr_t>(item.GetLinkedRun()),
-      static_cast<std::uint32_t>(item.GetKind()) | std::uint64_t{item.GetFlags()} << 32,
-      static_cast<std::uint32_t>(item.GetOffset()[0]) |
-          std::uint64_t{static_cast<std::uint32_t>(item.GetOffset()[1])} << 32,
-      std::bit_cast<std::uint64_t>(point.x),
-      std::bit_cast<std::uint64_t>(point.y),
-      std::bit_cast<std::uint64_t>(point.z),
-      item.GetText().size(),
-      label != nullptr ? (std::uint64_t{1} << 32 | label->GetOpaque()) : 0,
-      label != nullptr ? (std::uint64_t{label->GetFontColor()} << 32 | label->GetBackground()) : 0};
-  std::uint64_t print = CRunRecordsWriter::RecordPrint(
-      {reinterpret_cast<const std::uint8_t*>(fields.data()), sizeof fields});
-  print = Folded(print, PrintOfBytes(item.GetText()));
-  return label != nullptr ? Folded(print, PrintOfBytes(label->GetFontText())) : print;
 }
 
 }  // namespace
@@ -120,60 +75,24 @@ void CDorneDoc::NoteRunsAsTheyStand(CRunsAtSnapshot& into) {
     for (std::int32_t value : extra.values) extras.WriteLong(value);
   }
   into.extras = PrintOf(extras);
-  // Each annotation's print folded into its run's in the list's order, the order of the
-  // records; kept for the key taken after the writing (SnapshotKeyAsWritten).
-  m_annotationPrints = AnnotationPrints(&m_annotationRuns);
-  into.annotations.assign(m_runList.size(), 0);
-  for (std::size_t i = 0; i < m_annotationPrints.size(); ++i) {
-    const std::size_t run = m_annotationRuns[i];
-    if (run < m_runList.size())
-      into.annotations[run] = Folded(into.annotations[run], m_annotationPrints[i]);
-  }
-}
-
-std::vector<std::uint64_t> CDorneDoc::AnnotationPrints(std::vector<std::size_t>* runs) const {
-  std::unordered_map<const CRun*, std::size_t> runIndex;
-  if (runs != nullptr) {
-    for (std::size_t i = 0; i < m_runList.size(); ++i) runIndex.emplace(m_runList[i], i);
-    runs->assign(m_annotations.Size(), m_runList.size());
-  }
-  // Side by side, each on its own: a design may hold a label on each of its tens of
-  // thousands of elements.
-  const std::size_t count = m_annotations.Size();
-  std::vector<std::uint64_t> prints(count);
-  CParallelChunks::Run(count, CParallelChunks::ChunkCount(count, kAnnotationsPerPiece),
-                       [&](std::size_t, std::size_t from, std::size_t to) {
-                         for (std::size_t i = from; i < to; ++i) {
-                           const CAnnotation& item = *m_annotations.At(i);
-                           prints[i] = AnnotationPrint(item);
-                           if (runs == nullptr) continue;
-                           const CRun* run = item.GetOwnerKind() == EAnnotationOwner::kElement
-                                                 ? item.GetOwnerElement()->GetRun()
-                                             : item.GetOwnerKind() == EAnnotationOwner::kRun
-                                                 ? item.GetOwnerRun()
-                                                 : nullptr;
-                           if (const auto found = runIndex.find(run); found != runIndex.end())
-                             (*runs)[i] = found->second;
-                         }
-                       });
-  return prints;
 }
 
 std::vector<bool> CDorneDoc::RunsStandingAsAtSnapshot(const CRunsAtSnapshot& now) const {
   const CRunsAtSnapshot& then = m_atSnapshot;
   std::vector<bool> standing(m_runList.size(), false);
-  const bool sameFrame =
-      !m_allRunsMarked && m_copyRuns != nullptr && then.number != 0 && m_copyFrom == then.number &&
-      now.runs == then.runs && then.offsets.size() == then.runs.size() &&
-      now.angles == then.angles && now.fileVersion == then.fileVersion &&
-      now.unitId == then.unitId && now.rate == then.rate && now.extras == then.extras &&
-      now.totals.size() == then.totals.size() && now.totals.size() == m_runList.size() + 1;
+  const bool sameFrame = !m_allRunsMarked && !m_annotations.Marks().All() &&
+                         m_copyRuns != nullptr && then.number != 0 && m_copyFrom == then.number &&
+                         now.runs == then.runs && then.offsets.size() == then.runs.size() &&
+                         now.angles == then.angles && now.fileVersion == then.fileVersion &&
+                         now.unitId == then.unitId && now.rate == then.rate &&
+                         now.extras == then.extras && now.totals.size() == then.totals.size() &&
+                         now.totals.size() == m_runList.size() + 1;
   if (!sameFrame) return standing;
   for (std::size_t i = 0; i < m_runList.size(); ++i) {
     standing[i] = !m_runsMarked.contains(m_runList[i]) &&
+                  !m_annotations.Marks().Marked(m_runList[i]) &&
                   now.currentElements[i] == then.currentElements[i] &&
-                  now.bills[i] == then.bills[i] && now.totals[i + 1] == then.totals[i + 1] &&
-                  now.annotations[i] == then.annotations[i];
+                  now.bills[i] == then.bills[i] && now.totals[i + 1] == then.totals[i + 1];
   }
   return standing;
 }
@@ -196,6 +115,9 @@ void CDorneDoc::WriteRuns(CArchiveWriter& archive, bool snapshot) {
   } else {
     m_annotationArchive->PrepareForWriting();
     WriteRunRecords(archive, 0, m_runList.size(), true);
+    // Worked out for the next step, which copies most runs, while the whole design is
+    // written anyway.
+    m_annotations.RunsHolding();
   }
   now.records = m_storedRuns;
   for (const CStoredRunRecord& record : m_storedRuns) {
@@ -206,13 +128,14 @@ void CDorneDoc::WriteRuns(CArchiveWriter& archive, bool snapshot) {
   m_atSnapshot = std::move(now);
   m_allRunsMarked = false;
   m_runsMarked.clear();
+  m_annotations.Marks().ClearAll();
 }
 
 void CDorneDoc::WriteRunsCopying(CArchiveWriter& archive, const std::vector<bool>& standing) {
   // The annotations of the runs copied are not written.
-  std::vector<bool> passed(m_annotationRuns.size(), false);
-  for (std::size_t i = 0; i < passed.size(); ++i)
-    passed[i] = m_annotationRuns[i] < standing.size() && standing[m_annotationRuns[i]];
+  std::unordered_set<const CRun*> passed;
+  for (std::size_t i = 0; i < standing.size(); ++i)
+    if (standing[i]) passed.insert(m_runList[i]);
   m_annotationArchive->PrepareForWriting(std::move(passed));
   for (std::size_t first = 0; first < standing.size();) {
     std::size_t end = first;

@@ -87,17 +87,10 @@ void CDorneDoc::DropPendingElement() {
   RemoveCurrentBranchEnd();
 }
 
-std::vector<std::uint8_t> CDorneDoc::SnapshotKey() { return SnapshotKeyOf(AnnotationPrints()); }
-
-std::vector<std::uint8_t> CDorneDoc::SnapshotKeyAsWritten() {
-  if (m_annotationPrints.size() != m_annotations.Size()) return SnapshotKey();
-  return SnapshotKeyOf(m_annotationPrints);
-}
-
-std::vector<std::uint8_t> CDorneDoc::SnapshotKeyOf(const std::vector<std::uint64_t>& prints) {
+std::vector<std::uint8_t> CDorneDoc::SnapshotKey() {
   CArchiveWriter key;
   key.Reserve(m_snapshotKeyBytes);
-  WriteSnapshotKey(key, prints);
+  WriteSnapshotKey(key);
   m_snapshotKeyBytes = key.Size();
   return key.TakeBytes();
 }
@@ -112,13 +105,12 @@ bool CDorneDoc::HasSnapshotKey(const std::vector<std::uint8_t>& key) {
     return written;
   };
   CArchiveWriter writer = CArchiveWriter::IntoSink(compare);
-  WriteSnapshotKey(writer, AnnotationPrints());
+  WriteSnapshotKey(writer);
   writer.Flush();
   return same && compared == key.size();
 }
 
-void CDorneDoc::WriteSnapshotKey(CArchiveWriter& key,
-                                 const std::vector<std::uint64_t>& annotationPrints) {
+void CDorneDoc::WriteSnapshotKey(CArchiveWriter& key) {
   key.WriteDword(static_cast<std::uint32_t>(m_modifiedMarks));
   key.WriteDword(static_cast<std::uint32_t>(m_modifiedMarks >> 32));
   // A change that rebuilt or told the views but was not marked modified still changes
@@ -139,16 +131,9 @@ void CDorneDoc::WriteSnapshotKey(CArchiveWriter& key,
   for (int angle = 0; angle < 3; ++angle) key.WriteLong(m_projection.GetViewAngle(angle));
   key.WriteLong(m_bomPage);
   key.WriteByte(m_currentRunOnly ? 1 : 0);
-  WriteAnnotationsKey(key, annotationPrints);
-}
-
-void CDorneDoc::WriteAnnotationsKey(CArchiveWriter& key,
-                                    const std::vector<std::uint64_t>& prints) const {
   // The views refresh the texts and places of annotations as they paint, without a notice:
-  // what the file keeps of each one, and its owner, is part of the key, by its print.
-  key.WriteDword(static_cast<std::uint32_t>(prints.size()));
-  const std::uint64_t print = CRunRecordsWriter::RecordPrint(
-      {reinterpret_cast<const std::uint8_t*>(prints.data()), prints.size() * sizeof prints[0]});
-  key.WriteDword(static_cast<std::uint32_t>(print));
-  key.WriteDword(static_cast<std::uint32_t>(print >> 32));
+  // their marks tell whether anything the file keeps of them changed.
+  const std::uint64_t annotations = m_annotations.Marks().Look();
+  key.WriteDword(static_cast<std::uint32_t>(annotations));
+  key.WriteDword(static_cast<std::uint32_t>(annotations >> 32));
 }

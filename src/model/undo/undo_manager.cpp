@@ -230,8 +230,8 @@ int CUndoManager::PrepareSnapshotFile() {
   if (!StreamSnapshot(slot, ahead->path, ahead->size, ahead->runs)) return 0;
   ++m_fileUses[static_cast<std::size_t>(slot)];
   // Taken after the writing, which settles what it works out (the totals).
-  ahead->key = m_document.SnapshotKeyAsWritten();
   ahead->marks = m_document.ChangeMarks();
+  ahead->key = m_document.SnapshotKey();
   m_shownRuns = ahead->runs;
   m_shownMarks = m_document.ChangeMarks();
   m_madeAhead = std::move(ahead);

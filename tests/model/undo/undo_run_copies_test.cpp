@@ -1,6 +1,8 @@
 #include "model/undo/undo_document_test_base.h"
 
 #include "model/annotation/annotation.h"
+#include "model/annotation/annotation_label.h"
+#include "model/annotation/annotation_list.h"
 #include "model/element/dev.h"
 #include "model/run/run.h"
 #include "model/undo/undo_manager.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +68,59 @@ std::pair<int, CAnnotation*> AnnotatedRun(CDorneDoc& document) {
   return {-1, nullptr};
 }
 
+// Labels of each kind of owner, added before the first step: one attached to an element of
+// the first run (drawn by the last pass), one of the second run, one of the design's own.
+constexpr const char* kOnElement = "on an element";
+constexpr const char* kOnRun = "on a run";
+constexpr const char* kOwnLabel = "the design's own";
+
+void AddLabels(CDorneDoc& document) {
+  auto onElement = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
+  onElement->SetOwnerElement(document.GetRunAt(0)->GetDevices().back());
+  onElement->SetFlags(onElement->GetFlags() | CAnnotation::kFlagAttached | CAnnotation::kFlagDrawn);
+  onElement->SetText(kOnElement);
+  document.Annotations().Append(std::move(onElement));
+  auto onRun = std::make_unique<CAnnotation>(CAnnotation::kRunInfo);
+  onRun->SetOwnerRun(document.GetRunAt(1));
+  onRun->SetText(kOnRun);
+  document.Annotations().Append(std::move(onRun));
+  auto own = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
+  own->SetOwnerDocument();
+  own->SetText(kOwnLabel);
+  document.Annotations().Append(std::move(own));
+}
+
+// The annotation of that text.
+CAnnotation& Labelled(CDorneDoc& document, const std::string& text) {
+  for (std::size_t i = 0; i < document.Annotations().Size(); ++i) {
+    if (document.Annotations().At(i)->GetText() == text) return *document.Annotations().At(i);
+  }
+  throw std::runtime_error("no annotation reads " + text);
+}
+
+CAnnotationLabel& LabelOnElement(CDorneDoc& document) {
+  return static_cast<CAnnotationLabel&>(Labelled(document, kOnElement));
+}
+
+// A label of that kind appended to an element of the run, or to the run itself.
+void Append(CDorneDoc& document, int run, bool toElement) {
+  auto made = std::make_unique<CAnnotation>(toElement ? CAnnotation::kPosition : CAnnotation::kBom);
+  if (toElement) made->SetOwnerElement(document.GetRunAt(run)->GetDevices().front());
+  else made->SetOwnerRun(document.GetRunAt(run));
+  document.Annotations().Append(std::move(made));
+}
+
+// A view's pass on the screen that draws what the last one drew, but `undrawn`.
+void DrawAgain(CDorneDoc& document, const CAnnotation* undrawn) {
+  const CAnnotationList& list = document.Annotations();
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    CAnnotation& item = *list.At(i);
+    if ((item.GetFlags() & CAnnotation::kFlagDrawn) != 0 && &item != undrawn)
+      CAnnotationList::MarkDrawn(item);
+  }
+  list.EndDrawnPass();
+}
+
 struct CopyCase {
   const char* name;
   std::function<void(CDorneDoc&)> edit;
@@ -94,9 +151,73 @@ TEST_F(UndoRunCopiesTest, AStepCopiesTheRunsThatStandAndHoldsTheBytesOfAWholeWri
        -1},
       {"the view turned", [](CDorneDoc& d) { d.SetViewAngles(10, 20, 0), d.RebuildScene(); }, -1},
       {"a run added", [](CDorneDoc& d) { d.CreateRunForRange(), d.RebuildScene(); }, -1},
+      // Annotations as views, tools and dialogs change them, without a notice.
+      {"an element's label moved", [](CDorneDoc& d) { LabelOnElement(d).SetOffset(40, -60); }, 1},
+      {"an element's label placed by hand",
+       [](CDorneDoc& d) {
+         LabelOnElement(d).SetLabelPoint({100, 200, 300});
+       },
+       1},
+      {"an element's label's colours",
+       [](CDorneDoc& d) {
+         LabelOnElement(d).SetFontColor(0x0000FF);
+         LabelOnElement(d).SetBackground(0x00FF00);
+       },
+       1},
+      {"an element's label's font",
+       [](CDorneDoc& d) { LabelOnElement(d).SetFontText(LabelOnElement(d).GetFontText() + "1"); },
+       1},
+      {"a run's label's text", [](CDorneDoc& d) { Labelled(d, kOnRun).SetText("renamed"); }, 1},
+      {"a run's label's flags",
+       [](CDorneDoc& d) {
+         CAnnotation& label = Labelled(d, kOnRun);
+         label.SetFlags(label.GetFlags() ^ 0x4);
+       },
+       1},
+      {"a label given the text it has", [](CDorneDoc& d) { Labelled(d, kOnRun).SetText(kOnRun); },
+       0},
+      {"the design's own label's text",
+       [](CDorneDoc& d) { Labelled(d, kOwnLabel).SetText("retitled"); }, 0},
+      {"a label added to an element", [](CDorneDoc& d) { Append(d, 2, true); }, 1},
+      {"a label added to a run", [](CDorneDoc& d) { Append(d, 0, false); }, 1},
+      {"a label of the design's own added",
+       [](CDorneDoc& d) {
+         auto own = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
+         own->SetOwnerDocument();
+         d.Annotations().Append(std::move(own));
+       },
+       0},
+      {"an element's label deleted",
+       [](CDorneDoc& d) { d.Annotations().Remove(&LabelOnElement(d)).reset(); }, 1},
+      {"a run's label deleted",
+       [](CDorneDoc& d) {
+         const std::vector<const CAnnotation*> going{&Labelled(d, kOnRun)};
+         d.Annotations().RemoveAll(going);
+       },
+       1},
+      {"the design's own label deleted",
+       [](CDorneDoc& d) { d.Annotations().Remove(&Labelled(d, kOwnLabel)).reset(); }, 0},
+      {"a label moved to an element of another run",
+       [](CDorneDoc& d) { LabelOnElement(d).SetOwnerElement(d.GetRunAt(2)->GetDevices().back()); },
+       2},
+      {"a run's label given to another run",
+       [](CDorneDoc& d) { Labelled(d, kOnRun).SetOwnerRun(d.GetRunAt(2)); }, 2},
+      {"the design's own label attached to an element",
+       [](CDorneDoc& d) {
+         CAnnotation& label = Labelled(d, kOwnLabel);
+         label.SetFlags(label.GetFlags() | CAnnotation::kFlagAttached);
+         label.SetOwnerElement(d.GetRunAt(1)->GetDevices().back());
+       },
+       1},
+      {"a view's pass that draws what the one before drew",
+       [](CDorneDoc& d) { DrawAgain(d, nullptr); }, 0},
+      {"a view's pass that no longer draws an element's label",
+       [](CDorneDoc& d) { DrawAgain(d, &LabelOnElement(d)); }, 1},
+      {"the list of annotations turned round", [](CDorneDoc& d) { d.Annotations().Reverse(); }, -1},
   };
   for (const CopyCase& row : cases) {
     const auto document = RichDesignWithUndo();
+    AddLabels(*document);
     ASSERT_NE(AnnotatedRun(*document).second, nullptr) << row.name;
     CUndoManager& undo = document->GetUndo();
     ASSERT_EQ(undo.SaveUndoState(kAction, true), 1) << row.name;
