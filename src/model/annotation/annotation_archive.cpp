@@ -89,16 +89,20 @@ int CAnnotationArchive::RunIndex(const CRun* run) const {
   return it == m_runs.end() ? -1 : static_cast<int>(it - m_runs.begin());
 }
 
+std::uint32_t CAnnotationArchive::StoredFlags(const CAnnotation& annotation, int linkedRun) {
+  const std::uint32_t flags = annotation.GetFlags();
+  if ((flags & CAnnotation::kFlagWithRun) == 0 || annotation.GetLinkedRun() == nullptr ||
+      linkedRun < 0)
+    return flags;
+  return (flags & ~CAnnotation::kRunIndexMask) |
+         (static_cast<std::uint32_t>(linkedRun + 1) << CAnnotation::kRunIndexShift);
+}
+
 void CAnnotationArchive::WriteBase(CArchiveWriter& archive, const CAnnotation& annotation) {
-  std::uint32_t flags = annotation.GetFlags();
-  if ((flags & CAnnotation::kFlagWithRun) != 0 && annotation.GetLinkedRun() != nullptr) {
-    const int index = RunIndex(annotation.GetLinkedRun());
-    if (index >= 0) {
-      flags = (flags & ~CAnnotation::kRunIndexMask) |
-              (static_cast<std::uint32_t>(index + 1) << CAnnotation::kRunIndexShift);
-    }
-  }
-  annotation.WriteRecord(archive, flags);
+  const bool linked = (annotation.GetFlags() & CAnnotation::kFlagWithRun) != 0 &&
+                      annotation.GetLinkedRun() != nullptr;
+  const int index = linked ? RunIndex(annotation.GetLinkedRun()) : -1;
+  annotation.WriteRecord(archive, StoredFlags(annotation, index));
 }
 
 void CAnnotationArchive::WriteElementList(CArchiveWriter& archive, const CDev& element) {

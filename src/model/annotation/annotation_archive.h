@@ -48,6 +48,9 @@ class CAnnotationArchive {
   void ReadTotalsList(CArchiveReader& archive);
   void ReadDocumentList(CArchiveReader& archive);
   void FinishLoad();
+  // The flags the file keeps of an annotation: with the with-run flag, the index of its
+  // linked run (linkedRun, -1 when it is not among the runs) put in.
+  static std::uint32_t StoredFlags(const CAnnotation& annotation, int linkedRun);
   // Passes an element's list (withLabels) or a run's as the readers above read it,
   // keeping nothing.
   void SkipList(CArchiveReader& archive, bool withLabels);

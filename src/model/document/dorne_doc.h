@@ -131,9 +131,27 @@ class CDorneDoc : public CRunDocument {
   // would make it, when the two designs differ in one run at most. A run counts as the same when
   // its stored record is (by the prints of the two snapshots, one a run) and its boxes
   // stand as the shown ones; a run that differs is put back by keys, as after an edit of
-  // it. False, the scene left empty, when it cannot be (RebuildScene then makes it).
+  // it. A run taken from the shown design as it was (ReadTakingAlikeRuns) keeps its places.
+  // False, the scene left empty, when it cannot be (RebuildScene then makes it), and the
+  // shown design's scene too when it lent runs.
   bool TakeOverScene(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
                      std::span<const CStoredRunRecord> ownRuns);
+  // Reads the undo snapshot file at `path` into this document, an empty sibling of the
+  // document `shown`, as a whole reading of it would, but for every run whose record
+  // (`stored`, as its writing noted them) prints as the shown design's (shownRuns, its
+  // records as a snapshot holds them) and stands in the same place, it takes the shown
+  // design's run as it is, with its annotations, instead of reading it again. The runs so
+  // taken stay shown's too until SwapContent of the two designs hands them over; the design
+  // swapped out, which names them still, is then fit only to be destroyed, and to give its
+  // scene (TakeOverScene). False, with
+  // `shown` as it was, when the file cannot be read so (no run alike, too many runs that
+  // differ, another length unit, rate or angles, a file that is not as noted, damage):
+  // this document is then fit only to be destroyed, and the file is read whole instead.
+  bool ReadTakingAlikeRuns(const std::string& path, CDorneDoc& shown,
+                           std::span<const CStoredRunRecord> stored,
+                           std::span<const CStoredRunRecord> shownRuns);
+  // How many runs the last ReadTakingAlikeRuns took from the shown design.
+  std::size_t RunsTakenAtReading() const { return m_runsTakenAtReading; }
   // The scene made before any view asks for it (by the thread that read the file, while the
   // window is being made): the first RebuildScene keeps it when it is still whole. Whether
   // the heap's free pages are due to go back (tvr::platform::ReturnFreeHeapPages), as
@@ -528,7 +546,23 @@ class CDorneDoc : public CRunDocument {
                             const std::vector<CStoredRunRecord>& stored);
   bool ReadRunAside(CRunReadAside& run);
   void ReadTail(CArchiveReader& archive);
-  void ProjectBoxesOfReadFile();
+  // ReadTail as two steps: the records after the runs, then what a reading works out once
+  // every record is in, of the runs read (the boxes' projection, the equipment boxes).
+  void ReadTailRecords(CArchiveReader& archive);
+  void FinishReading(const std::vector<CRun*>& runsRead);
+  void ProjectBoxesOfReadFile(const std::vector<CRun*>& runsRead);
+  // Of ReadTakingAlikeRuns (dorne_doc_read_alike.cpp): which of the shown design's runs
+  // this design may take as they are; the reading itself; the annotations of the runs
+  // taken, in the order a reading gives them; and the runs lent back after a failure.
+  // owners: of each of shown's annotations, the run whose record holds it, with marks.
+  std::vector<bool> AlikeRuns(const CDorneDoc& shown, std::span<const CStoredRunRecord> stored,
+                              std::span<const CStoredRunRecord> shownRuns,
+                              std::vector<std::uint64_t>& owners) const;
+  struct CAlikeReading;
+  bool ReadWithAlikeRuns(const std::string& path, CDorneDoc& shown,
+                         std::span<const CStoredRunRecord> stored, CAlikeReading& reading);
+  void TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& reading);
+  void LendBack(CDorneDoc& shown, const std::vector<bool>& alike);
 
   CEnvironment m_environment;
   CDocProps m_props;
@@ -625,6 +659,7 @@ class CDorneDoc : public CRunDocument {
       std::function<bool(std::size_t offset, const std::function<void(CArchiveReader&)>& decode)>;
   CReadAgain m_readAgain;
   std::size_t m_runsReadAside = 0;
+  std::size_t m_runsTakenAtReading = 0;
   int m_sceneHolds = 0;
   bool m_returnFreeHeapAfterScene = false;  // the document was just read
   // While a run's rebuild holds the scene with only that run's boxes taken out: the run,
@@ -651,10 +686,13 @@ class CDorneDoc : public CRunDocument {
   void MarkSceneWhole() { m_wholeScene = SceneKey(); }
   // Of SwapContent: a scene that arrived whole is kept as such; any other goes unless kept.
   void KeepSwappedScene(bool whole, bool keep);
+  void TakeLentRuns(CDorneDoc& other);
   bool SceneKeyWhole() const;
   bool m_keptSceneArrived = false;  // SwapContent brought a whole scene
   // Of TakeOverScene: the shown design's boxes (each run's, then the extra ones) when each
   // run but one at most stands as this design's; the run that differs in `changed`.
+  bool TakeOverSceneOf(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
+                       std::span<const CStoredRunRecord> ownRuns);
   bool ShownBoxesStandAlike(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
                             std::span<const CStoredRunRecord> ownRuns,
                             std::vector<std::vector<CBox*>>& shownBoxes,

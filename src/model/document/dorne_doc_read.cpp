@@ -104,6 +104,7 @@ void CDorneDoc::Serialize(CArchiveReader& archive) {
   ReadHead(archive);
   ReadRunsAndTail(archive);
   m_annotationArchive->FinishLoad();
+  m_annotations.NoteReadOrder();
   ComputeTotalsAfterReading();
   Notify(EDocNotice::kLoaded);
 }
@@ -187,6 +188,11 @@ void CDorneDoc::ReadRuns(CArchiveReader& archive, std::uint32_t from, std::uint3
 }
 
 void CDorneDoc::ReadTail(CArchiveReader& archive) {
+  ReadTailRecords(archive);
+  FinishReading(m_runList);
+}
+
+void CDorneDoc::ReadTailRecords(CArchiveReader& archive) {
   const std::uint32_t current = archive.ReadDword();
   // Every index outside the run array is damage, not only those past its end.
   if (current >= m_runList.size()) Damaged(archive, "current run " + std::to_string(current));
@@ -202,8 +208,11 @@ void CDorneDoc::ReadTail(CArchiveReader& archive) {
     for (std::int32_t& angle : angles) angle = archive.ReadLong();
     m_projection.SetViewAngles(angles[0], angles[1], angles[2], false, false);
   }
+}
+
+void CDorneDoc::FinishReading(const std::vector<CRun*>& runsRead) {
   m_reading = false;
-  ProjectBoxesOfReadFile();
+  ProjectBoxesOfReadFile(runsRead);
   // Files keep only the six values of an equipment box: its colour, turn, place, cabinet
   // faces and hood are made again from its element as read, as a build of it makes them.
   // Building one changes the extra boxes: their owners are taken first, each once. Only
@@ -224,9 +233,9 @@ void CDorneDoc::ReadTail(CArchiveReader& archive) {
 // the pieces are cut by elements, whose boxes are first met on the thread that projects
 // them, not on this one beforehand. A box already in a scene is refiled as it is
 // projected, so with any such box everything goes the one-thread way.
-void CDorneDoc::ProjectBoxesOfReadFile() {
+void CDorneDoc::ProjectBoxesOfReadFile(const std::vector<CRun*>& runsRead) {
   if (m_projection.GetDisplayList().BoxCount() == 0) {
-    const CElementsHoldingBoxes elements(m_runList);
+    const CElementsHoldingBoxes elements(runsRead);
     const std::size_t count = elements.Count();
     CParallelChunks::Run(count, CParallelChunks::ChunkCount(count, kElementsPerProjectionPiece),
                          [&](std::size_t, std::size_t from, std::size_t to) {
@@ -235,7 +244,7 @@ void CDorneDoc::ProjectBoxesOfReadFile() {
                                  element, [this](CBox& box) { m_projection.ProjectBox(box); });
                            });
                          });
-  } else if (const std::optional<std::vector<CBox*>> unlisted = UnlistedBoxesOfRuns(m_runList)) {
+  } else if (const std::optional<std::vector<CBox*>> unlisted = UnlistedBoxesOfRuns(runsRead)) {
     const std::vector<CBox*>& boxes = *unlisted;
     ProjectPieces(boxes.size(), kBoxesPerProjectionPiece,
                   [&](std::size_t i) { m_projection.ProjectBox(*boxes[i]); });

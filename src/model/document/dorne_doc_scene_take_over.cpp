@@ -34,9 +34,11 @@ bool CDorneDoc::ShownBoxesStandAlike(CDorneDoc& shown, std::span<const CStoredRu
                                      std::vector<std::vector<CBox*>>& ownBoxes,
                                      std::optional<std::size_t>& changed) {
   const std::size_t runs = m_runList.size();
-  // The markers are placed as a rebuild places them, which the shown scene's were.
-  for (CRun* run : m_runList) {
-    if (run->GetFlagsWord() == 0) PositionRunMarker(*run);
+  // The markers are placed as a rebuild places them, which the shown scene's were; a run
+  // taken from the shown design as it was (ReadTakingAlikeRuns) has its boxes in that scene.
+  for (std::size_t i = 0; i < runs; ++i) {
+    CRun& run = *m_runList[i];
+    if (run.GetFlagsWord() == 0 && shown.m_runList[i] != &run) PositionRunMarker(run);
   }
   shownBoxes.assign(runs + 1, {});
   ownBoxes.assign(runs + 1, {});
@@ -44,8 +46,12 @@ bool CDorneDoc::ShownBoxesStandAlike(CDorneDoc& shown, std::span<const CStoredRu
   const std::size_t chunks = CParallelChunks::ChunkCount(runs, kMinRunsComparedPerThread);
   CParallelChunks::Run(runs, chunks, [&](std::size_t, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-      shownBoxes[i] = RunSceneBoxes(*shown.m_runList[i], false);
       ownBoxes[i] = RunSceneBoxes(*m_runList[i], false);
+      if (shown.m_runList[i] == m_runList[i]) {
+        alike[i] = 1;
+        continue;
+      }
+      shownBoxes[i] = RunSceneBoxes(*shown.m_runList[i], false);
       alike[i] =
           shownRuns[i].print == ownRuns[i].print && BoxesStandAlike(shownBoxes[i], ownBoxes[i]);
     }
@@ -66,6 +72,19 @@ bool CDorneDoc::ShownBoxesStandAlike(CDorneDoc& shown, std::span<const CStoredRu
 
 bool CDorneDoc::TakeOverScene(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
                               std::span<const CStoredRunRecord> ownRuns) {
+  if (TakeOverSceneOf(shown, shownRuns, ownRuns)) return true;
+  // Runs taken from the shown design as they were must leave its scene before this design
+  // lists them in its own.
+  for (std::size_t i = 0; i < m_runList.size() && i < shown.m_runList.size(); ++i) {
+    if (shown.m_runList[i] != m_runList[i]) continue;
+    shown.m_projection.ClearDisplayList();
+    break;
+  }
+  return false;
+}
+
+bool CDorneDoc::TakeOverSceneOf(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
+                                std::span<const CStoredRunRecord> ownRuns) {
   const std::size_t runs = m_runList.size();
   if (m_keptSceneArrived || m_sceneHolds != 0 || m_heldRun != nullptr || runs == 0 ||
       shown.m_runList.size() != runs || shownRuns.size() != runs || ownRuns.size() != runs)
@@ -91,7 +110,8 @@ bool CDorneDoc::TakeOverScene(CDorneDoc& shown, std::span<const CStoredRunRecord
   std::vector<CBox*> from;
   std::vector<CBox*> to;
   for (std::size_t i = 0; i <= runs; ++i) {
-    if (changed == i) continue;
+    // A run taken as it was keeps its places: its boxes are the listed ones.
+    if (changed == i || (i < runs && shown.m_runList[i] == m_runList[i])) continue;
     from.insert(from.end(), shownBoxes[i].begin(), shownBoxes[i].end());
     to.insert(to.end(), ownBoxes[i].begin(), ownBoxes[i].end());
   }

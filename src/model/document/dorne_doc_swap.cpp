@@ -36,6 +36,7 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
   std::swap(m_currentRun, other.m_currentRun);
   std::swap(m_runs, other.m_runs);
   std::swap(m_runList, other.m_runList);
+  TakeLentRuns(other);
   std::swap(m_nextRunName, other.m_nextRunName);
   std::swap(m_extraBoxes, other.m_extraBoxes);
   // What the scene was filled with goes with it.
@@ -52,7 +53,9 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
   std::swap(m_totalsPageRect, other.m_totalsPageRect);
   // The rate and the units went along with the runs above.
   for (CRun* run : m_runList) run->MoveWithDesign(this);
-  for (CRun* run : other.m_runList) run->MoveWithDesign(&other);
+  for (const std::unique_ptr<CRun>& run : other.m_runs) {
+    if (run != nullptr) run->MoveWithDesign(&other);
+  }
   const int a = other.m_projection.GetViewAngle(0);
   const int b = other.m_projection.GetViewAngle(1);
   const int c = other.m_projection.GetViewAngle(2);
@@ -73,6 +76,17 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
                                                                      : kPropMsgClear);
   UpdateAllViews();
   m_swapping = false;
+}
+
+void CDorneDoc::TakeLentRuns(CDorneDoc& other) {
+  // The runs this design took from the other as they were (ReadTakingAlikeRuns), each in
+  // the place it had there, are its own from now on. The other still names them in its
+  // run list, for its scene to be taken over (TakeOverScene), and is fit only to be
+  // destroyed.
+  for (std::size_t i = 0; i < m_runs.size(); ++i) {
+    if (m_runs[i] != nullptr || i >= other.m_runs.size()) continue;
+    if (other.m_runs[i].get() == m_runList[i]) m_runs[i] = std::move(other.m_runs[i]);
+  }
 }
 
 void CDorneDoc::KeepSwappedScene(bool whole, bool keep) {

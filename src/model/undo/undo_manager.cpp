@@ -124,24 +124,28 @@ int CUndoManager::FirstFreeSlot() const {
 }
 
 bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
-  std::unique_ptr<CMadeAhead> ahead = TakeSnapshotMadeAhead();
-  const int slot = ahead ? ahead->slot : FreeSlot();
+  if (std::unique_ptr<CMadeAhead> ahead = TakeSnapshotMadeAhead()) {
+    UseSnapshotMadeAhead(record, std::move(ahead));
+    return true;
+  }
+  const int slot = FreeSlot();
   if (slot == kRecordCount) return false;
   const std::string path = m_folder + CUndoFiles::FileName(m_number, slot);
-  std::size_t size = 0;
-  if (ahead) {
-    size = ahead->size;
-    record.runs = std::move(ahead->runs);
-  } else if (StreamSnapshot(slot, path, size, record.runs)) {
-    ++m_fileUses[static_cast<std::size_t>(slot)];
-  } else {
-    return false;
-  }
-  record.size = size;
+  if (!StreamSnapshot(slot, path, record.size, record.runs)) return false;
+  ++m_fileUses[static_cast<std::size_t>(slot)];
   m_wantsSnapshotFile = true;
   record.slot = slot;
   record.path = path;
   return true;
+}
+
+void CUndoManager::UseSnapshotMadeAhead(CUndoRecord& record, std::unique_ptr<CMadeAhead> ahead) {
+  // Its file's use, counted when it was made, goes over to the record.
+  record.size = ahead->size;
+  record.runs = std::move(ahead->runs);
+  record.slot = ahead->slot;
+  record.path = std::move(ahead->path);
+  m_wantsSnapshotFile = true;
 }
 
 bool CUndoManager::StreamSnapshot(int slot, const std::string& path, std::size_t& size,
@@ -226,6 +230,7 @@ int CUndoManager::PrepareSnapshotFile() {
   if (!StreamSnapshot(slot, ahead->path, ahead->size, ahead->runs)) return 0;
   ++m_fileUses[static_cast<std::size_t>(slot)];
   // Taken after the writing, which settles what it works out (the totals).
+  ahead->marks = m_document.ChangeMarks();
   ahead->key = m_document.SnapshotKey();
   m_shownRuns = ahead->runs;
   m_shownMarks = m_document.ChangeMarks();
@@ -273,6 +278,17 @@ std::pair<bool, std::string> CUndoManager::GetUndoMenuText(
   return {possible, undo_actions::MenuText(base, action, commandText)};
 }
 
+int CUndoManager::SaveCurrentStateFromFileAhead() {
+  if (m_document.GetCurrentRun() == nullptr || !m_madeAhead) return 0;
+  DeleteUndoEntry(0);
+  CUndoRecord& record = Record(0);
+  record.action = undo_actions::kCurrentState;
+  ++m_takenAhead;
+  UseSnapshotMadeAhead(record, std::move(m_madeAhead));
+  RecordViewState(record);
+  return CommitUndoState(0);
+}
+
 int CUndoManager::SaveCurrentState() {
   if (m_document.GetCurrentRun() == nullptr) return 0;
   DeleteUndoEntry(0);
@@ -286,9 +302,16 @@ int CUndoManager::RestoreUndoState(bool redo) {
   // only more than that waits no longer.
   if (m_discarded.size() > 1) ReleaseDiscarded();
   m_restoreFailed = false;
+  m_runsTakenAlike = 0;
   bool keepCurrent = false;
   if (!GetUndoMenuText(redo, {}, {}).first) return 0;
   const std::vector<CStoredRunRecord> shownRuns = ShownRuns();
+  // The runs' records of the design shown, known for sure when the snapshot made ahead
+  // still holds the design: the step then takes the runs that stand alike in it.
+  const bool standsAhead = m_madeAhead && m_madeAhead->marks == m_document.ChangeMarks() &&
+                           m_document.HasSnapshotKey(m_madeAhead->key);
+  const std::vector<CStoredRunRecord> storedRuns =
+      standsAhead ? m_madeAhead->runs : std::vector<CStoredRunRecord>();
   if (redo) {
     ++m_position;
   } else {
@@ -297,11 +320,14 @@ int CUndoManager::RestoreUndoState(bool redo) {
       --m_last;
     }
     if (m_position > m_last) {
-      // The design as it is now comes back with the redo: kept as it stands when the
-      // restore below swaps it out, else written as any step.
-      keepCurrent = !Record(m_position - 1).path.empty();
-      const int saved =
-          keepCurrent ? SaveCurrentState() : SaveUndoState(undo_actions::kCurrentState, true, true);
+      // The design as it is now comes back with the redo: from the snapshot made ahead of
+      // it when that still holds, which lets the restore below take its runs alike;
+      // else kept as it stands when the restore swaps it out, else written as any step.
+      int saved = standsAhead ? SaveCurrentStateFromFileAhead() : 0;
+      keepCurrent = saved == 0 && !Record(m_position - 1).path.empty();
+      if (saved == 0)
+        saved = keepCurrent ? SaveCurrentState()
+                            : SaveUndoState(undo_actions::kCurrentState, true, true);
       if (saved == 0) return 0;
       --m_position;
     }
@@ -317,7 +343,7 @@ int CUndoManager::RestoreUndoState(bool redo) {
     m_discarded.push_back(std::move(record.state));
   } else if (!record.path.empty()) {
     CUndoRecord* keepInto = keepCurrent ? &Record(m_last) : nullptr;
-    swappedOut = ReadSnapshot(record, keepInto);
+    swappedOut = ReadSnapshot(record, keepInto, storedRuns);
     if (swappedOut == nullptr) {
       m_restoreFailed = true;
       if (redo) --m_position;
@@ -348,8 +374,12 @@ void CUndoManager::NoteShownRuns(std::vector<CStoredRunRecord> runs) {
   m_shownMarks = m_document.ChangeMarks();
 }
 
-CDorneDoc* CUndoManager::ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto) {
-  std::unique_ptr<CDorneDoc> restored = ReadStep(record);
+CDorneDoc* CUndoManager::ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto,
+                                      std::span<const CStoredRunRecord> shownRuns) {
+  // A design kept for a redo must stay whole: none of its runs can be taken.
+  std::unique_ptr<CDorneDoc> restored =
+      keepInto == nullptr ? ReadStepTakingAlikeRuns(record, shownRuns) : nullptr;
+  if (!restored) restored = ReadStep(record);
   if (!restored) return nullptr;  // the document stays as it is
   m_document.SwapContent(*restored);
   CDorneDoc* swappedOut = restored.get();
@@ -368,6 +398,17 @@ std::unique_ptr<CDorneDoc> CUndoManager::ReadStep(const CUndoRecord& record) {
   } catch (const std::exception&) {
     return nullptr;
   }
+  return restored;
+}
+
+std::unique_ptr<CDorneDoc> CUndoManager::ReadStepTakingAlikeRuns(
+    const CUndoRecord& record, std::span<const CStoredRunRecord> shownRuns) {
+  if (shownRuns.empty() || record.runs.empty() || !IsFileWhole(record.path, record.size))
+    return nullptr;
+  std::unique_ptr<CDorneDoc> restored = m_document.MakeSibling();
+  if (!restored->ReadTakingAlikeRuns(record.path, m_document, record.runs, shownRuns))
+    return nullptr;
+  m_runsTakenAlike = restored->RunsTakenAtReading();
   return restored;
 }
 

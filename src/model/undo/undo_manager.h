@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,9 @@ class CUndoManager {
   bool WantsSnapshotFile() const { return m_wantsSnapshotFile; }
   // Whether a snapshot made ahead waits.
   bool HasSnapshotFileAhead() const { return m_madeAhead != nullptr; }
+  // How many runs the last step took from the design shown as they were, instead of reading
+  // them again (CDorneDoc::ReadTakingAlikeRuns); 0 when it read its snapshot whole.
+  std::size_t RunsTakenAlikeAtLastStep() const { return m_runsTakenAlike; }
   // How many steps took a snapshot made ahead instead of writing one.
   int StepsTakenAhead() const { return m_takenAhead; }
   // Whether the step is possible, and the menu text: base (the menu's "Undo"/"Redo")
@@ -113,6 +117,8 @@ class CUndoManager {
   // The snapshot made ahead, its file's use with it, when it still holds; it is let go
   // otherwise.
   std::unique_ptr<CMadeAhead> TakeSnapshotMadeAhead();
+  // The record's file is the snapshot made ahead, which use it takes over.
+  void UseSnapshotMadeAhead(CUndoRecord& record, std::unique_ptr<CMadeAhead> ahead);
   // Its file deleted, unless a step has it.
   void LetGoSnapshotMadeAhead();
   // One use of the slot's file let go: the file is deleted with its last use.
@@ -121,9 +127,19 @@ class CUndoManager {
   // The current state as a step of its own, without a file: the restore that follows
   // keeps the design it swaps out in it.
   int SaveCurrentState();
+  // The same with the snapshot made ahead as its file, which the caller found to hold the
+  // design as it stands; 0, nothing recorded, when there is none.
+  int SaveCurrentStateFromFileAhead();
   // keepInto: the record that keeps the design swapped out. The design swapped out, which
-  // the record or the discarded keep; null when the file could not be read.
-  CDorneDoc* ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto);
+  // the record or the discarded keep; null when the file could not be read. shownRuns: the
+  // records of the design shown (ShownRuns): when known, and the design swapped out is not
+  // kept, its runs that stand alike in the step are taken as they are.
+  CDorneDoc* ReadSnapshot(const CUndoRecord& record, CUndoRecord* keepInto,
+                          std::span<const CStoredRunRecord> shownRuns);
+  // The design of the record's file, taking the shown design's runs that stand alike in it;
+  // none when it cannot be read so.
+  std::unique_ptr<CDorneDoc> ReadStepTakingAlikeRuns(const CUndoRecord& record,
+                                                     std::span<const CStoredRunRecord> shownRuns);
   // The design of the record's file; none when it cannot be read or is not the file
   // written whole.
   std::unique_ptr<CDorneDoc> ReadStep(const CUndoRecord& record);
@@ -151,6 +167,7 @@ class CUndoManager {
   std::vector<std::shared_ptr<CDorneDoc>> m_discarded;
   struct CMadeAhead {
     std::vector<std::uint8_t> key;  // the document's SnapshotKey when made
+    std::uint64_t marks = 0;        // and its ChangeMarks, which the key holds among the rest
     int slot = 0;                   // its file's, counted in m_fileUses
     std::string path;
     std::size_t size = 0;
@@ -171,4 +188,5 @@ class CUndoManager {
   std::uint64_t m_shownMarks = 0;
   bool m_wantsSnapshotFile = false;
   int m_takenAhead = 0;
+  std::size_t m_runsTakenAlike = 0;
 };

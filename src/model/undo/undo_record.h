@@ -27,6 +27,6 @@ struct CUndoRecord {
   // scene of the runs that stand as the shown ones.
   std::vector<CStoredRunRecord> runs;
   // The design itself instead of a file: the state undone from the top of the history,
-  // as it was, until a redo takes it back.
+  // as it was, until a redo takes it back (when no snapshot made ahead held it).
   std::shared_ptr<CDorneDoc> state;
 };

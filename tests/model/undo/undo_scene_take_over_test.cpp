@@ -55,6 +55,7 @@ TEST_F(UndoSceneTakeOverTest, AStepReadBackTakesTheShownSceneOverWhenOneRunDiffe
        [](CDorneDoc& document) {
          CRun* run = document.GetRunAt(1);
          run->GetDevices()[1]->SetBookedLength(2345);
+         document.SetRunModified(*run);  // as the tools mark an edit of one run
          document.RebuildSceneAfterEditOf(run);
        },
        true},
@@ -71,6 +72,7 @@ TEST_F(UndoSceneTakeOverTest, AStepReadBackTakesTheShownSceneOverWhenOneRunDiffe
        [](CDorneDoc& document) {
          for (int index : {0, 2})
            document.GetRunAt(index)->GetFirstElement()->Translate(C3DPoint(0, 0, 40), true);
+         document.SetModifiedFlag(true);
          document.RebuildScene();
        },
        false},
