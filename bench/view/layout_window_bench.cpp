@@ -254,7 +254,7 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit,
   document->SetCurrentRun(document->GetRunAt(1));
   double editTime = 0;
   double repaintTime = 0;
-  double labelShare = 0;
+  double labelRows = 0;
   CWorkAfterShares shares;
   for (auto _ : state) {
     state.PauseTiming();
@@ -271,8 +271,7 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit,
     share.restart();
     frame.View()->repaint();
     repaintTime += share.nsecsElapsed() / 1e6;
-    const QSize client = frame.View()->size();
-    labelShare += frame.View()->LabelPixelsDrawn() / double(client.width() * client.height());
+    labelRows += frame.View()->LabelRowsDrawn();
     if (shown == EShown::kSettled) FinishAfterRepaint(*document, &shares, &state);
   }
   SetWorkNotifier(nullptr);
@@ -282,8 +281,8 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit,
   state.counters["edit_ms"] = editTime / perEdit;
   if (shown != EShown::kEditAlone) {
     state.counters["repaint_ms"] = repaintTime / perEdit;
-    // The share of the picture where the repaint drew its labels again.
-    state.counters["label_share"] = labelShare / perEdit;
+    // How many of the picture's rows the repaint drew its labels again in.
+    state.counters["label_rows"] = labelRows / perEdit;
   }
   if (shown == EShown::kSettled) ReportWorkAfterShares(state, shares);
 }

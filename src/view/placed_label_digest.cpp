@@ -123,46 +123,20 @@ std::uint64_t PlacedLabelDigest(const CPlacedLabel& label, const CLabelBox& box,
   return digest;
 }
 
-std::pair<std::int32_t, std::int32_t> LabelColumns(const CPlacedLabel& label, std::int32_t width) {
-  if (label.top == CPlacedLabel::kFirstRow) return {0, width - 1};
-  // What the box reaches beyond its rectangle, as its rows do.
-  const std::int32_t slack = label.rect.top - label.boxTop;
-  std::int32_t left = label.rect.left - slack;
-  std::int32_t right = label.rect.right + slack;
-  const auto take = [&left, &right](CPoint p) {
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
-  };
-  take(label.place.position);
-  if (label.place.leaderFrom) take(*label.place.leaderFrom);
-  if (label.place.dimension)
-    for (const CPoint& p : *label.place.dimension) take(p);
-  return {left, right};
-}
-
-std::vector<std::uint64_t> LabelTileDigests(const CPlacedLabels& placed,
-                                            std::span<const std::uint64_t> digests,
-                                            std::int32_t width, std::int32_t height,
-                                            std::int32_t tileColumns, std::int32_t tileRows) {
-  if (width <= 0 || height <= 0 || tileColumns <= 0 || tileRows <= 0) return {};
-  const std::int32_t across = (width - 1) / tileColumns + 1;
-  const std::int32_t down = (height - 1) / tileRows + 1;
-  std::vector<std::uint64_t> tiles(static_cast<std::size_t>(across) * down, 0);
+std::vector<std::uint64_t> LabelStripDigests(const CPlacedLabels& placed,
+                                             std::span<const std::uint64_t> digests,
+                                             std::int32_t rows, std::int32_t stripRows) {
+  if (rows <= 0 || stripRows <= 0) return {};
+  std::vector<std::uint64_t> strips(static_cast<std::size_t>((rows - 1) / stripRows + 1), 0);
   for (std::size_t i = 0; i < placed.labels.size(); ++i) {
     const CPlacedLabel& label = placed.labels[i];
-    if (!label.drawn || label.bottom < 0 || label.top >= height) continue;
-    const auto [left, right] = LabelColumns(label, width);
-    if (right < 0 || left >= width) continue;
-    const std::int32_t firstColumn = std::max(left, 0) / tileColumns;
-    const std::int32_t lastColumn = std::min(right, width - 1) / tileColumns;
-    const std::int32_t firstRow = std::max(label.top, 0) / tileRows;
-    const std::int32_t lastRow = std::min(label.bottom, height - 1) / tileRows;
-    for (std::int32_t row = firstRow; row <= lastRow; ++row) {
-      for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
-        std::uint64_t& digest = tiles[static_cast<std::size_t>(row) * across + column];
-        digest = Mix(digest, digests[i]);
-      }
+    if (!label.drawn || label.bottom < 0 || label.top >= rows) continue;
+    const std::int32_t first = std::max(label.top, 0) / stripRows;
+    const std::int32_t last = std::min(label.bottom, rows - 1) / stripRows;
+    for (std::int32_t strip = first; strip <= last; ++strip) {
+      std::uint64_t& digest = strips[static_cast<std::size_t>(strip)];
+      digest = Mix(digest, digests[i]);
     }
   }
-  return tiles;
+  return strips;
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <utility>
 #include <vector>
 
 struct CLabelBox;
@@ -11,7 +10,7 @@ struct CPlacedLabels;
 struct CSceneDrawOptions;
 
 // Digests of what placed labels draw, so that a layer of labels drawn before through the
-// same window, size and label styles can be drawn again only in the tiles where its labels
+// same window, size and label styles can be drawn again only in the rows where its labels
 // differ: after an undo or an edit of one run, the labels of every other run stand as
 // they were drawn.
 
@@ -21,15 +20,10 @@ struct CSceneDrawOptions;
 std::uint64_t PlacedLabelDigest(const CPlacedLabel& label, const CLabelBox& box,
                                 const CSceneDrawOptions& options);
 
-// The columns a label drawn may mark, both included (the title block, with its logo above
-// it: every column of a layer that wide).
-std::pair<std::int32_t, std::int32_t> LabelColumns(const CPlacedLabel& label, std::int32_t width);
-
-// For each tile of `tileColumns` by `tileRows` pixels of a layer of that size, row after row
-// of tiles, the digest of the labels drawn that may mark it, in the pass's order: tiles with
-// equal digests in two layers hold the same labels drawn the same, and so the same pixels.
-// `digests` has one for each of placed.labels.
-std::vector<std::uint64_t> LabelTileDigests(const CPlacedLabels& placed,
-                                            std::span<const std::uint64_t> digests,
-                                            std::int32_t width, std::int32_t height,
-                                            std::int32_t tileColumns, std::int32_t tileRows);
+// For each strip of `stripRows` rows of a layer of that many rows, the digest of the labels
+// drawn that may mark it, in the pass's order: strips with equal digests in two layers
+// hold the same labels drawn the same, and so the same pixels. `digests` has one for each
+// of placed.labels.
+std::vector<std::uint64_t> LabelStripDigests(const CPlacedLabels& placed,
+                                             std::span<const std::uint64_t> digests,
+                                             std::int32_t rows, std::int32_t stripRows);

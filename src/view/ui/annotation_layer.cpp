@@ -92,98 +92,69 @@ void DrawPlacedInBands(QImage& layer, const CPlacedLabels& placed, const CDorneD
   });
 }
 
-// Pixels of the layer, from left to right and from top to bottom (both excluded).
-struct CArea {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
+// Rows of the layer, from first to last (excluded).
+struct CRowSpan {
+  int first = 0;
+  int last = 0;
 };
 
-// The areas of the tiles whose digests differ, row of tiles after row, tiles side by side
-// in a row joined.
-std::vector<CArea> ChangedAreas(const std::vector<std::uint64_t>& was,
-                                const std::vector<std::uint64_t>& now, QSize tile, QSize size) {
-  const int across = (size.width() - 1) / tile.width() + 1;
-  std::vector<CArea> areas;
-  for (std::size_t at = 0; at < now.size(); ++at) {
-    if (was[at] == now[at]) continue;
-    const int column = static_cast<int>(at % static_cast<std::size_t>(across));
-    const int row = static_cast<int>(at / static_cast<std::size_t>(across));
-    const CArea area{column * tile.width(), row * tile.height(),
-                     std::min((column + 1) * tile.width(), size.width()),
-                     std::min((row + 1) * tile.height(), size.height())};
-    if (!areas.empty() && areas.back().top == area.top && areas.back().right == area.left) {
-      areas.back().right = area.right;
+// The rows of the strips whose digests differ, strips side by side joined.
+std::vector<CRowSpan> ChangedRows(const std::vector<std::uint64_t>& was,
+                                  const std::vector<std::uint64_t>& now, int stripRows, int rows) {
+  std::vector<CRowSpan> spans;
+  for (std::size_t strip = 0; strip < now.size(); ++strip) {
+    if (was[strip] == now[strip]) continue;
+    const int first = static_cast<int>(strip) * stripRows;
+    const int last = std::min(first + stripRows, rows);
+    if (!spans.empty() && spans.back().last == first) {
+      spans.back().last = last;
     } else {
-      areas.push_back(area);
+      spans.push_back({first, last});
     }
   }
-  return areas;
+  return spans;
 }
 
-// The labels of the band's list whose columns meet the area's.
-std::vector<std::uint32_t> LabelsMeeting(const std::vector<std::uint32_t>& ofBand,
-                                         const std::vector<std::pair<int, int>>& columns,
-                                         const CArea& area) {
-  std::vector<std::uint32_t> meeting;
-  for (const std::uint32_t label : ofBand) {
-    const auto [left, right] = columns[label];
-    if (left < area.right && right >= area.left) meeting.push_back(label);
-  }
-  return meeting;
-}
-
-// Of DrawInBands, comparable: the areas cleared and their labels drawn again, in at most that
-// many horizontal bands at once, each of about as many labels to draw. Each area is drawn as
-// the drawing of the whole layer draws it, clipped to it (see DrawPlacedInBands).
-void RedrawPlacedAreas(QImage& layer, const CPlacedLabels& placed, const CDorneDoc& document,
-                       const CViewWindow& window, const CSceneDrawOptions& options, int bands,
-                       const std::vector<CArea>& areas, const std::atomic<bool>* stop) {
-  if (areas.empty()) return;
+// Of DrawInBands, comparable: the rows of the spans cleared and their labels drawn again, in
+// at most that many horizontal bands at once, each of about as many labels to draw. A band
+// draws each of its rows as the drawing of the whole layer does (see DrawPlacedInBands).
+void RedrawPlacedRows(QImage& layer, const CPlacedLabels& placed, const CDorneDoc& document,
+                      const CViewWindow& window, const CSceneDrawOptions& options, int bands,
+                      const std::vector<CRowSpan>& spans, const std::atomic<bool>* stop) {
+  if (spans.empty()) return;
   const QSize size = layer.size();
   const CSize deviceSize{size.width(), size.height()};
   std::vector<char> redrawn(static_cast<std::size_t>(size.height()), 0);
-  for (const CArea& area : areas)
-    std::fill(redrawn.begin() + area.top, redrawn.begin() + area.bottom, 1);
+  for (const CRowSpan& span : spans)
+    std::fill(redrawn.begin() + span.first, redrawn.begin() + span.last, 1);
   std::vector<int> perRow(redrawn.size(), 0);
-  std::vector<std::pair<int, int>> columns(placed.labels.size());
-  for (std::size_t i = 0; i < placed.labels.size(); ++i) {
-    const CPlacedLabel& label = placed.labels[i];
-    if (!label.drawn) continue;
-    columns[i] = LabelColumns(label, size.width());
-    if (label.top >= size.height()) continue;
+  for (const CPlacedLabel& label : placed.labels) {
+    if (!label.drawn || label.top >= size.height()) continue;
     const auto row = static_cast<std::size_t>(std::max(label.top, 0));
     if (redrawn[row] != 0) ++perRow[row];
   }
-  const std::vector<int> tops = EvenBandTops(perRow, bands);
+  std::vector<int> tops = EvenBandTops(perRow, bands);
   const std::size_t count = tops.size() - 1;
   const std::vector<std::vector<std::uint32_t>> labelsOfBands = LabelsOfBands(placed, tops);
   uchar* bits = layer.bits();
   const auto bytesPerLine = static_cast<std::size_t>(layer.bytesPerLine());
-  const std::size_t bytesPerPixel = static_cast<std::size_t>(layer.depth() / 8);
   CParallelChunks::Run(count, count, [&](std::size_t band, std::size_t, std::size_t) {
     QImage whole(bits, layer.width(), layer.height(), layer.bytesPerLine(), layer.format());
     whole.setDotsPerMeterX(layer.dotsPerMeterX());
     whole.setDotsPerMeterY(layer.dotsPerMeterY());
     QPainter painter(&whole);
     CQtFontMeasurer measurer;
-    for (CArea area : areas) {
-      area.top = std::max(area.top, tops[band]);
-      area.bottom = std::min(area.bottom, tops[band + 1]);
-      if (area.top >= area.bottom) continue;
+    for (const CRowSpan& span : spans) {
+      const int top = std::max(span.first, tops[band]);
+      const int bottom = std::min(span.last, tops[band + 1]);
+      if (top >= bottom) continue;
       // Transparent, as the whole layer is before its labels are drawn.
-      for (int row = area.top; row < area.bottom; ++row) {
-        std::memset(bits + static_cast<std::size_t>(row) * bytesPerLine +
-                        static_cast<std::size_t>(area.left) * bytesPerPixel,
-                    0, static_cast<std::size_t>(area.right - area.left) * bytesPerPixel);
-      }
-      const std::vector<std::uint32_t> meeting = LabelsMeeting(labelsOfBands[band], columns, area);
-      CQtDrawDevice device(
-          painter, QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+      std::memset(bits + static_cast<std::size_t>(top) * bytesPerLine, 0,
+                  static_cast<std::size_t>(bottom - top) * bytesPerLine);
+      CQtDrawDevice device(painter, QRect(0, top, size.width(), bottom - top));
       CDrawContext dc(device, measurer, deviceSize);
       window.ApplyTo(dc.Mapping(), deviceSize);
-      DrawPlacedAnnotations(dc, document, options, placed, area.top, area.bottom, stop, &meeting);
+      DrawPlacedAnnotations(dc, document, options, placed, top, bottom, stop, &labelsOfBands[band]);
     }
   });
 }
@@ -282,11 +253,11 @@ bool CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
                             const std::atomic<bool>* stop, bool comparable) {
   // Without annotations the layer would stay transparent: clearing a picture of the view's
   // size and searching it for what it holds would be work for nothing at each turn.
-  m_pixelsDrawn = size.width() * size.height();
+  m_rowsDrawn = size.height();
   if (document.Annotations().Size() == 0) {
     m_used = QRect();
-    m_pixelsDrawn = 0;
-    m_tileDigests.clear();
+    m_rowsDrawn = 0;
+    m_stripDigests.clear();
     if (options.annotationPlaces != nullptr) options.annotationPlaces->Clear();
     return true;
   }
@@ -294,7 +265,7 @@ bool CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
   const CSize deviceSize{size.width(), size.height()};
   const int bands = BandCount(document);
   if (bands == 1) {
-    m_tileDigests.clear();
+    m_stripDigests.clear();
     m_layer.fill(Qt::transparent);
     QPainter painter(&m_layer);
     CQtDrawDevice device(painter);
@@ -319,19 +290,18 @@ bool CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const 
   // The digests are worked out only where the next drawing may well be comparable too:
   // not at each frame of a turn, which changes every label's place.
   std::vector<std::uint64_t> digests;
-  if (comparable) digests = TileDigestsOfPlaced(options);
-  const bool redrawChanged = comparable && digests.size() == m_tileDigests.size();
-  const std::vector<CArea> changed = redrawChanged
-                                         ? ChangedAreas(m_tileDigests, digests, kDigestTile, size)
-                                         : std::vector<CArea>();
-  m_tileDigests.clear();
+  if (comparable) digests = StripDigestsOfPlaced(options);
+  const bool redrawChanged = comparable && digests.size() == m_stripDigests.size();
+  const std::vector<CRowSpan> changed =
+      redrawChanged ? ChangedRows(m_stripDigests, digests, kDigestRows, size.height())
+                    : std::vector<CRowSpan>();
+  m_stripDigests.clear();
   const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
   if (!stopped()) {
     if (redrawChanged) {
-      m_pixelsDrawn = 0;
-      for (const CArea& area : changed)
-        m_pixelsDrawn += (area.right - area.left) * (area.bottom - area.top);
-      RedrawPlacedAreas(m_layer, placed, document, window, options, bands, changed, stop);
+      m_rowsDrawn = 0;
+      for (const CRowSpan& span : changed) m_rowsDrawn += span.last - span.first;
+      RedrawPlacedRows(m_layer, placed, document, window, options, bands, changed, stop);
     } else {
       m_layer.fill(Qt::transparent);
       DrawPlacedInBands(m_layer, placed, document, window, options, bands, stop);
@@ -339,11 +309,11 @@ bool CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const 
   }
   ReleaseBoxes();
   if (stopped()) return false;
-  m_tileDigests = std::move(digests);
+  m_stripDigests = std::move(digests);
   return true;
 }
 
-std::vector<std::uint64_t> CAnnotationLayer::TileDigestsOfPlaced(
+std::vector<std::uint64_t> CAnnotationLayer::StripDigestsOfPlaced(
     const CSceneDrawOptions& options) const {
   const std::vector<CPlacedLabel>& labels = m_placed.labels;
   std::vector<std::uint64_t> digests(labels.size(), 0);
@@ -354,8 +324,7 @@ std::vector<std::uint64_t> CAnnotationLayer::TileDigestsOfPlaced(
                              digests[i] = PlacedLabelDigest(labels[i], m_placed.boxes[i], options);
                          }
                        });
-  return LabelTileDigests(m_placed, digests, m_layer.width(), m_layer.height(), kDigestTile.width(),
-                          kDigestTile.height());
+  return LabelStripDigests(m_placed, digests, m_layer.height(), kDigestRows);
 }
 
 void CAnnotationLayer::ReleaseBoxes() {

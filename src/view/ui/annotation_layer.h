@@ -71,12 +71,12 @@ class CAnnotationLayer {
   bool Redrawn() const { return m_redrawn; }
   // Whether it holds a layer, with its key.
   bool Drawn() const { return m_drawn; }
-  // How many of its pixels the last drawing drew anew: all of them but where the labels
+  // How many of its rows the last drawing drew anew: all of them but where the labels
   // stood as in the layer it held before.
-  int PixelsDrawn() const { return m_pixelsDrawn; }
+  int RowsDrawn() const { return m_rowsDrawn; }
   void Clear() {
     m_layer = QImage();
-    m_tileDigests.clear();
+    m_stripDigests.clear();
     Outdate();
   }
   // The layer no longer shows the document (its owner was told of a change): it is drawn
@@ -93,12 +93,12 @@ class CAnnotationLayer {
   bool Draw(const QImage& image, QSize size, const CDorneDoc& document, const CViewWindow& window,
             const CSceneDrawOptions& options, const std::atomic<bool>* stop, bool comparable);
   // Of Draw: the labels measured once on several threads, then drawn in that many horizontal
-  // bands of the layer at once, all of it or, comparable, the tiles whose labels differ.
+  // bands of the layer at once, all of it or, comparable, the rows whose labels differ.
   bool DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
                    const CSceneDrawOptions& options, int bands, const std::atomic<bool>* stop,
                    bool comparable);
-  // Of DrawInBands: the digests of the tiles of the labels just placed (LabelTileDigests).
-  std::vector<std::uint64_t> TileDigestsOfPlaced(const CSceneDrawOptions& options) const;
+  // Of DrawInBands: the digests of the strips of the labels just placed (LabelStripDigests).
+  std::vector<std::uint64_t> StripDigestsOfPlaced(const CSceneDrawOptions& options) const;
   // How many bands the layer is drawn in.
   int BandCount(const CDorneDoc& document) const;
   // The layer of that size, with the resolution of the picture given.
@@ -109,8 +109,7 @@ class CAnnotationLayer {
   // The placed labels' boxes let go.
   void ReleaseBoxes();
 
-  // Tiles wide enough for a few short labels, as high as a line of their text.
-  static constexpr QSize kDigestTile{64, 16};
+  static constexpr std::int32_t kDigestRows = 16;
 
   int m_bands = 0;
   CPlacedLabels m_placed;  // by the last drawing, kept for the room it takes
@@ -122,10 +121,10 @@ class CAnnotationLayer {
   CKey m_key;
   QImage m_layer;
   QRect m_used;  // where the layer holds anything
-  // Of the labels m_layer holds, drawn in bands for m_key: the digest of each tile of
-  // kDigestTile, row of tiles after row; empty when they were not worked out.
-  std::vector<std::uint64_t> m_tileDigests;
+  // Of the labels m_layer holds, drawn in bands for m_key: the digest of each strip of
+  // kDigestRows rows; empty when they were not worked out.
+  std::vector<std::uint64_t> m_stripDigests;
   bool m_redrawn = false;
-  int m_pixelsDrawn = 0;
+  int m_rowsDrawn = 0;
   bool m_drawn = false;  // the key is that of the layer as it stands
 };

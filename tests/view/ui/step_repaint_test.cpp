@@ -128,7 +128,7 @@ TEST_F(StepRepaintTest, TheWindowAfterEditsUndosAndRedosShowsWhatAFullRepaintSho
     // The window refreshes the labels as it paints: it paints first.
     const QImage shown = Shown(view);
     EXPECT_TRUE(SamePixels(shown, PaintedWhole(view))) << what;
-    if (view.LabelPixelsDrawn() < view.width() * view.height()) ++partly;
+    if (view.LabelRowsDrawn() < view.height()) ++partly;
   };
   expectWhole("opened");
   ASSERT_GE(document->Annotations().Size(), 1000u);
