@@ -104,6 +104,29 @@ class CDisplayList::CResortPlan {
     std::uint32_t step = 0;
   };
   static_assert(sizeof(StepAnswer) == sizeof(Answer));
+  // The steps one query of the grid visited, of a comparing thread's own: a box filed in
+  // several cells comes from each, and was looked at and sorted again for each.
+  class CSeenSteps {
+   public:
+    explicit CSeenSteps(std::size_t steps) : m_bits((steps + 63) / 64, 0) {}
+    // False when the step was visited already since the last Forget.
+    bool FirstVisit(std::uint32_t step) {
+      std::uint64_t& word = m_bits[step / 64];
+      const std::uint64_t bit = std::uint64_t{1} << (step % 64);
+      if ((word & bit) != 0) return false;
+      word |= bit;
+      m_visited.push_back(step);
+      return true;
+    }
+    void Forget() {
+      for (const std::uint32_t step : m_visited) m_bits[step / 64] = 0;
+      m_visited.clear();
+    }
+
+   private:
+    std::vector<std::uint64_t> m_bits;
+    std::vector<std::uint32_t> m_visited;
+  };
   // Where the links of a chunk's steps have read its lists up to.
   struct LinkCursor {
     std::size_t answers = 0;
@@ -145,8 +168,8 @@ class CDisplayList::CResortPlan {
   // room of the caller's that sorting them takes); for a box in no stack, the boxes of
   // stacks it meets are left out, and the stacks noted in stacksMet, each once.
   void FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
-                      std::vector<std::uint32_t>& spare,
-                      std::vector<std::uint32_t>& stacksMet) const;
+                      std::vector<std::uint32_t>& spare, std::vector<std::uint32_t>& stacksMet,
+                      CSeenSteps& seen) const;
   // Whether these exact bounds strictly overlap the other box's as projected.
   bool MeetsOnScreen(const CScreenGrid::Bounds& bounds, std::uint32_t otherBox) const;
   // Visits every step before `before` filed in the grid where the bounds reach (every
