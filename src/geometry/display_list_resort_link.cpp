@@ -73,16 +73,21 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std
   // The grid's entries and the bounds taken as the boxes were projected tell the steps met
   // (those StrictlyOverlap finds), without going to their nodes or boxes, scattered in
   // memory, but where the bounds narrowed leave it in doubt.
-  VisitEarlierFiled(bounds, static_cast<std::uint32_t>(step), [&](std::uint32_t other) {
-    if (!seen.FirstVisit(other)) return;
-    const std::uint32_t otherBox = BoxOfStep(other);
-    if (otherBox == box || !MeetsOnScreen(bounds, otherBox)) return;
-    const std::uint32_t stack = m_stackOf.empty() ? kNoStack : m_stackOf[otherBox];
-    if (stack == kNoStack) met.push_back(other);
-    else stacksMet.push_back(stack);
-  });
+  seen.EndRun(met.size());
+  const bool inRuns = VisitEarlierFiled(
+      bounds, static_cast<std::uint32_t>(step),
+      [&](std::uint32_t other) {
+        if (!seen.FirstVisit(other)) return;
+        const std::uint32_t otherBox = BoxOfStep(other);
+        if (otherBox == box || !MeetsOnScreen(bounds, otherBox)) return;
+        const std::uint32_t stack = m_stackOf.empty() ? kNoStack : m_stackOf[otherBox];
+        if (stack == kNoStack) met.push_back(other);
+        else stacksMet.push_back(stack);
+      },
+      [&] { seen.EndRun(met.size()); });
+  if (inRuns) MergeUniqueSteps(met, seen.RunEnds(), spare);
+  else SortUniqueSteps(met, spare);
   seen.Forget();
-  SortUniqueSteps(met, spare);
   SortUniqueSteps(stacksMet, spare);
 }
 
