@@ -6,7 +6,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -71,11 +70,7 @@ CDisplayNode* CDisplayList::TakeNode() {
 }
 
 void CDisplayList::AddBlock(std::size_t size) {
-  m_pool.reserve(m_pool.size() + 1);
-  auto* nodes =
-      static_cast<CDisplayNode*>(tvr::platform::AllocateBulk(size * sizeof(CDisplayNode)));
-  std::uninitialized_default_construct_n(nodes, size);
-  m_pool.push_back({std::unique_ptr<CDisplayNode[], CFreeNodes>(nodes, CFreeNodes{size}), size});
+  m_pool.push_back({std::make_unique<CDisplayNode[]>(size), size});
   m_poolUsed = 0;
 }
 
@@ -290,8 +285,8 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
 }
 
 void CDisplayList::AddEdge(CDisplayNode* from, CDisplayNode* to) {
-  from->edges.push_back(to, m_edgeStore);
-  to->inEdges.push_back(from, m_edgeStore);
+  from->edges.push_back(to);
+  to->inEdges.push_back(from);
 }
 
 void CDisplayList::PlaceBefore(CDisplayNode* node, CDisplayNode* anchor) {
@@ -487,7 +482,6 @@ void CDisplayList::SwapContents(CDisplayList& other) {
   swap(m_boxes, other.m_boxes);
   swap(m_secondNodes, other.m_secondNodes);
   swap(m_pool, other.m_pool);
-  m_edgeStore.Swap(other.m_edgeStore);
   swap(m_poolUsed, other.m_poolUsed);
   swap(m_free, other.m_free);
   swap(m_grid, other.m_grid);

@@ -4,9 +4,7 @@
 #include "geometry/listed_box_map.h"
 #include "geometry/pointer_map.h"
 #include "geometry/screen_grid.h"
-#include "geometry/small_list_store.h"
 #include "geometry/uninitialized_allocator.h"
-#include "platform/bulk_allocator.h"
 
 #include <array>
 #include <atomic>
@@ -16,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -27,8 +24,7 @@ class CBox;
 // A scene holds a node for each of its tens of thousands of boxes, so the members are
 // ordered for no padding, and most nodes have no depth edge or one, held in place.
 struct CDisplayNode {
-  using EdgeStore = CSmallListStore<CDisplayNode*>;
-  using EdgeList = CSmallList<CDisplayNode*, EdgeStore>;
+  using EdgeList = CSmallList<CDisplayNode*>;
 
   CBox* box = nullptr;
   CDisplayNode* prev = nullptr;
@@ -72,8 +68,6 @@ struct CDisplayNode {
 };
 // A scene holds tens of thousands of nodes.
 static_assert(sizeof(CDisplayNode) <= 104);
-// Their blocks are let go of without a word to each node.
-static_assert(std::is_trivially_destructible_v<CDisplayNode>);
 
 // The scene's boxes in painting order, back to front, with the depth edges that fix it.
 //
@@ -462,20 +456,10 @@ class CDisplayList {
                 "the table of a scene's boxes grows by a third");
   // The second node of each box that has one.
   CPointerMap<CBox, CDisplayNode*> m_secondNodes;
-  // The nodes' edge lists beyond their one edge in place (display_list.cpp AddEdge).
-  CDisplayNode::EdgeStore m_edgeStore;
   // Nodes in use and free ones, in blocks, so that nodes given out one after the other
   // stand side by side in memory.
-  // Blocks of megabytes, in pages of 2 MiB where the system allows: a scene made anew takes
-  // its nodes' block at once, and faulted in page after page it held up the making.
-  struct CFreeNodes {
-    std::size_t size = 0;
-    void operator()(CDisplayNode* nodes) const noexcept {
-      tvr::platform::FreeBulk(nodes, size * sizeof(CDisplayNode));
-    }
-  };
   struct CNodeBlock {
-    std::unique_ptr<CDisplayNode[], CFreeNodes> nodes;
+    std::unique_ptr<CDisplayNode[]> nodes;
     std::size_t size = 0;
   };
   std::vector<CNodeBlock> m_pool;

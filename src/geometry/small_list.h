@@ -12,12 +12,8 @@
 // box, and a heap block for each would cost more than the cell itself. Grows by doubling
 // and keeps its storage when cleared, as a vector does. The list is aligned as its values
 // are, so that a list of values of 12 bytes takes 20 rather than 24.
-// With a Store (CSmallListStore), the values beyond the one in place live in arrays of that
-// store, given to each push_back, which outlives the list: the list then frees nothing.
-template <class T, class Store = void>
+template <class T>
 class CSmallList {
-  static constexpr bool kOwnsValues = std::is_void_v<Store>;
-
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
  public:
@@ -25,15 +21,14 @@ class CSmallList {
   CSmallList(const CSmallList&) = delete;
   CSmallList& operator=(const CSmallList&) = delete;
   CSmallList(CSmallList&& other) noexcept { TakeFrom(other); }
-  CSmallList& operator=(CSmallList&& other) noexcept requires kOwnsValues {
+  CSmallList& operator=(CSmallList&& other) noexcept {
     if (this != &other) {
       Free();
       TakeFrom(other);
     }
     return *this;
   }
-  ~CSmallList() requires kOwnsValues { Free(); }
-  ~CSmallList() = default;
+  ~CSmallList() { Free(); }
 
   std::size_t size() const { return m_size; }
   bool empty() const { return m_size == 0; }
@@ -45,19 +40,8 @@ class CSmallList {
   const T& operator[](std::size_t index) const { return Data()[index]; }
   T& back() { return Data()[m_size - 1]; }
 
-  void push_back(const T& value) requires kOwnsValues {
+  void push_back(const T& value) {
     if (m_size == m_capacity) Grow();
-    Data()[m_size++] = value;
-  }
-  template <class S = Store>
-  void push_back(const T& value, S& store) requires(!kOwnsValues) {
-    if (m_size == m_capacity) {
-      T* many = store.Take(m_capacity * 2);
-      std::copy(begin(), end(), many);
-      if (OnHeap()) store.Give(Many(), m_capacity);
-      SetMany(many);
-      m_capacity *= 2;
-    }
     Data()[m_size++] = value;
   }
   void pop_back() { --m_size; }
@@ -84,9 +68,7 @@ class CSmallList {
     m_capacity = capacity;
   }
   void Free() {
-    if constexpr (kOwnsValues) {
-      if (OnHeap()) delete[] Many();
-    }
+    if (OnHeap()) delete[] Many();
   }
   // Leaves the other list empty, in place.
   void TakeFrom(CSmallList& other) {
