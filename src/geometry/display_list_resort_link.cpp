@@ -60,7 +60,8 @@ bool CDisplayList::CResortPlan::MeetsOnScreen(const CScreenGrid::Bounds& bounds,
 // finds them among the listed nodes, in step order.
 void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
                                                std::vector<std::uint32_t>& spare,
-                                               std::vector<std::uint32_t>& stacksMet) const {
+                                               std::vector<std::uint32_t>& stacksMet,
+                                               CSeenSteps& seen) const {
   met.clear();
   stacksMet.clear();
   const std::uint32_t box = BoxOfStep(step);
@@ -72,14 +73,21 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std
   // The grid's entries and the bounds taken as the boxes were projected tell the steps met
   // (those StrictlyOverlap finds), without going to their nodes or boxes, scattered in
   // memory, but where the bounds narrowed leave it in doubt.
-  VisitEarlierFiled(bounds, static_cast<std::uint32_t>(step), [&](std::uint32_t other) {
-    const std::uint32_t otherBox = BoxOfStep(other);
-    if (otherBox == box || !MeetsOnScreen(bounds, otherBox)) return;
-    const std::uint32_t stack = m_stackOf.empty() ? kNoStack : m_stackOf[otherBox];
-    if (stack == kNoStack) met.push_back(other);
-    else stacksMet.push_back(stack);
-  });
-  SortUniqueSteps(met, spare);
+  seen.EndRun(met.size());
+  const bool inRuns = VisitEarlierFiled(
+      bounds, static_cast<std::uint32_t>(step),
+      [&](std::uint32_t other) {
+        if (!seen.FirstVisit(other)) return;
+        const std::uint32_t otherBox = BoxOfStep(other);
+        if (otherBox == box || !MeetsOnScreen(bounds, otherBox)) return;
+        const std::uint32_t stack = m_stackOf.empty() ? kNoStack : m_stackOf[otherBox];
+        if (stack == kNoStack) met.push_back(other);
+        else stacksMet.push_back(stack);
+      },
+      [&] { seen.EndRun(met.size()); });
+  if (inRuns) MergeUniqueSteps(met, seen.RunEnds(), spare);
+  else SortUniqueSteps(met, spare);
+  seen.Forget();
   SortUniqueSteps(stacksMet, spare);
 }
 
@@ -124,6 +132,7 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
   std::vector<std::uint32_t> met;
   std::vector<std::uint32_t> spare;  // for sorting met
   std::vector<std::uint32_t> stacksMet;
+  CSeenSteps seen(to);
   // Lists of this thread's own, handed over at the end: those of neighbouring chunks
   // share cache lines, which every answer written would pass to and fro.
   std::vector<StepAnswer> answers;
@@ -134,7 +143,7 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
     // step's node is not read, the box taken from the plan's own table.
     if (i + 2 * kFetchAhead < to) m_boxes[BoxOfStep(i + 2 * kFetchAhead)]->Prefetch();
     if (i + kFetchAhead < to) __builtin_prefetch(m_boxes[BoxOfStep(i + kFetchAhead)]->GetOwner());
-    FindEarlierMet(i, met, spare, stacksMet);
+    FindEarlierMet(i, met, spare, stacksMet, seen);
     for (const std::uint32_t stack : stacksMet) BracketStep(i, stack, comparer, met);
     if (!stacksMet.empty()) SortUniqueSteps(met, spare);
     const CBox& box = *m_boxes[BoxOfStep(i)];

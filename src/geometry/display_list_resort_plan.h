@@ -104,6 +104,39 @@ class CDisplayList::CResortPlan {
     std::uint32_t step = 0;
   };
   static_assert(sizeof(StepAnswer) == sizeof(Answer));
+  // The steps one query of the grid visited, of a comparing thread's own: a box filed in
+  // several cells comes from each, and was looked at and sorted again for each. With where
+  // the steps kept of each cell end: a grid's cells list their steps in order, so that the
+  // steps met need only be merged.
+  class CSeenSteps {
+   public:
+    // The steps kept so far, `kept` of them, end a run (an empty one is none).
+    void EndRun(std::size_t kept) {
+      if (kept > (m_ends.empty() ? 0 : m_ends.back()))
+        m_ends.push_back(static_cast<std::uint32_t>(kept));
+    }
+    std::vector<std::uint32_t>& RunEnds() { return m_ends; }
+    explicit CSeenSteps(std::size_t steps) : m_bits((steps + 63) / 64, 0) {}
+    // False when the step was visited already since the last Forget.
+    bool FirstVisit(std::uint32_t step) {
+      std::uint64_t& word = m_bits[step / 64];
+      const std::uint64_t bit = std::uint64_t{1} << (step % 64);
+      if ((word & bit) != 0) return false;
+      word |= bit;
+      m_visited.push_back(step);
+      return true;
+    }
+    void Forget() {
+      for (const std::uint32_t step : m_visited) m_bits[step / 64] = 0;
+      m_visited.clear();
+      m_ends.clear();
+    }
+
+   private:
+    std::vector<std::uint32_t> m_ends;
+    std::vector<std::uint64_t> m_bits;
+    std::vector<std::uint32_t> m_visited;
+  };
   // Where the links of a chunk's steps have read its lists up to.
   struct LinkCursor {
     std::size_t answers = 0;
@@ -145,21 +178,36 @@ class CDisplayList::CResortPlan {
   // room of the caller's that sorting them takes); for a box in no stack, the boxes of
   // stacks it meets are left out, and the stacks noted in stacksMet, each once.
   void FindEarlierMet(std::size_t step, std::vector<std::uint32_t>& met,
-                      std::vector<std::uint32_t>& spare,
-                      std::vector<std::uint32_t>& stacksMet) const;
+                      std::vector<std::uint32_t>& spare, std::vector<std::uint32_t>& stacksMet,
+                      CSeenSteps& seen) const;
   // Whether these exact bounds strictly overlap the other box's as projected.
   bool MeetsOnScreen(const CScreenGrid::Bounds& bounds, std::uint32_t otherBox) const;
   // Visits every step before `before` filed in the grid where the bounds reach (every
   // earlier step with finite bounds when the grid cannot tell).
+  // With endList, endList() after the steps of each list of the grid, which are in step
+  // order when the grid's lists are (the visit then true), and once after every earlier
+  // step when the grid cannot tell (true).
   template <class Visit>
   void VisitEarlierFiled(const CScreenGrid::Bounds& bounds, std::uint32_t before,
                          Visit&& visit) const {
-    if (m_list.m_grid.QueryEarlier(bounds, before,
-                                   [&](const CScreenGrid::Entry& entry) { visit(entry.step); }))
-      return;
+    VisitEarlierFiled(bounds, before, visit, [] {});
+  }
+  template <class Visit, class EndList>
+  bool VisitEarlierFiled(const CScreenGrid::Bounds& bounds, std::uint32_t before, Visit&& visit,
+                         EndList&& endList) const {
+    struct CStepVisit {
+      Visit& visit;
+      EndList& endList;
+      void operator()(const CScreenGrid::Entry& entry) { visit(entry.step); }
+      void EndOfList() { endList(); }
+    };
+    CStepVisit stepVisit{visit, endList};
+    if (m_list.m_grid.QueryEarlier(bounds, before, stepVisit)) return m_list.m_grid.StepOrdered();
     for (std::uint32_t j = 0; j < before; ++j) {
       if (m_bounds[BoxOfStep(j)].finite()) visit(j);
     }
+    endList();
+    return true;
   }
   // The stack's boxes given in step order, chained by depth; left out of stacks when their
   // prints differ or two of them stand at one depth.

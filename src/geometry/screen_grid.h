@@ -230,7 +230,9 @@ class CScreenGrid {
   template <class Visit>
   bool Query(const CBox& box, Visit&& visit) const;
   // The same for the given bounds (those of BoundsOf), visiting visit(entry) only for the
-  // entries of steps before `before`.
+  // entries of steps before `before`; a visit with EndOfList() hears it after each list
+  // visited, whose entries come in step order when StepOrdered().
+  bool StepOrdered() const { return m_stepOrdered; }
   template <class Visit>
   bool QueryEarlier(const Bounds& bounds, std::uint32_t before, Visit&& visit) const;
 
@@ -390,9 +392,10 @@ void CScreenGrid::VisitEarlier(std::span<const Entry> list, std::uint32_t before
     if (entry.step < before) {
       visit(entry);
     } else if (stepOrdered) {
-      return;
+      break;
     }
   }
+  if constexpr (requires { visit.EndOfList(); }) visit.EndOfList();
 }
 
 template <class Visit>

@@ -31,3 +31,27 @@ inline void SortUniqueSteps(std::vector<std::uint32_t>& steps, std::vector<std::
   }
   steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
 }
+
+// Steps in ascending runs, run r ending where ends[r] says (the last at the list's end),
+// merged into one ascending list, each once (ends and spare: room of the caller's, left
+// holding anything). The steps an insertion meets come so from the cells of a grid that
+// lists them in order: a few passes over them rather than a sort.
+inline void MergeUniqueSteps(std::vector<std::uint32_t>& steps, std::vector<std::uint32_t>& ends,
+                             std::vector<std::uint32_t>& spare) {
+  while (ends.size() > 1) {
+    spare.resize(steps.size());
+    std::size_t from = 0;
+    std::size_t merged = 0;
+    for (std::size_t r = 0; r < ends.size(); r += 2) {
+      const std::size_t middle = ends[r];
+      const std::size_t to = r + 1 < ends.size() ? ends[r + 1] : middle;
+      std::merge(steps.begin() + from, steps.begin() + middle, steps.begin() + middle,
+                 steps.begin() + to, spare.begin() + from);
+      ends[merged++] = static_cast<std::uint32_t>(to);
+      from = to;
+    }
+    ends.resize(merged);
+    steps.swap(spare);
+  }
+  steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+}

@@ -45,4 +45,36 @@ TEST(UniqueStepSortTest, SortsAndDropsRepeatsAsStdSortAndUnique) {
   }
 }
 
+// Runs of ascending steps, as the cells of a grid list them, merged as a sort would order
+// them: runs of any count and length, repeats across them, an odd run left over.
+TEST(UniqueStepSortTest, MergesAscendingRunsAsStdSortAndUnique) {
+  const struct {
+    const char* name;
+    std::vector<std::vector<std::uint32_t>> runs;
+  } rows[] = {
+      {"no run", {}},
+      {"one run", {{1, 4, 9}}},
+      {"two runs interleaved", {{1, 4, 9}, {0, 5, 6, 10}}},
+      {"three runs, the last left over at the first pass", {{2, 8}, {3}, {1, 9, 12}}},
+      {"a step in every run", {{7}, {7}, {3, 7}, {7, 8}, {7}}},
+      {"runs of one step, many", {{9}, {1}, {8}, {2}, {7}, {3}, {6}, {4}, {5}}},
+      {"long runs of drawn steps", {Drawn(400, 5000), Drawn(700, 5000), Drawn(30, 90)}},
+  };
+  std::vector<std::uint32_t> spare{5, 6};
+  for (const auto& row : rows) {
+    std::vector<std::uint32_t> steps;
+    std::vector<std::uint32_t> ends;
+    for (std::vector<std::uint32_t> run : row.runs) {
+      std::sort(run.begin(), run.end());
+      steps.insert(steps.end(), run.begin(), run.end());
+      ends.push_back(static_cast<std::uint32_t>(steps.size()));
+    }
+    std::vector<std::uint32_t> expected = steps;
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    MergeUniqueSteps(steps, ends, spare);
+    EXPECT_EQ(steps, expected) << row.name;
+  }
+}
+
 }  // namespace
