@@ -254,7 +254,6 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit,
   document->SetCurrentRun(document->GetRunAt(1));
   double editTime = 0;
   double repaintTime = 0;
-  double labelRows = 0;
   CWorkAfterShares shares;
   for (auto _ : state) {
     state.PauseTiming();
@@ -271,7 +270,6 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit,
     share.restart();
     frame.View()->repaint();
     repaintTime += share.nsecsElapsed() / 1e6;
-    labelRows += frame.View()->LabelRowsDrawn();
     if (shown == EShown::kSettled) FinishAfterRepaint(*document, &shares, &state);
   }
   SetWorkNotifier(nullptr);
@@ -279,11 +277,7 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit,
   state.counters["runs"] = static_cast<double>(document->GetRunCount());
   state.counters["labels"] = static_cast<double>(document->Annotations().Size());
   state.counters["edit_ms"] = editTime / perEdit;
-  if (shown != EShown::kEditAlone) {
-    state.counters["repaint_ms"] = repaintTime / perEdit;
-    // How many of the picture's rows the repaint drew its labels again in.
-    state.counters["label_rows"] = labelRows / perEdit;
-  }
+  if (shown != EShown::kEditAlone) state.counters["repaint_ms"] = repaintTime / perEdit;
   if (shown == EShown::kSettled) ReportWorkAfterShares(state, shares);
 }
 

@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "view/annotation_drawing.h"
 #include "view/annotation_places.h"
 #include "view/draw_context.h"
-#include "view/placed_label_digest.h"
 #include "view/ui/covered_area.h"
 #include "view/ui/even_bands.h"
 #include "view/ui/qt_draw_device.h"
@@ -92,83 +90,6 @@ void DrawPlacedInBands(QImage& layer, const CPlacedLabels& placed, const CDorneD
   });
 }
 
-// Rows of the layer, from first to last (excluded).
-struct CRowSpan {
-  int first = 0;
-  int last = 0;
-};
-
-// The rows of the strips whose digests differ, strips side by side joined.
-std::vector<CRowSpan> ChangedRows(const std::vector<std::uint64_t>& was,
-                                  const std::vector<std::uint64_t>& now, int stripRows, int rows) {
-  std::vector<CRowSpan> spans;
-  for (std::size_t strip = 0; strip < now.size(); ++strip) {
-    if (was[strip] == now[strip]) continue;
-    const int first = static_cast<int>(strip) * stripRows;
-    const int last = std::min(first + stripRows, rows);
-    if (!spans.empty() && spans.back().last == first) {
-      spans.back().last = last;
-    } else {
-      spans.push_back({first, last});
-    }
-  }
-  return spans;
-}
-
-// Of DrawInBands, comparable: the rows of the spans cleared and their labels drawn again, in
-// at most that many horizontal bands at once, each of about as many labels to draw. A band
-// draws each of its rows as the drawing of the whole layer does (see DrawPlacedInBands).
-void RedrawPlacedRows(QImage& layer, const CPlacedLabels& placed, const CDorneDoc& document,
-                      const CViewWindow& window, const CSceneDrawOptions& options, int bands,
-                      const std::vector<CRowSpan>& spans, const std::atomic<bool>* stop) {
-  if (spans.empty()) return;
-  const QSize size = layer.size();
-  const CSize deviceSize{size.width(), size.height()};
-  std::vector<char> redrawn(static_cast<std::size_t>(size.height()), 0);
-  for (const CRowSpan& span : spans)
-    std::fill(redrawn.begin() + span.first, redrawn.begin() + span.last, 1);
-  std::vector<int> perRow(redrawn.size(), 0);
-  for (const CPlacedLabel& label : placed.labels) {
-    if (!label.drawn || label.top >= size.height()) continue;
-    const auto row = static_cast<std::size_t>(std::max(label.top, 0));
-    if (redrawn[row] != 0) ++perRow[row];
-  }
-  std::vector<int> tops = EvenBandTops(perRow, bands);
-  const std::size_t count = tops.size() - 1;
-  const std::vector<std::vector<std::uint32_t>> labelsOfBands = LabelsOfBands(placed, tops);
-  uchar* bits = layer.bits();
-  const auto bytesPerLine = static_cast<std::size_t>(layer.bytesPerLine());
-  CParallelChunks::Run(count, count, [&](std::size_t band, std::size_t, std::size_t) {
-    QImage whole(bits, layer.width(), layer.height(), layer.bytesPerLine(), layer.format());
-    whole.setDotsPerMeterX(layer.dotsPerMeterX());
-    whole.setDotsPerMeterY(layer.dotsPerMeterY());
-    QPainter painter(&whole);
-    CQtFontMeasurer measurer;
-    for (const CRowSpan& span : spans) {
-      const int top = std::max(span.first, tops[band]);
-      const int bottom = std::min(span.last, tops[band + 1]);
-      if (top >= bottom) continue;
-      // Transparent, as the whole layer is before its labels are drawn.
-      std::memset(bits + static_cast<std::size_t>(top) * bytesPerLine, 0,
-                  static_cast<std::size_t>(bottom - top) * bytesPerLine);
-      CQtDrawDevice device(painter, QRect(0, top, size.width(), bottom - top));
-      CDrawContext dc(device, measurer, deviceSize);
-      window.ApplyTo(dc.Mapping(), deviceSize);
-      DrawPlacedAnnotations(dc, document, options, placed, top, bottom, stop, &labelsOfBands[band]);
-    }
-  });
-}
-
-// Whether a layer drawn for one key may be drawn again for the other only where its labels
-// differ: the same window, picture and label styles, whatever the document holds.
-bool DrawnAlike(CAnnotationLayer::CKey drawn, CAnnotationLayer::CKey wanted) {
-  drawn.picture.listChanges = wanted.picture.listChanges;
-  drawn.annotationChanges = wanted.annotationChanges;
-  drawn.currentRunOnly = wanted.currentRunOnly;
-  drawn.currentRun = wanted.currentRun;
-  return drawn == wanted;
-}
-
 }  // namespace
 
 CAnnotationLayer::CKey CAnnotationLayer::CKey::Of(const CDorneDoc& document,
@@ -206,8 +127,7 @@ bool CAnnotationLayer::Update(const QImage& like, QSize size, const CDorneDoc& d
   // What was placed ahead serves only the drawing it was placed for.
   if (m_placedAhead && (!m_redrawn || !(key == m_placedAheadKey))) ReleaseBoxes();
   if (!m_redrawn) return true;
-  const bool comparable = !m_layer.isNull() && DrawnAlike(key, m_key);
-  if (!Draw(like, size, document, window, options, stop, comparable)) {
+  if (!Draw(like, size, document, window, options, stop)) {
     Clear();
     return false;
   }
@@ -250,30 +170,26 @@ void CAnnotationLayer::Place(QSize size, const CDorneDoc& document, const CViewW
 
 bool CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& document,
                             const CViewWindow& window, const CSceneDrawOptions& options,
-                            const std::atomic<bool>* stop, bool comparable) {
+                            const std::atomic<bool>* stop) {
   // Without annotations the layer would stay transparent: clearing a picture of the view's
   // size and searching it for what it holds would be work for nothing at each turn.
-  m_rowsDrawn = size.height();
   if (document.Annotations().Size() == 0) {
     m_used = QRect();
-    m_rowsDrawn = 0;
-    m_stripDigests.clear();
     if (options.annotationPlaces != nullptr) options.annotationPlaces->Clear();
     return true;
   }
   PrepareLayer(image, size);
+  m_layer.fill(Qt::transparent);
   const CSize deviceSize{size.width(), size.height()};
   const int bands = BandCount(document);
   if (bands == 1) {
-    m_stripDigests.clear();
-    m_layer.fill(Qt::transparent);
     QPainter painter(&m_layer);
     CQtDrawDevice device(painter);
     CQtFontMeasurer measurer;
     CDrawContext dc(device, measurer, deviceSize);
     window.ApplyTo(dc.Mapping(), deviceSize);
     DrawSceneAnnotations(dc, document, options);
-  } else if (!DrawInBands(size, document, window, options, bands, stop, comparable)) {
+  } else if (!DrawInBands(size, document, window, options, bands, stop)) {
     return false;
   }
   m_used = CoveredArea(m_layer);
@@ -282,49 +198,15 @@ bool CAnnotationLayer::Draw(const QImage& image, QSize size, const CDorneDoc& do
 
 bool CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
                                    const CSceneDrawOptions& options, int bands,
-                                   const std::atomic<bool>* stop, bool comparable) {
+                                   const std::atomic<bool>* stop) {
   CPlacedLabels& placed = m_placed;
   // Placed ahead for this very drawing, or placed now.
   if (!m_placedAhead) Place(size, document, window, options);
   m_placedAhead = false;
-  // The digests are worked out only where the next drawing may well be comparable too:
-  // not at each frame of a turn, which changes every label's place.
-  std::vector<std::uint64_t> digests;
-  if (comparable) digests = StripDigestsOfPlaced(options);
-  const bool redrawChanged = comparable && digests.size() == m_stripDigests.size();
-  const std::vector<CRowSpan> changed =
-      redrawChanged ? ChangedRows(m_stripDigests, digests, kDigestRows, size.height())
-                    : std::vector<CRowSpan>();
-  m_stripDigests.clear();
   const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
-  if (!stopped()) {
-    if (redrawChanged) {
-      m_rowsDrawn = 0;
-      for (const CRowSpan& span : changed) m_rowsDrawn += span.last - span.first;
-      RedrawPlacedRows(m_layer, placed, document, window, options, bands, changed, stop);
-    } else {
-      m_layer.fill(Qt::transparent);
-      DrawPlacedInBands(m_layer, placed, document, window, options, bands, stop);
-    }
-  }
+  if (!stopped()) DrawPlacedInBands(m_layer, placed, document, window, options, bands, stop);
   ReleaseBoxes();
-  if (stopped()) return false;
-  m_stripDigests = std::move(digests);
-  return true;
-}
-
-std::vector<std::uint64_t> CAnnotationLayer::StripDigestsOfPlaced(
-    const CSceneDrawOptions& options) const {
-  const std::vector<CPlacedLabel>& labels = m_placed.labels;
-  std::vector<std::uint64_t> digests(labels.size(), 0);
-  CParallelChunks::Run(labels.size(), CParallelChunks::ChunkCount(labels.size(), kMinLabelsPerBand),
-                       [&](std::size_t, std::size_t from, std::size_t to) {
-                         for (std::size_t i = from; i < to; ++i) {
-                           if (labels[i].drawn)
-                             digests[i] = PlacedLabelDigest(labels[i], m_placed.boxes[i], options);
-                         }
-                       });
-  return LabelStripDigests(m_placed, digests, m_layer.height(), kDigestRows);
+  return !stopped();
 }
 
 void CAnnotationLayer::ReleaseBoxes() {

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "view/annotation_drawing.h"
 #include "view/element_draw_options.h"
@@ -71,34 +70,19 @@ class CAnnotationLayer {
   bool Redrawn() const { return m_redrawn; }
   // Whether it holds a layer, with its key.
   bool Drawn() const { return m_drawn; }
-  // How many of its rows the last drawing drew anew: all of them but where the labels
-  // stood as in the layer it held before.
-  int RowsDrawn() const { return m_rowsDrawn; }
   void Clear() {
     m_layer = QImage();
-    m_stripDigests.clear();
-    Outdate();
-  }
-  // The layer no longer shows the document (its owner was told of a change): it is drawn
-  // anew at the next Update, but only in the rows where its labels then differ from those
-  // it holds, when it is drawn for the same window, picture and label styles.
-  void Outdate() {
     m_drawn = false;
     if (m_placedAhead) ReleaseBoxes();
   }
 
  private:
-  // With `comparable`, the layer holds labels drawn in bands for the same window, picture
-  // and label styles: only its rows whose labels differ are drawn again.
   bool Draw(const QImage& image, QSize size, const CDorneDoc& document, const CViewWindow& window,
-            const CSceneDrawOptions& options, const std::atomic<bool>* stop, bool comparable);
-  // Of Draw: the labels measured once on several threads, then drawn in that many horizontal
-  // bands of the layer at once, all of it or, comparable, the rows whose labels differ.
+            const CSceneDrawOptions& options, const std::atomic<bool>* stop);
+  // Of Draw, the layer cleared: the labels measured once on several threads, then drawn in
+  // that many horizontal bands of it at once.
   bool DrawInBands(QSize size, const CDorneDoc& document, const CViewWindow& window,
-                   const CSceneDrawOptions& options, int bands, const std::atomic<bool>* stop,
-                   bool comparable);
-  // Of DrawInBands: the digests of the strips of the labels just placed (LabelStripDigests).
-  std::vector<std::uint64_t> StripDigestsOfPlaced(const CSceneDrawOptions& options) const;
+                   const CSceneDrawOptions& options, int bands, const std::atomic<bool>* stop);
   // How many bands the layer is drawn in.
   int BandCount(const CDorneDoc& document) const;
   // The layer of that size, with the resolution of the picture given.
@@ -108,8 +92,6 @@ class CAnnotationLayer {
              const CSceneDrawOptions& options);
   // The placed labels' boxes let go.
   void ReleaseBoxes();
-
-  static constexpr std::int32_t kDigestRows = 16;
 
   int m_bands = 0;
   CPlacedLabels m_placed;  // by the last drawing, kept for the room it takes
@@ -121,10 +103,6 @@ class CAnnotationLayer {
   CKey m_key;
   QImage m_layer;
   QRect m_used;  // where the layer holds anything
-  // Of the labels m_layer holds, drawn in bands for m_key: the digest of each strip of
-  // kDigestRows rows; empty when they were not worked out.
-  std::vector<std::uint64_t> m_stripDigests;
   bool m_redrawn = false;
-  int m_rowsDrawn = 0;
   bool m_drawn = false;  // the key is that of the layer as it stands
 };

@@ -95,12 +95,6 @@ class CDorneView : public QWidget, public CDocObserver, public CCheckZoomTarget 
   // Whether the last paint through the back buffer drew the labels anew rather than lay
   // the kept ones over the scene.
   bool LabelsDrawnAnew() const { return m_paintCache.Annotations().Redrawn(); }
-  // The scene and its labels as the last paint drew them, without the tools' marks over
-  // them.
-  const QImage& LastPicture() const { return m_buffer; }
-  // How many rows of the labels' picture the last paint that drew them anew drew: after
-  // an edit or a step, only those where labels changed.
-  int LabelRowsDrawn() const { return m_paintCache.Annotations().RowsDrawn(); }
   // How many paints drew the labels anew (labels drawn aside, and then laid over, not
   // counted).
   std::size_t LabelLayersDrawn() const { return m_labelLayersDrawn; }

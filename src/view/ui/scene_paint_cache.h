@@ -67,11 +67,9 @@ class CScenePaintCache {
     std::swap(m_annotations, other.m_annotations);
     other.m_annotations.Clear();
   }
-  // The scene's operations let go; the annotations outdated, their layer kept to be drawn
-  // again where its labels differ (CAnnotationLayer::Outdate).
   void Clear() {
     ClearScene();
-    m_annotations.Outdate();
+    m_annotations.Clear();
   }
   // The scene's operations only; the annotations keep their picture and their key.
   void ClearScene() { Spare(m_pieces); }
