@@ -286,7 +286,7 @@ bool CDisplayList::ReachesFront(CDisplayNode* start, const CDisplayNode* newNode
 
 void CDisplayList::AddEdge(CDisplayNode* from, CDisplayNode* to) {
   from->edges.push_back(to);
-  to->inEdges.push_back(from);
+  if (!m_inEdgesLater) to->inEdges.push_back(from);
 }
 
 void CDisplayList::PlaceBefore(CDisplayNode* node, CDisplayNode* anchor) {

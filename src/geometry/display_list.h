@@ -494,6 +494,10 @@ class CDisplayList {
   std::unordered_map<const CDisplayNode*, RiderLinks> m_riderLinks;
   bool m_noRiders = false;               // while riders are let go
   CDisplayNode* m_firstFront = nullptr;  // first node found in front of the new one
+  // While a scene made anew is linked: edges go without their entries in the targets'
+  // in-lists, which nothing reads meanwhile; the plan makes those once the links are done
+  // (CResortPlan::GatherInEdges).
+  bool m_inEdgesLater = false;
   // Work space of one insertion, kept to spare allocations.
   std::vector<CDisplayNode*> m_candidates;
   std::vector<Answer> m_answers;

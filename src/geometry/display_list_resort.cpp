@@ -259,6 +259,7 @@ bool CDisplayList::CResortPlan::Run(const std::function<void(CBox&)>& project) {
   }
   // The walk is the last thing made: it takes the room of what the comparisons used.
   ReleaseComparisons();
+  GatherInEdges();
   ReleaseSteps();
   KeepWalk();
   return true;

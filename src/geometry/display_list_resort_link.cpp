@@ -91,6 +91,17 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std
   SortUniqueSteps(stacksMet, spare);
 }
 
+void CDisplayList::CResortPlan::ReserveEdges(CDisplayNode& node,
+                                             std::span<const StepAnswer> answers) {
+  // Of a node new to the list, which no other thread reads or writes until its step is
+  // linked: room for an edge to every box the answers put it in front of, the most the
+  // links may make of them, taken here on a comparing thread rather than grown edge by edge
+  // on the one thread that links, from the fresh pages of its heap.
+  const auto inFront = std::count_if(answers.begin(), answers.end(),
+                                     [](const StepAnswer& met) { return met.answer > 0; });
+  node.edges.reserve(static_cast<std::size_t>(inFront));
+}
+
 std::size_t CDisplayList::CResortPlan::MinComparedStepsPerThread() const {
   return m_newNodes ? kMinComparedNewStepsPerThread : kMinStepsPerThread;
 }
@@ -139,6 +150,8 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
   std::vector<StepAnswer> alike;
   for (std::size_t i = from; i < to; ++i) {
     if (StoppedAt(i - from)) break;
+    const std::size_t firstAnswer = answers.size();
+    const std::size_t firstAlike = alike.size();
     // Each step's box, and its owner, stand far apart in memory: asked for ahead. The
     // step's node is not read, the box taken from the plan's own table.
     if (i + 2 * kFetchAhead < to) m_boxes[BoxOfStep(i + 2 * kFetchAhead)]->Prefetch();
@@ -162,6 +175,8 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
       if (mayRide && StepFlags(otherStep) == 0 && m_list.m_rules.AnswerAlike(box, otherBox))
         alike.push_back({other, r, step});
     }
+    if (m_newNodes && alike.size() == firstAlike)
+      ReserveEdges(*m_steps[i], std::span(answers).subspan(firstAnswer));
   }
   m_answers[chunk] = std::move(answers);
   m_alike[chunk] = std::move(alike);
@@ -250,6 +265,7 @@ void CDisplayList::CResortPlan::BeginLink() {
   list.m_head = list.m_tail = nullptr;
   list.m_size = 0;
   list.m_riders = 0;
+  list.m_inEdgesLater = m_newNodes;
   // The steps' order, not the keys', but of boxes new to an empty list, whose keys it is.
   if (!m_newNodes) {
     list.m_keyed = false;

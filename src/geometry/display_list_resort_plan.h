@@ -77,6 +77,10 @@ class CDisplayList::CResortPlan {
   // Both at once, for a re-sort that cannot be called off: the links of the steps already
   // compared are made while the later ones are compared.
   void CompareAndLink();
+  // Of a scene made anew, once the links are made: every edge's entry in its target's
+  // in-list, which the links left out (m_inEdgesLater), made on several threads, each
+  // target's entries in the order of their sources' steps (display_list_resort_in_edges.cpp).
+  void GatherInEdges();
   // Lets go of what only the comparisons and the links read, once they are made.
   void ReleaseComparisons();
   // Lets go of the steps' boxes and flags, once the links are made: the walk kept after
@@ -244,6 +248,9 @@ class CDisplayList::CResortPlan {
   // A comparer for the comparisons of a thread: one of a re-sort keeps what the boxes'
   // owners show from one comparison to the next, one of a list filled anew does not.
   std::unique_ptr<CDepthOrderRules::CConcurrentComparer> MakeComparer() const;
+  // Of CompareSteps, for a scene made anew: room in the node of a step that rides with none
+  // for the edges its answers may make.
+  static void ReserveEdges(CDisplayNode& node, std::span<const StepAnswer> answers);
   // Of CompareAhead: the comparisons of steps from to to, as the chunk's, by a comparer of
   // the thread's (which may keep what it learns for the thread's next chunks).
   void CompareSteps(std::size_t chunk, std::size_t from, std::size_t to,

@@ -46,6 +46,13 @@ class CSmallList {
   }
   void pop_back() { --m_size; }
   void clear() { m_size = 0; }
+  // Room for that many values, as push_back would have grown the list to hold them (by
+  // doubling), so that they then go in without a further allocation.
+  void reserve(std::size_t count) {
+    std::uint32_t capacity = m_capacity;
+    while (capacity < count) capacity *= 2;
+    if (capacity != m_capacity) GrowTo(capacity);
+  }
 
  private:
   bool OnHeap() const { return m_capacity > 1; }
@@ -59,8 +66,8 @@ class CSmallList {
     return many;
   }
   void SetMany(T* many) { std::memcpy(m_store, &many, sizeof many); }
-  void Grow() {
-    const std::uint32_t capacity = m_capacity * 2;
+  void Grow() { GrowTo(m_capacity * 2); }
+  void GrowTo(std::uint32_t capacity) {
     T* many = new T[capacity];
     std::copy(begin(), end(), many);
     Free();

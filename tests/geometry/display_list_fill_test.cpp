@@ -1,6 +1,6 @@
 // An empty list filled with many boxes in one call (worked out on several threads) against
 // the same boxes inserted one at a time in that order: the same nodes in the same order,
-// the same edges in the same order, the same riders, keys and stamps, the same face
+// the same edges in the same order and in-lists, the same riders, keys and stamps, the same face
 // nibbles, still filled by keys; and a group of boxes replaced afterwards by its keys as in
 // a list filled one at a time.
 
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -83,6 +84,13 @@ std::string DescribeFilled(const CScene& scene) {
         << n->stamp << std::dec << " [";
     for (const CDisplayNode* t : CDisplayList::EdgeTargets(*n))
       out << scene.ids.at(t->box) << ((t->flags & 2) ? "'" : "") << ",";
+    // The in-list, in no particular order, must name every node with an edge to this one.
+    std::vector<std::string> sources;
+    for (const CDisplayNode* s : n->inEdges)
+      sources.push_back(std::to_string(scene.ids.at(s->box)) + ((s->flags & 2) ? "'" : ""));
+    std::sort(sources.begin(), sources.end());
+    out << "] from [";
+    for (const std::string& source : sources) out << source << ",";
     out << "]\n";
   }
   for (const auto& box : scene.boxes) out << std::hex << box->GetAttributes() << " ";

@@ -1,5 +1,5 @@
 // The screen grid's cell lists against a vector: random pushes, removals of any entry by
-// moving the last into its place (as the grid removes), clearings and moves.
+// moving the last into its place (as the grid removes), clearings, moves and room reserved.
 
 #include "geometry/small_list.h"
 
@@ -53,6 +53,8 @@ TEST_P(SmallListTest, HoldsWhatAVectorHolds) {
       CSmallList<CItem> moved(std::move(list));
       ASSERT_TRUE(list.empty());
       list = std::move(moved);
+    } else if (what == 7 && static_cast<int>(reference.size()) < c.largest) {
+      list.reserve(reference.size() + random() % 40);
     } else if (static_cast<int>(reference.size()) >= c.largest) {
       list.clear();
       reference.clear();
