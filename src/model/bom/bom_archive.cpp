@@ -68,22 +68,8 @@ void CBOMGrid::Serialize(CArchiveWriter& archive) const {
   CBOMRecord record = MakeRecordHead(stored);
   const int rows = GetRowCount();
   record.WriteHead(archive, m_storedFonts, static_cast<std::size_t>(rows));
-  // The lines and cells of a long bill lie apart in memory: each row asks for the line and
-  // the cells' slots of a row some way ahead, and for the cells of a row half as far, whose
-  // slots have come by then.
-  constexpr int kAhead = 8;
-  const auto prefetchAhead = [&](int row) {
-    if (row + kAhead < rows) {
-      __builtin_prefetch(m_lines[static_cast<std::size_t>(row + kAhead)].get());
-      PrefetchRow(row + kAhead);
-    }
-    if (row + kAhead / 2 < rows) {
-      for (const int column : stored) __builtin_prefetch(GetCell(row + kAhead / 2, column));
-    }
-  };
   CBOMRecord::Row block;
   for (int row = 0; row < rows; ++row) {
-    prefetchAhead(row);
     block.text = row == 0           ? CBOMRecord::kTitleLine
                  : row == EditRow() ? CBOMRecord::kEditLine
                                     : LineAt(row).reference;

@@ -60,8 +60,7 @@ void CElementRecordWriter::WriteHead(const CDev& element) {
   // A manual record's reference is the user's text, so its placeholder never stands for it.
   const bool generic = m_run != nullptr && !element.IsManualRecord() &&
                        element.GetReference() == KindText(element.GetKind(), element.GetVariant());
-  m_archive.WriteString(generic ? std::string_view(CDev::kGenericRef)
-                                : std::string_view(element.GetReference()));
+  m_archive.WriteString(generic ? std::string(CDev::kGenericRef) : element.GetReference());
   m_archive.WriteByte(static_cast<std::uint8_t>(static_cast<std::int8_t>(element.GetActive())));
   m_archive.WriteByte(static_cast<std::uint8_t>(element.GetEdited()));
   m_archive.WriteByte(static_cast<std::uint8_t>(element.GetBooked()));
@@ -69,12 +68,9 @@ void CElementRecordWriter::WriteHead(const CDev& element) {
   m_archive.WriteLong(element.GetBookedLength());
   m_archive.WriteLong(element.GetDrawnLength());
   m_archive.WriteLong(element.GetOffset());
-  // Written as it stands unless a suffix follows: no copy of it for every element.
-  if (element.GetCalibreSuffix() == 0) {
-    m_archive.WriteString(element.GetCalibre());
-  } else {
-    m_archive.WriteString(element.GetCalibre() + "Z" + std::to_string(element.GetCalibreSuffix()));
-  }
+  std::string calibre = element.GetCalibre();
+  if (element.GetCalibreSuffix() != 0) calibre += "Z" + std::to_string(element.GetCalibreSuffix());
+  m_archive.WriteString(calibre);
   element.GetPosition().Serialize(m_archive);
   m_archive.WriteWord(static_cast<std::uint16_t>(element.GetDirection()));
   m_archive.WriteWord(static_cast<std::uint16_t>(element.GetRotation()));

@@ -14,26 +14,6 @@ namespace {
   throw CArchiveError("damaged run record: " + what, archive.Position());
 }
 
-// Asks the processor for the first bytes of an element, which its record begins with,
-// without waiting: a run's thousands of units and lengths lie apart in memory, so each
-// record written asks for one some records ahead.
-void PrefetchElement(const CDev* element) {
-  constexpr std::size_t kCacheLine = 64;
-  const char* bytes = reinterpret_cast<const char*>(element);
-  for (std::size_t k = 0; k < sizeof(CDev) && k < 4 * kCacheLine; k += kCacheLine)
-    __builtin_prefetch(bytes + k);
-}
-
-// Writes the records one after another, each alone, asking for those ahead.
-template <typename Records>
-void WriteEachAlone(CElementRecordWriter& writer, const Records& records) {
-  constexpr std::size_t kAhead = 4;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (i + kAhead < records.size()) PrefetchElement(records[i + kAhead]);
-    writer.Write(*records[i], true);
-  }
-}
-
 // The devices that the record stores after the chain, each on its own.
 bool IsRecordOutsideChain(const CDev& device) {
   return device.GetKind() == CDev::kAccessory || device.GetKind() == CDev::kTapOff;
@@ -75,11 +55,11 @@ void CRun::Serialize(CArchiveWriter& archive) const {
     }
   }
   archive.WriteDword(static_cast<std::uint32_t>(m_lengths.size()));
-  WriteEachAlone(writer, m_lengths);
+  for (const CDev* record : m_lengths) writer.Write(*record, true);
   archive.WriteByte(start != nullptr ? 1 : 0);
   if (start != nullptr) writer.Write(*start);
   archive.WriteDword(static_cast<std::uint32_t>(extra.size()));
-  WriteEachAlone(writer, extra);
+  for (const CDev* device : extra) writer.Write(*device, true);
   m_bom->Serialize(archive);
   if (m_document != nullptr) m_document->SerializeRunAnnotations(archive, *this);
   else archive.WriteDword(0);
