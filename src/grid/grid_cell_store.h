@@ -32,6 +32,12 @@ class CGridCellStore {
   CGridCell* GetCell(int row, int column) {
     return IsInRange(row, column) ? Slot(row, column).get() : nullptr;
   }
+  // Asks the processor for the row's slots without waiting for them; nothing out of range.
+  // A walk over many rows asks a few rows ahead, since the rows lie apart in memory.
+  void PrefetchRow(int row) const {
+    if (row >= 0 && row < m_rowCount)
+      __builtin_prefetch(m_rows[static_cast<std::size_t>(row)].data());
+  }
   // Replaces (and deletes) the cell at the position; null empties the slot.
   bool SetCell(int row, int column, std::unique_ptr<CGridCell> cell);
 

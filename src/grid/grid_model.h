@@ -102,6 +102,9 @@ class CGridModel {
   // Null for a slot never filled or a position out of range.
   const CGridCell* GetCell(int row, int column) const { return m_store.GetCell(row, column); }
   CGridCell* GetCell(int row, int column) { return m_store.GetCell(row, column); }
+  // Asks the processor for where the row's cells lie, without waiting (see
+  // CGridCellStore::PrefetchRow).
+  void PrefetchRow(int row) const { m_store.PrefetchRow(row); }
   // Puts a copy of the cell (an empty cell for null) at the position.
   bool SetCell(int row, int column, const CGridCell* cell, bool repaint);
   // Makes the cell a text cell (keeping the font and colour of an existing one) and sets

@@ -294,8 +294,8 @@ TEST_F(CsvExportTest, ABillIsRefreshedForAListOnlyWhenSomethingItShowsChanged) {
   CRun& run = *m_document.GetRuns().back();
   CBOMGrid& bill = run.GetBOM();
   const CBOMGrid& other = m_document.GetRuns().front()->GetBOM();
-  const auto firstRecordOfLine = [&run, &bill]() -> CDev& {
-    const std::string reference = bill.GetLine(1)->reference;
+  const auto firstRecordOfLine = [&run, &bill](int row = 1) -> CDev& {
+    const std::string reference = bill.GetLine(row)->reference;
     for (CDev* device : run.GetDevices())
       if (device->GetReference() == reference) return *device;
     for (CDev* record : run.GetLengthRecords())
@@ -314,6 +314,15 @@ TEST_F(CsvExportTest, ABillIsRefreshedForAListOnlyWhenSomethingItShowsChanged) {
       {"the same property again",
        [&] { firstRecordOfLine().SetPropValue("HBv2_Designation", "changed"); }, false, false},
       {"a record's comment", [&] { firstRecordOfLine().SetComment("new comment"); }, false, false},
+      {"a property of the last line's record",
+       [&] { firstRecordOfLine(bill.GetLineCount() - 1).SetPropValue("HBv2_Designation", "last"); },
+       false, true},
+      {"a property of every line's record",
+       [&] {
+         for (int row = 1; row < bill.GetLineCount(); ++row)
+           firstRecordOfLine(row).SetPropValue("HBv2_Designation", "every");
+       },
+       false, true},
       {"a line's quantity", [&] { bill.AddHeldQuantity(bill.GetLine(1)->reference, 3); }, false,
        true},
       // The refresh writes the record's value back.

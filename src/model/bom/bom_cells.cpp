@@ -268,6 +268,20 @@ void CBOMGrid::PrefetchHead() const {
 }
 
 void CBOMGrid::PrefetchRecords() const {
+  // A refresh of a few lines reads the columns' kinds, finds the lines (among all of them,
+  // in a short bill) and reads their cells; a listing then reads the text it kept.
+  if (m_cellsFresh && !m_linesToRefresh.empty()) {
+    const std::string_view kept = m_exportText.View();
+    constexpr std::size_t kCacheLine = 64;
+    for (std::size_t k = 0; k < kept.size(); k += kCacheLine) __builtin_prefetch(kept.data() + k);
+    for (const CBOMColumn& column : m_columns) __builtin_prefetch(&column.kind);
+    if (GetRowCount() > kShortBill) return;
+    for (int row = 0; row < GetRowCount(); ++row) {
+      __builtin_prefetch(m_lines[static_cast<std::size_t>(row)].get());
+      PrefetchRow(row);
+    }
+    return;
+  }
   // Only a refresh reads the line records: the cells of a fresh bill are all there is.
   if (!AreCellsFresh()) {
     for (const std::unique_ptr<CBOMLine>& line : m_lines) {
@@ -349,6 +363,26 @@ void CBOMGrid::RefreshRows(int first, int last, bool numberItems) {
     }
     if (fitRows) AutoSizeRowIfWanted(row);
   }
+}
+
+void CBOMGrid::RefreshOwedLines() {
+  std::vector<int> rows;
+  if (GetRowCount() <= kShortBill) {
+    for (int row = 1; row <= EditRow(); ++row) {
+      const std::string& reference = LineAt(row).reference;
+      if (std::find(m_linesToRefresh.begin(), m_linesToRefresh.end(), reference) !=
+          m_linesToRefresh.end())
+        rows.push_back(row);
+    }
+  } else {
+    for (const std::string& reference : m_linesToRefresh)
+      m_index.AppendRowsOf(reference, 1, EditRow(), rows);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  }
+  m_linesToRefresh.clear();
+  for (const int row : rows) RefreshRows(row, row + 1);
+  m_cellsFresh = true;  // a cell the refresh changed marked them stale
 }
 
 void CBOMGrid::FitRowsToCells() {

@@ -162,8 +162,13 @@ class CBOMGrid : public CGridModel {
   // kept stands while that refresh changes no cell.
   void MarkCellsToRefresh() {
     m_cellsFresh = false;
+    m_linesToRefresh.clear();
     m_changedSinceStamp = true;
   }
+  // The fields of one record of the source changed, neither its reference nor its place
+  // among the records: only the lines of that whole reference show it, and they alone are
+  // refreshed before the cells are read again while nothing else waits for a refresh.
+  void MarkLinesToRefresh(std::string_view reference);
   // A mark of everything the line values read: the grid's lines, columns and cells, the
   // source's records (as the run tells them through MarkCellsToRefresh) and what every bill
   // shows. It stays the same exactly as long as none of that changed; no two states of
@@ -402,6 +407,12 @@ class CBOMGrid : public CGridModel {
   // `numberItems` (every row, after RestartNumbering) each line is numbered on the way, so
   // that numbering and refreshing a bill walk its lines once.
   void RefreshRows(int first, int last, bool numberItems = false);
+  // Refreshes the lines that alone wait for a refresh (see MarkLinesToRefresh) in a bill
+  // whose other cells are fresh, leaving them all fresh.
+  void RefreshOwedLines();
+  // Rows of a bill short enough that a refresh of a few of its lines finds them by walking
+  // all of them, asked for ahead, rather than by look-ups that wait for memory at each step.
+  static constexpr int kShortBill = 64;
   // What refreshing every row does to a bill whose cells are fresh: its rows fitted to
   // their cells, when the grid measures its texts.
   void FitRowsToCells();
@@ -473,6 +484,9 @@ class CBOMGrid : public CGridModel {
   // Set by NumberLines(1), with the count of MarkEveryBillStale calls it saw; see
   // AreCellsFresh.
   bool m_cellsFresh = false;
+  // While the cells are fresh but for the lines of these references (see
+  // MarkLinesToRefresh): an edit of a record costs a refresh of its line, not of the bill.
+  std::vector<std::string> m_linesToRefresh;
   std::uint64_t m_freshSinceBillsStale = 0;
   // The grid's part of GetChangeStamp, taken anew when asked after a change: a change
   // costs a flag, since cells change by the thousand while a bill is read.

@@ -47,3 +47,13 @@ CBOMLine* CBOMLineIndex::Find(std::string_view text, int first, int last) const 
   }
   return best;
 }
+
+void CBOMLineIndex::AppendRowsOf(std::string_view reference, int first, int last,
+                                 std::vector<int>& rows) const {
+  const auto [from, to] = m_lines.equal_range(reference);
+  for (auto entry = from; entry != to; ++entry) {
+    const CBOMLine* line = *entry;
+    if (line->row >= first && line->row <= last && line->reference == reference)
+      rows.push_back(line->row);
+  }
+}

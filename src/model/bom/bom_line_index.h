@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "model/bom/bom_line.h"
 
@@ -35,6 +36,9 @@ class CBOMLineIndex {
   // The indexed line of the text's key with the smallest row within first..last; null
   // when none.
   CBOMLine* Find(std::string_view text, int first, int last) const;
+  // Appends the rows within first..last of the indexed lines whose whole reference is the
+  // text, blanks and group suffix included, in no particular order.
+  void AppendRowsOf(std::string_view reference, int first, int last, std::vector<int>& rows) const;
 
  private:
   // A line's key read from its reference, and a text's, the group suffix cut or not.

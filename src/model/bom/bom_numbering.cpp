@@ -121,7 +121,21 @@ CBOMChangeStamp CBOMGrid::GetChangeStamp() const {
 void CBOMGrid::MarkEveryBillStale() { g_everyBillStale.fetch_add(1, std::memory_order_relaxed); }
 
 bool CBOMGrid::AreCellsFresh() const {
-  return m_cellsFresh && m_freshSinceBillsStale == g_everyBillStale.load(std::memory_order_relaxed);
+  return m_cellsFresh && m_linesToRefresh.empty() &&
+         m_freshSinceBillsStale == g_everyBillStale.load(std::memory_order_relaxed);
+}
+
+void CBOMGrid::MarkLinesToRefresh(std::string_view reference) {
+  // Past a few references the lines are looked up one by one for longer than a refresh of
+  // the whole bill takes.
+  constexpr std::size_t kMostReferences = 16;
+  m_changedSinceStamp = true;
+  if (!m_cellsFresh) return;  // the whole bill waits for a refresh already
+  if (std::find(m_linesToRefresh.begin(), m_linesToRefresh.end(), reference) !=
+      m_linesToRefresh.end())
+    return;
+  if (m_linesToRefresh.size() == kMostReferences) return MarkCellsToRefresh();
+  m_linesToRefresh.emplace_back(reference);
 }
 
 std::optional<std::string_view> CBOMGrid::GetFreshExportText(std::uint32_t key) const {
@@ -149,6 +163,13 @@ void CBOMGrid::NumberLines(int mode) {
     return;
   }
   const std::uint64_t billsStale = g_everyBillStale.load(std::memory_order_relaxed);
+  // After edits of a few records alone, the lines of their references are all that changes.
+  if (mode == 1 && m_cellsFresh && !m_linesToRefresh.empty() &&
+      m_freshSinceBillsStale == billsStale) {
+    RefreshOwedLines();
+    NotifyInvalidated();
+    return;
+  }
   const bool numberItems = mode == 1 && CItemNumbering::Instance().IsOn();
   if (mode == 2 && CItemNumbering::Instance().IsOn()) NumberNewLines();
   if (numberItems) RestartNumbering();
@@ -156,6 +177,7 @@ void CBOMGrid::NumberLines(int mode) {
   if (numberItems) m_numberedLines = GetRowCount() - 2;
   if (mode == 1) {
     m_cellsFresh = true;
+    m_linesToRefresh.clear();
     m_freshSinceBillsStale = billsStale;
   }
   NotifyInvalidated();

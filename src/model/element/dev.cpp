@@ -62,7 +62,7 @@ void CDev::SetVariantIndexBoth(int index) {
 }
 
 void CDev::NoteRecordChanged() {
-  if (m_run != nullptr) m_run->MarkBillStale();
+  if (m_run != nullptr) m_run->MarkRecordStale(*this);
 }
 
 const CSharedText& CDev::NoReference() {

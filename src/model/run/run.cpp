@@ -201,6 +201,10 @@ void CRun::MarkBillStale() {
   if (m_bom != nullptr) m_bom->MarkCellsToRefresh();
 }
 
+void CRun::MarkRecordStale(const CDev& record) {
+  if (m_bom != nullptr) m_bom->MarkLinesToRefresh(record.GetReference());
+}
+
 void CRun::SetBOM(std::unique_ptr<CBOMGrid> bom) {
   if (!bom) return;
   m_bom = std::move(bom);

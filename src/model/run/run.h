@@ -141,6 +141,9 @@ class CRun : public CObjWithProp {
   // What the bill shows of the elements changed: their fields, or which of them carry
   // a reference (and so which is the first of it).
   void MarkBillStale();
+  // What the bill shows of one element changed: its fields alone, so that only the lines
+  // of its reference show the change.
+  void MarkRecordStale(const CDev& record);
   CDev* GetCurrentElement() const { return m_current; }
   void SetCurrentElement(CDev* element) { m_current = element; }
   std::uint32_t GetFlagsWord() const { return m_flags; }

@@ -114,6 +114,74 @@ TEST_F(BOMRunTest, ALineReadAgainFollowsTheChangesOfItsRecords) {
   }
 }
 
+// After edits of records, the bill's refresh gives every cell what a refresh of the whole
+// bill gives: an edit of a record's fields refreshes the lines of its reference alone, and
+// any other change, or edits of many references, the whole bill.
+TEST_F(BOMRunTest, ARefreshAfterRecordEditsGivesTheCellsOfAWholeRefresh) {
+  const struct {
+    const char* guards;
+    std::function<void(CRun&, CDev& first, CDev& second, CDev& other)> change;
+  } rows[] = {
+      {"the comment of a line's first record",
+       [](CRun&, CDev& first, CDev&, CDev&) { first.SetComment("changed"); }},
+      {"a property of a line's first record",
+       [](CRun&, CDev& first, CDev&, CDev&) { first.SetPropValue("HBv2_Std_Cost", "3000"); }},
+      {"a record that is not its line's first: nothing shows",
+       [](CRun&, CDev&, CDev& second, CDev&) { second.SetComment("unseen"); }},
+      {"records of two lines",
+       [](CRun&, CDev& first, CDev&, CDev& other) {
+         first.SetComment("one");
+         other.SetPropValue("HBv2_Designation", "two");
+       }},
+      {"a record, then its line's quantity",
+       [](CRun& run, CDev& first, CDev&, CDev&) {
+         first.SetPropValue("HBv2_Std_Cost", "5000");
+         run.GetBOM().AddRefQuantity("UNIT-X", 2);
+       }},
+      {"a record, then the first record deleted",
+       [](CRun& run, CDev& first, CDev&, CDev&) {
+         first.SetComment("gone");
+         run.DeleteElement(&first);
+       }},
+      {"a record renamed after an edit",
+       [](CRun&, CDev& first, CDev&, CDev&) {
+         first.SetComment("renamed");
+         first.SetReference("UNIT-Y");
+       }},
+      {"records of more references than a refresh of lines takes",
+       [](CRun& run, CDev&, CDev&, CDev&) {
+         for (int i = 0; i < 40; ++i) {
+           const std::string reference = "LOOSE-" + std::to_string(i);
+           for (CDev* device : run.GetDevices())
+             if (device->GetReference() == reference) device->SetComment("many");
+         }
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.guards);
+    std::unique_ptr<CRun> run = NewRun();
+    CDev* first = Device(*run, "UNIT-X");
+    first->SetPropValue("HBv2_Std_Cost", "1000");
+    CDev* second = Device(*run, "UNIT-X");
+    CDev* other = Device(*run, "UNIT-Y");
+    for (int i = 0; i < 40; ++i) Device(*run, "LOOSE-" + std::to_string(i));
+    CBOMGrid& grid = run->GetBOM();
+    grid.InsertColumn(2, kBOMKindComment, BOMDefaultTitle(kBOMKindComment));
+    grid.InsertColumn(3, kBOMKindTotalPrice, BOMDefaultTitle(kBOMKindTotalPrice));
+    grid.InsertColumn(4, kBOMKindDesignation, BOMDefaultTitle(kBOMKindDesignation));
+    grid.NumberLines(1);
+    ASSERT_TRUE(grid.AreCellsFresh());
+    row.change(*run, *first, *second, *other);
+    EXPECT_FALSE(grid.AreCellsFresh());
+    grid.NumberLines(1);
+    EXPECT_TRUE(grid.AreCellsFresh());
+    const std::vector<std::string> refreshed = BOMGridState(grid);
+    grid.MarkCellsStale();
+    grid.NumberLines(1);
+    EXPECT_EQ(refreshed, BOMGridState(grid));
+  }
+}
+
 TEST_F(BOMRunTest, ALineTypedByHandBecomesAManualRecord) {
   CFakeBOMPrompter prompter;
   CBOMGrid& grid = m_run->GetBOM();
