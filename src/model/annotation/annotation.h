@@ -97,10 +97,6 @@ class CAnnotation {
   static std::unique_ptr<CAnnotation> ReadRecord(CArchiveReader& archive, int fileVersion);
   // Takes the stored fields of another record (kind excepted).
   void TakeRecordFields(const CAnnotation& other);
-  // When the annotation last entered a list (CAnnotationList counts the entries of all
-  // lists alike).
-  std::uint64_t ListedAt() const { return m_listedAt; }
-  void SetListedAt(std::uint64_t at) { m_listedAt = at; }
 
  protected:
   // Marks the change about to be made, while the annotation is in a list.
@@ -144,7 +140,6 @@ class CAnnotation {
   std::array<std::int32_t, 2> m_offset{};
   C3DPoint m_labelPoint{kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate};
   std::array<C3DPoint, 3> m_points{};
-  std::uint64_t m_listedAt = 0;
   CMarksLink m_marks;
   bool m_drawnInPass = false;  // see CAnnotationList::MarkDrawn
 };

@@ -5,15 +5,9 @@
 #include "model/run/run.h"
 
 #include <algorithm>
-#include <atomic>
 #include <unordered_map>
 
 namespace {
-
-// Counts the entries into every list (sinks filled on reading threads among them).
-std::atomic<std::uint64_t> g_listings{0};
-
-std::uint64_t NextListing() { return g_listings.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 bool IsRunLabel(int kind) { return kind >= CAnnotation::kBom && kind <= CAnnotation::kSection; }
 
@@ -49,7 +43,6 @@ void CAnnotationList::Unlink(CAnnotation& annotation) {
 }
 
 CAnnotation& CAnnotationList::Append(std::unique_ptr<CAnnotation> annotation) {
-  annotation->SetListedAt(NextListing());
   Count(*annotation, 1);
   Link(*annotation);
   ++m_changes;
@@ -122,12 +115,10 @@ void CAnnotationList::AppendAllOf(CAnnotationList& other) {
   // mentions, larger than the cache, has the slots of the next few fetched while one is
   // counted.
   constexpr std::size_t kAhead = 8;
-  std::uint64_t listing = g_listings.fetch_add(items.size(), std::memory_order_relaxed);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i + 2 * kAhead < items.size()) __builtin_prefetch(items[i + 2 * kAhead].get());
     if (i + kAhead < items.size())
       __builtin_prefetch(m_mentions.HomeSlot(items[i + kAhead]->GetOwnerElement()));
-    items[i]->SetListedAt(++listing);
     Count(*items[i], 1);
     items[i]->m_marks.marks = m_marks.get();
     m_items.push_back(std::move(items[i]));
@@ -161,10 +152,6 @@ void CAnnotationList::Reverse() {
   m_runsHeld = false;
   std::reverse(m_items.begin(), m_items.end());
   ++m_changes;
-}
-
-void CAnnotationList::NoteReadOrder() {
-  m_readOrderMark = g_listings.load(std::memory_order_relaxed);
 }
 
 void CAnnotationList::Rebuild(std::span<const CPick> order, CAnnotationList& other) {

@@ -45,7 +45,6 @@ class CAnnotationList {
   void Swap(CAnnotationList& other) noexcept {
     m_items.swap(other.m_items);
     std::swap(m_mentions, other.m_mentions);
-    std::swap(m_readOrderMark, other.m_readOrderMark);
     m_marks.swap(other.m_marks);
     m_runsHolding.swap(other.m_runsHolding);
     std::swap(m_runsHeld, other.m_runsHeld);
@@ -76,13 +75,6 @@ class CAnnotationList {
   void RecountMentions();
   // Turns the list order round (a loaded list comes in the reverse of the stored order).
   void Reverse();
-  // The list as a reading of a design left it: an annotation listed before this stands in
-  // the place a reading gives it among the annotations of its run (IsInReadOrder), as long
-  // as it stays listed; one listed since (an edit's, a view's refresh) may stand elsewhere.
-  void NoteReadOrder();
-  bool IsInReadOrder(const CAnnotation& annotation) const {
-    return annotation.ListedAt() <= m_readOrderMark;
-  }
   // One annotation of the list that Rebuild makes: of this list or of the other one, by its
   // index there.
   struct CPick {
@@ -131,7 +123,6 @@ class CAnnotationList {
   // thousands of annotations one by one.
   CPointerMap<void, int> m_mentions;
   std::uint64_t m_changes = 0;
-  std::uint64_t m_readOrderMark = 0;
   // See RunsHolding: one a list item while m_runsHeld is true.
   mutable std::vector<const CRun*> m_runsHolding;
   mutable bool m_runsHeld = false;

@@ -364,6 +364,12 @@ class CDorneDoc : public CRunDocument {
   void SerializeSnapshot(CArchiveWriter& archive, std::uint64_t last, const CCopyRuns& copy);
   // The number of the last snapshot written; 0 before the first.
   std::uint64_t LastSnapshotNumber() const { return m_atSnapshot.number; }
+  // Just after this design was read from an undo snapshot whose runs' records lie where
+  // `runs` says (as its writing noted them, StoredRuns), before anything changed it: the
+  // snapshot stands as the last one written, which the next copies the records of the runs
+  // that stand from. Its number (see SerializeSnapshot); 0, nothing noted, when the runs
+  // are not the design's.
+  std::uint64_t NoteReadFromSnapshot(std::span<const CStoredRunRecord> runs);
   // How many runs' records the last snapshot copied.
   std::size_t RunsCopiedAtLastSnapshot() const { return m_runsCopied; }
   // Writes a new file and renames it over the old one; clears the modified flag.
@@ -528,6 +534,9 @@ class CDorneDoc : public CRunDocument {
   void NoteRunsAsTheyStand(CRunsAtSnapshot& into);
   // Each run that stands as at the last snapshot: its record can be copied.
   std::vector<bool> RunsStandingAsAtSnapshot(const CRunsAtSnapshot& now) const;
+  // The runs as noted (`now`) are those of the last snapshot, numbered after the one before;
+  // nothing is marked since.
+  void StandAsAtSnapshot(CRunsAtSnapshot now);
   void WriteRunsCopying(CArchiveWriter& archive, const std::vector<bool>& standing);
   // The records written of those runs, from `first` on.
   void WriteRunRecords(CArchiveWriter& archive, std::size_t first, std::size_t count,
@@ -552,13 +561,13 @@ class CDorneDoc : public CRunDocument {
   void FinishReading(const std::vector<CRun*>& runsRead);
   void ProjectBoxesOfReadFile(const std::vector<CRun*>& runsRead);
   // Of ReadTakingAlikeRuns (dorne_doc_read_alike.cpp): which of the shown design's runs
-  // this design may take as they are; the reading itself; the annotations of the runs
-  // taken, in the order a reading gives them; and the runs lent back after a failure.
-  // owners: of each of shown's annotations, the run whose record holds it, with marks.
-  std::vector<bool> AlikeRuns(const CDorneDoc& shown, std::span<const CStoredRunRecord> stored,
-                              std::span<const CStoredRunRecord> shownRuns,
-                              std::vector<std::uint64_t>& owners) const;
+  // this design may take as they are, with their annotations in the order a reading of
+  // their records lists them; the reading itself; the annotations of the runs taken put in
+  // the list; and the runs lent back after a failure.
   struct CAlikeReading;
+  void AlikeRuns(const CDorneDoc& shown, std::span<const CStoredRunRecord> stored,
+                 std::span<const CStoredRunRecord> shownRuns, CAlikeReading& reading) const;
+  void PutAlikeAnnotationsInReadOrder(const CDorneDoc& shown, CAlikeReading& reading) const;
   bool ReadWithAlikeRuns(const std::string& path, CDorneDoc& shown,
                          std::span<const CStoredRunRecord> stored, CAlikeReading& reading);
   void TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& reading);
@@ -629,7 +638,6 @@ class CDorneDoc : public CRunDocument {
     std::uint64_t number = 0;
     std::vector<const CRun*> runs;
     std::vector<CStoredRunRecord> records;
-    std::vector<std::size_t> offsets;  // of each record in the stream
     std::vector<const CDev*> currentElements;
     std::vector<CBOMChangeStamp> bills;
     std::vector<CTotals> totals;

@@ -104,7 +104,6 @@ void CDorneDoc::Serialize(CArchiveReader& archive) {
   ReadHead(archive);
   ReadRunsAndTail(archive);
   m_annotationArchive->FinishLoad();
-  m_annotations.NoteReadOrder();
   ComputeTotalsAfterReading();
   Notify(EDocNotice::kLoaded);
 }

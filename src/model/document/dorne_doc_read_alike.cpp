@@ -6,14 +6,17 @@
 // (current run, totals page, the document's annotations) read against the runs taken.
 //
 // A run is taken only when nothing of it could come out otherwise: its record prints as the
-// shown one in the same place, its annotations stand in the order a reading of the shown
-// design gave them and would be read back as the same kinds, and no equipment box of the
-// document belongs to it. The design's own values that the runs' reading hangs on (length
-// unit, rate, angles, format) must be the shown design's.
+// shown one in the same place, each of its annotations would be read back as the same kind
+// from the record of one of its elements or its own, and no equipment box of the document
+// belongs to it. The design's own values that the runs' reading hangs on (length unit,
+// rate, angles, format) must be the shown design's. Its annotations, wherever the list
+// holds them (a view's refresh appends the labels it makes), are put in the order a
+// reading of its record lists them.
 
 #include "model/document/dorne_doc.h"
 
 #include "geometry/parallel_chunks.h"
+#include "geometry/pointer_map.h"
 #include "model/annotation/annotation.h"
 #include "model/bom/bom_title_texts.h"
 #include "model/document/doc_file_bytes.h"
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -42,14 +46,61 @@ const CRun* RecordOwner(const CAnnotation& annotation) {
 }
 
 // Whether a reading of the annotation's record gives an annotation of the same form: an
-// element's texts come back as labels and nothing else does, a run's never.
+// element's texts come back as labels and nothing else does, a run's never; a kind the
+// reading does not know, not at all.
 bool ReadsBackAsItIs(const CAnnotation& annotation) {
+  if (!annotation.HasKnownKind()) return false;
   if (annotation.GetOwnerKind() == EAnnotationOwner::kRun) return !annotation.IsLabel();
   return annotation.IsLabel() == (annotation.GetKind() == CAnnotation::kText);
 }
 
+// Whether the run stands as a reading of its record makes it, its devices listed as the
+// reading lists them (the chain's after the records before it, which it does not list);
+// if so, puts its annotations (indexes into the list) in the order that reading lists them
+// once the list is turned round: the lists of its records from the last read to the first
+// (its own list is read after its elements'), the annotations of one list in the order they
+// are listed now, which a writing and a reading keep. False too when one of them belongs to
+// an element that the record does not hold, or the record would hold an element twice.
+bool StandsAsReadPuttingInReadOrder(const CRun& run, const CAnnotationList& list,
+                                    std::vector<std::size_t>& annotations) {
+  const std::vector<CDev*> records = run.GetRecordOrder();
+  const std::vector<CDev*>& devices = run.GetDevices();
+  if (devices.size() + run.RecordsBeforeChain() != records.size() ||
+      !std::equal(devices.begin(), devices.end(),
+                  records.end() - static_cast<std::ptrdiff_t>(devices.size())))
+    return false;
+  CPointerMap<CDev, std::uint32_t> readAt;
+  readAt.Reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::uint32_t& at = readAt[records[i]];
+    if (at != 0) return false;
+    at = static_cast<std::uint32_t>(i + 1);
+  }
+  const auto ownListAt = static_cast<std::uint32_t>(records.size() + 1);
+  std::vector<std::pair<std::uint32_t, std::size_t>> placed;
+  placed.reserve(annotations.size());
+  for (const std::size_t k : annotations) {
+    const CAnnotation& annotation = *list.At(k);
+    std::uint32_t at = ownListAt;
+    if (annotation.GetOwnerKind() == EAnnotationOwner::kElement) {
+      const std::uint32_t* found = readAt.Find(annotation.GetOwnerElement());
+      if (found == nullptr) return false;
+      at = *found;
+    }
+    placed.emplace_back(at, k);
+  }
+  const auto readLater = [](const auto& a, const auto& b) { return a.first > b.first; };
+  // As a reading left them, unless labels were made or moved since.
+  if (std::is_sorted(placed.begin(), placed.end(), readLater)) return true;
+  std::stable_sort(placed.begin(), placed.end(), readLater);
+  for (std::size_t i = 0; i < placed.size(); ++i) annotations[i] = placed[i].second;
+  return true;
+}
+
 // Fewer annotations than this to a piece are looked at sooner on one thread.
 constexpr std::size_t kAnnotationsPerPiece = 4096;
+// Runs of about two hundred elements each: fewer to a piece pay no thread.
+constexpr std::size_t kRunsPerPiece = 4;
 // Of each annotation of the shown list: the index of the run whose record holds it (all of
 // kRunBits for none), with these marks.
 constexpr std::uint64_t kUntakeable = std::uint64_t{1} << 63;  // it keeps its run from being taken
@@ -63,6 +114,9 @@ struct CDorneDoc::CAlikeReading {
   std::vector<bool> alike;
   // Of each annotation of the shown list, the run whose record holds it, with marks.
   std::vector<std::uint64_t> owners;
+  // Of each run taken: its annotations (indexes into the shown list) in the order a reading
+  // lists them.
+  std::vector<std::vector<std::size_t>> ofRun;
   // Of each run read: where its annotations lie in the list as read; then the records after
   // the runs'.
   std::vector<std::size_t> listFrom;
@@ -70,12 +124,12 @@ struct CDorneDoc::CAlikeReading {
   std::size_t tailFrom = 0;
 };
 
-std::vector<bool> CDorneDoc::AlikeRuns(const CDorneDoc& shown,
-                                       std::span<const CStoredRunRecord> stored,
-                                       std::span<const CStoredRunRecord> shownRuns,
-                                       std::vector<std::uint64_t>& owners) const {
-  std::vector<bool> alike(stored.size(), false);
-  if (shownRuns.size() != shown.m_runList.size()) return alike;
+void CDorneDoc::AlikeRuns(const CDorneDoc& shown, std::span<const CStoredRunRecord> stored,
+                          std::span<const CStoredRunRecord> shownRuns,
+                          CAlikeReading& reading) const {
+  std::vector<bool>& alike = reading.alike;
+  alike.assign(stored.size(), false);
+  if (shownRuns.size() != shown.m_runList.size()) return;
   // Runs added or removed at the end leave the others in their places.
   const std::size_t common = std::min(stored.size(), shownRuns.size());
   std::unordered_map<const CRun*, std::size_t> index;
@@ -93,6 +147,7 @@ std::vector<bool> CDorneDoc::AlikeRuns(const CDorneDoc& shown,
   // A design may hold a label on each of its tens of thousands of elements: they are looked
   // at side by side, each on its own.
   const CAnnotationList& list = shown.m_annotations;
+  std::vector<std::uint64_t>& owners = reading.owners;
   owners.assign(list.Size(), kRunBits);
   CParallelChunks::Run(list.Size(), CParallelChunks::ChunkCount(list.Size(), kAnnotationsPerPiece),
                        [&](std::size_t, std::size_t from, std::size_t to) {
@@ -107,8 +162,7 @@ std::vector<bool> CDorneDoc::AlikeRuns(const CDorneDoc& shown,
                              lastIndex = indexOf(owner);
                            }
                            std::uint64_t marked = lastIndex;
-                           if (!list.IsInReadOrder(annotation) || !ReadsBackAsItIs(annotation))
-                             marked |= kUntakeable;
+                           if (!ReadsBackAsItIs(annotation)) marked |= kUntakeable;
                            if ((annotation.GetFlags() & CAnnotation::kFlagWithRun) != 0)
                              marked |= kLinked;
                            owners[k] = marked;
@@ -118,7 +172,29 @@ std::vector<bool> CDorneDoc::AlikeRuns(const CDorneDoc& shown,
     if ((owner & kUntakeable) != 0 && (owner & kRunBits) < alike.size())
       alike[owner & kRunBits] = false;
   }
-  return alike;
+  PutAlikeAnnotationsInReadOrder(shown, reading);
+}
+
+void CDorneDoc::PutAlikeAnnotationsInReadOrder(const CDorneDoc& shown,
+                                               CAlikeReading& reading) const {
+  const std::size_t count = reading.alike.size();
+  reading.ofRun.assign(count, {});
+  for (std::size_t k = 0; k < reading.owners.size(); ++k) {
+    const std::uint64_t run = reading.owners[k] & kRunBits;
+    if (run < count && reading.alike[run]) reading.ofRun[run].push_back(k);
+  }
+  std::vector<char> ordered(count, 1);
+  CParallelChunks::Run(count, CParallelChunks::ChunkCount(count, kRunsPerPiece),
+                       [&](std::size_t, std::size_t from, std::size_t to) {
+                         for (std::size_t i = from; i < to; ++i) {
+                           if (!reading.alike[i]) continue;
+                           ordered[i] = StandsAsReadPuttingInReadOrder(
+                               *shown.m_runList[i], shown.m_annotations, reading.ofRun[i]);
+                         }
+                       });
+  for (std::size_t i = 0; i < count; ++i) {
+    if (ordered[i] == 0) reading.alike[i] = false;
+  }
 }
 
 bool CDorneDoc::ReadTakingAlikeRuns(const std::string& path, CDorneDoc& shown,
@@ -127,7 +203,7 @@ bool CDorneDoc::ReadTakingAlikeRuns(const std::string& path, CDorneDoc& shown,
   m_runsTakenAtReading = 0;
   if (!m_runList.empty() || m_projection.GetDisplayList().BoxCount() != 0) return false;
   CAlikeReading reading;
-  reading.alike = AlikeRuns(shown, stored, shownRuns, reading.owners);
+  AlikeRuns(shown, stored, shownRuns, reading);
   const auto taken =
       static_cast<std::size_t>(std::count(reading.alike.begin(), reading.alike.end(), true));
   if (taken == 0 || stored.size() - taken > kMostRunsRead) return false;
@@ -147,7 +223,6 @@ bool CDorneDoc::ReadTakingAlikeRuns(const std::string& path, CDorneDoc& shown,
   }
   TakeAlikeAnnotations(shown, reading);
   m_annotationArchive->FinishLoad();
-  m_annotations.NoteReadOrder();
   ComputeTotalsAfterReading();
   Notify(EDocNotice::kLoaded);
   m_runsTakenAtReading = taken;
@@ -216,16 +291,11 @@ void CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& read
   const auto taken = [&](std::uint64_t owner) {
     return (owner & kRunBits) < count && reading.alike[owner & kRunBits];
   };
-  // The annotations of each run taken, in the shown list's order, which is the reverse of
-  // their records' (a reading lists them as its records come, then turns the list round).
-  std::vector<std::vector<std::size_t>> ofRun(count);
   CAnnotationList& list = shown.m_annotations;
   std::unordered_map<const CRun*, std::size_t> index;
   for (std::size_t k = 0; k < reading.owners.size(); ++k) {
     const std::uint64_t owner = reading.owners[k];
-    if (!taken(owner)) continue;
-    ofRun[owner & kRunBits].push_back(k);
-    if ((owner & kLinked) == 0) continue;
+    if (!taken(owner) || (owner & kLinked) == 0) continue;
     // The link to a run comes back by the index the record keeps, as a reading links it.
     if (index.empty()) {
       for (std::size_t i = 0; i < shown.m_runList.size(); ++i) index.emplace(shown.m_runList[i], i);
@@ -235,12 +305,14 @@ void CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& read
     annotation.SetFlags(CAnnotationArchive::StoredFlags(
         annotation, linked == index.end() ? -1 : static_cast<int>(linked->second)));
   }
-  // The list as a whole reading has it before it is turned round (FinishLoad).
+  // The list as a whole reading has it before it is turned round (FinishLoad): the runs'
+  // annotations as their records come.
   std::vector<CAnnotationList::CPick> order;
   order.reserve(m_annotations.Size() + list.Size());
   for (std::size_t i = 0; i < count; ++i) {
     if (reading.alike[i]) {
-      for (auto k = ofRun[i].rbegin(); k != ofRun[i].rend(); ++k) order.push_back({true, *k});
+      const std::vector<std::size_t>& ofRun = reading.ofRun[i];
+      for (auto k = ofRun.rbegin(); k != ofRun.rend(); ++k) order.push_back({true, *k});
     } else {
       for (std::size_t k = reading.listFrom[i]; k < reading.listTo[i]; ++k)
         order.push_back({false, k});

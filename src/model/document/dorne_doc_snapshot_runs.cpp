@@ -82,7 +82,7 @@ std::vector<bool> CDorneDoc::RunsStandingAsAtSnapshot(const CRunsAtSnapshot& now
   std::vector<bool> standing(m_runList.size(), false);
   const bool sameFrame = !m_allRunsMarked && !m_annotations.Marks().All() &&
                          m_copyRuns != nullptr && then.number != 0 && m_copyFrom == then.number &&
-                         now.runs == then.runs && then.offsets.size() == then.runs.size() &&
+                         now.runs == then.runs && then.records.size() == then.runs.size() &&
                          now.angles == then.angles && now.fileVersion == then.fileVersion &&
                          now.unitId == then.unitId && now.rate == then.rate &&
                          now.extras == then.extras && now.totals.size() == then.totals.size() &&
@@ -103,7 +103,7 @@ void CDorneDoc::WriteRuns(CArchiveWriter& archive, bool snapshot) {
     m_annotationArchive->PrepareForWriting();
     return WriteRunRecords(archive, 0, m_runList.size(), false);
   }
-  std::size_t offset = archive.Size();
+  std::size_t at = archive.Size();
   CRunsAtSnapshot now;
   NoteRunsAsTheyStand(now);
   const std::vector<bool> standing = RunsStandingAsAtSnapshot(now);
@@ -119,16 +119,29 @@ void CDorneDoc::WriteRuns(CArchiveWriter& archive, bool snapshot) {
     // written anyway.
     m_annotations.RunsHolding();
   }
-  now.records = m_storedRuns;
-  for (const CStoredRunRecord& record : m_storedRuns) {
-    now.offsets.push_back(offset);
-    offset += record.bytes;
+  for (CStoredRunRecord& record : m_storedRuns) {
+    record.at = at;
+    at += record.bytes;
   }
+  now.records = m_storedRuns;
+  StandAsAtSnapshot(std::move(now));
+}
+
+void CDorneDoc::StandAsAtSnapshot(CRunsAtSnapshot now) {
   now.number = m_atSnapshot.number + 1;
   m_atSnapshot = std::move(now);
   m_allRunsMarked = false;
   m_runsMarked.clear();
   m_annotations.Marks().ClearAll();
+}
+
+std::uint64_t CDorneDoc::NoteReadFromSnapshot(std::span<const CStoredRunRecord> runs) {
+  if (runs.size() != m_runList.size()) return 0;
+  CRunsAtSnapshot now;
+  NoteRunsAsTheyStand(now);
+  now.records.assign(runs.begin(), runs.end());
+  StandAsAtSnapshot(std::move(now));
+  return m_atSnapshot.number;
 }
 
 void CDorneDoc::WriteRunsCopying(CArchiveWriter& archive, const std::vector<bool>& standing) {
@@ -149,7 +162,7 @@ void CDorneDoc::WriteRunsCopying(CArchiveWriter& archive, const std::vector<bool
         bytes += m_storedRuns[i].bytes;
       }
       archive.Flush();
-      (*m_copyRuns)(m_atSnapshot.offsets[first], bytes);
+      (*m_copyRuns)(m_atSnapshot.records[first].at, bytes);
       archive.CountPlacedBySink(bytes);
     }
     first = end;

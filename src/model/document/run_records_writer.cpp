@@ -133,7 +133,9 @@ void CRunRecordsWriter::WritePiece(CArchiveWriter& archive, std::size_t piece) c
     run.Serialize(archive);
     if (m_records.empty()) continue;
     const std::span<const std::uint8_t> record = archive.Written().subspan(start);
-    m_records[i] = {record.size(), run.OwnedElementCount(), m_withPrints ? RecordPrint(record) : 0};
+    m_records[i] = {.bytes = record.size(),
+                    .elements = run.OwnedElementCount(),
+                    .print = m_withPrints ? RecordPrint(record) : 0};
   }
 }
 

@@ -9,6 +9,7 @@
 // snapshot's records carry their prints too (CRunRecordsWriter::RecordPrint): the runs
 // whose records print alike in two snapshots stand alike in both designs.
 struct CStoredRunRecord {
+  std::size_t at = 0;  // where it begins in an undo snapshot's stream
   std::size_t bytes = 0;
   std::size_t elements = 0;
   std::uint64_t print = 0;

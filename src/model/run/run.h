@@ -364,6 +364,12 @@ class CRun : public CObjWithProp {
   // The chain's part of that order from a given start, without the kind-13 and kind-14
   // devices.
   std::vector<CDev*> GetChainWalk(const CDev& start) const;
+  // The elements in the order the run's record holds them, which is the order a reading
+  // meets their annotation lists in: the start marker when the record keeps it, the length
+  // records, then the chain order (its kind-13 and kind-14 devices even without a start).
+  std::vector<CDev*> GetRecordOrder() const;
+  // How many of those come before the chain's: the start marker's and the length records.
+  std::size_t RecordsBeforeChain() const;
   void RebuildLengthRecords(int allowedVariantMask);
   // Reference row of the rating and the neutral's extra width; "RAL" removed with the
   // colour flag; the offsets of the chain from the element (the start element when
@@ -415,6 +421,8 @@ class CRun : public CObjWithProp {
       const std::function<void(std::vector<int>&)>& addWholeElementPages) const;
 
  private:
+  // The kind-13 and kind-14 devices in list order, which records store after the chain.
+  void AppendDevicesOutsideChain(std::vector<CDev*>& order) const;
   template <typename List>
   const List* Slot(List CRangeTables::*list) const {
     return m_rangeTables != nullptr ? &(m_rangeTables->*list) : nullptr;

@@ -215,10 +215,32 @@ std::vector<CDev*> CRun::GetChainOrder(const CDev* start) const {
   if (start == nullptr) start = GetFirstElement();
   if (start == nullptr) return {};
   std::vector<CDev*> order = GetChainWalk(*start);
+  AppendDevicesOutsideChain(order);
+  return order;
+}
+
+void CRun::AppendDevicesOutsideChain(std::vector<CDev*>& order) const {
   for (CDev* device : m_devices) {
     if (device->GetKind() == CDev::kAccessory || device->GetKind() == CDev::kTapOff)
       order.push_back(device);
   }
+}
+
+std::size_t CRun::RecordsBeforeChain() const {
+  const bool marker = (m_flags & kArchivedFlagsMask) == 0 && m_startMarker != nullptr;
+  return m_lengths.size() + (marker ? 1 : 0);
+}
+
+std::vector<CDev*> CRun::GetRecordOrder() const {
+  std::vector<CDev*> order;
+  order.reserve(m_devices.size() + m_lengths.size() + 1);
+  if (RecordsBeforeChain() > m_lengths.size()) order.push_back(m_startMarker);
+  order.insert(order.end(), m_lengths.begin(), m_lengths.end());
+  if (const CDev* start = GetFirstElement()) {
+    const std::vector<CDev*> walk = GetChainWalk(*start);
+    order.insert(order.end(), walk.begin(), walk.end());
+  }
+  AppendDevicesOutsideChain(order);
   return order;
 }
 

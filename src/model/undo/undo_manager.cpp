@@ -187,6 +187,16 @@ bool CUndoManager::LastSnapshotHolds() {
   return !error && written == m_lastSnapshot->size;
 }
 
+void CUndoManager::TakeStepFileAsLastSnapshot(const CUndoRecord& record) {
+  const std::uint64_t number = m_document.NoteReadFromSnapshot(record.runs);
+  if (number == 0) return;
+  // Its use taken before the last one's is let go: both may be of the same file.
+  ++m_fileUses[static_cast<std::size_t>(record.slot)];
+  LetGoLastSnapshot();
+  m_lastSnapshot =
+      std::make_unique<CLastSnapshot>(CLastSnapshot{number, record.slot, record.path, record.size});
+}
+
 void CUndoManager::LetGoLastSnapshot() {
   if (!m_lastSnapshot) return;
   LetGoFile(m_lastSnapshot->slot, m_lastSnapshot->path);
@@ -352,6 +362,7 @@ int CUndoManager::RestoreUndoState(bool redo) {
       return 0;
     }
     if (keepInto != nullptr) keepInto->runs = shownRuns;
+    TakeStepFileAsLastSnapshot(record);
   }
   m_wantsSnapshotFile = true;  // an edit may well follow: its snapshot is the design now shown
   ApplyViewState(record);

@@ -112,6 +112,9 @@ class CUndoManager {
                       std::vector<CStoredRunRecord>& runs);
   // Whether the last snapshot's file holds, or will hold once written, its bytes.
   bool LastSnapshotHolds();
+  // Just after the record's file was read into the document: that file, which holds the
+  // document's bytes, is the last snapshot from now on.
+  void TakeStepFileAsLastSnapshot(const CUndoRecord& record);
   void LetGoLastSnapshot();
   struct CMadeAhead;
   // The snapshot made ahead, its file's use with it, when it still holds; it is let go

@@ -1,6 +1,7 @@
 #include "model/undo/undo_document_test_base.h"
 
 #include "model/annotation/annotation.h"
+#include "model/annotation/annotation_label.h"
 #include "model/bom/bom_grid.h"
 #include "model/element/dev.h"
 #include "model/run/run.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,14 @@ namespace {
 using CBytes = std::vector<std::uint8_t>;
 
 constexpr int kAction = 21069;
+
+struct AlikeCase {
+  const char* name;
+  std::function<void(CDorneDoc&)> edit;
+  // Of the undo and the redo: the runs the step takes from the shown design, given the
+  // runs of the design before the edit (the undo's) and after it (the redo's).
+  std::function<std::size_t(std::size_t before, std::size_t after)> taken;
+};
 
 // A step read back takes the shown design's runs that stand alike in it instead of reading
 // them again: the design must be the one a whole reading of the step's file gives, to its
@@ -59,6 +70,27 @@ class UndoAlikeRunsTest : public UndoDocumentTestBase {
     return lines;
   }
 
+  // The row's edit undone, redone and undone again, the window making the next step's
+  // snapshot once it is idle after each step: each step takes the runs the row says and
+  // gives the design of a whole reading.
+  void ExpectStepsAsWholeReadings(CDorneDoc& document, const AlikeCase& row) {
+    CUndoManager& undo = document.GetUndo();
+    const CBytes before = Save(document);
+    const std::size_t runsBefore = document.GetRuns().size();
+    ASSERT_EQ(undo.SaveUndoState(kAction, true), 1) << row.name;
+    row.edit(document);
+    ASSERT_NE(Save(document), before) << row.name;
+    const std::size_t taken = row.taken(runsBefore, document.GetRuns().size());
+    for (const bool redo : {false, true, false}) {
+      const std::string what = std::string(row.name) + (redo ? ", redo" : ", undo");
+      undo.PrepareSnapshotFile();
+      ASSERT_EQ(redo ? undo.Redo() : undo.Undo(), 1) << what;
+      EXPECT_EQ(undo.RunsTakenAlikeAtLastStep(), taken) << what;
+      ExpectAsAWholeRead(document, undo, what);
+    }
+    EXPECT_EQ(Save(document), before) << row.name;
+  }
+
   static int ChainPlace(const CDev* element) {
     if (element == nullptr || element->GetRun() == nullptr) return -1;
     const std::vector<CDev*> devices = element->GetRun()->GetDevices();
@@ -84,14 +116,6 @@ CAnnotation* AnnotationOfEditedRun(CDorneDoc& document) {
 }
 
 CRun& EditedRun(CDorneDoc& document) { return *RecordOwner(*AnnotationOfEditedRun(document)); }
-
-struct AlikeCase {
-  const char* name;
-  std::function<void(CDorneDoc&)> edit;
-  // Of the undo and the redo: the runs the step takes from the shown design, given the
-  // runs of the design before the edit (the undo's) and after it (the redo's).
-  std::function<std::size_t(std::size_t before, std::size_t after)> taken;
-};
 
 std::size_t AllButOne(std::size_t before, std::size_t) { return before - 1; }
 std::size_t None(std::size_t, std::size_t) { return 0; }
@@ -163,23 +187,68 @@ TEST_F(UndoAlikeRunsTest, AStepTakesTheRunsThatStandAlikeAndGivesTheDesignOfAWho
   };
   for (const AlikeCase& row : cases) {
     const auto document = RichDesignWithUndo();
-    CUndoManager& undo = document->GetUndo();
-    const CBytes before = Save(*document);
-    const std::size_t runsBefore = document->GetRuns().size();
-    ASSERT_EQ(undo.SaveUndoState(kAction, true), 1) << row.name;
-    row.edit(*document);
-    ASSERT_NE(Save(*document), before) << row.name;
-    const std::size_t runsAfter = document->GetRuns().size();
-    const std::size_t taken = row.taken(runsBefore, runsAfter);
-    // The window makes the next step's snapshot once it is idle after each step.
-    for (const bool redo : {false, true, false}) {
-      const std::string what = std::string(row.name) + (redo ? ", redo" : ", undo");
-      undo.PrepareSnapshotFile();
-      ASSERT_EQ(redo ? undo.Redo() : undo.Undo(), 1) << what;
-      EXPECT_EQ(undo.RunsTakenAlikeAtLastStep(), taken) << what;
-      ExpectAsAWholeRead(*document, undo, what);
+    ExpectStepsAsWholeReadings(*document, row);
+  }
+}
+
+// The labels a window's refresh makes once a design is opened, as it makes them: for each
+// run, for its elements in chain order (tap-off units among them), a length dimension
+// and an automatic text, appended after everything the reading listed.
+void LabelAsTheWindowDoes(CDorneDoc& document) {
+  for (CRun* run : document.GetRuns()) {
+    for (CDev* element : run->GetChainOrder()) {
+      if (element->GetKind() == CDev::kAccessory) continue;
+      auto length = std::make_unique<CAnnotation>(CAnnotation::kDimension);
+      length->SetOwnerElement(element);
+      length->SetText(std::to_string(element->GetBookedLength()));
+      document.Annotations().Append(std::move(length));
+      auto text = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
+      text->SetOwnerElement(element);
+      text->SetFlags(CAnnotation::kFlagAttached | 0x10);
+      text->SetText("automatic");
+      document.Annotations().Append(std::move(text));
     }
-    EXPECT_EQ(Save(*document), before) << row.name;
+  }
+}
+
+// The window's label of an element of the edited run.
+CAnnotation& WindowLabelOfEditedRun(CDorneDoc& document) {
+  const CAnnotationList& list = document.Annotations();
+  for (std::size_t i = list.Size(); i-- > 0;) {
+    if (list.At(i)->GetText() == "automatic" && RecordOwner(*list.At(i)) == &EditedRun(document))
+      return *list.At(i);
+  }
+  throw std::runtime_error("the edited run has no label of the window's");
+}
+
+// The first step after a design is opened meets the labels its window made since, listed
+// after the reading's in the order they were made: the runs that stand alike are taken all
+// the same, their annotations put where a reading puts them.
+TEST_F(UndoAlikeRunsTest, TheFirstStepAfterOpeningTakesTheRunsTheWindowLabelled) {
+  const std::vector<AlikeCase> cases = {
+      {"a straight added to a run",
+       [](CDorneDoc& d) {
+         d.SetCurrentRun(&EditedRun(d));
+         EditedRun(d).SetCurrentElement(EditedRun(d).GetFirstElement());
+         ASSERT_NE(AddStraightAtCurrentElement(d), nullptr);
+         d.SetRunModified(EditedRun(d));
+       },
+       AllButOne},
+      {"a run renamed",
+       [](CDorneDoc& d) {
+         EditedRun(d).SetPropValue("Name", "renamed");
+         d.SetRunModified(EditedRun(d));
+       },
+       AllButOne},
+      {"a label of the window's refreshed, unmarked",
+       [](CDorneDoc& d) { WindowLabelOfEditedRun(d).SetText("refreshed"); }, AllButOne},
+      {"a property of the design", [](CDorneDoc& d) { d.SetDocPropertyModified("Name", "edited"); },
+       [](std::size_t before, std::size_t) { return before; }},
+  };
+  for (const AlikeCase& row : cases) {
+    const auto document = RichDesignWithUndo();
+    LabelAsTheWindowDoes(*document);
+    ExpectStepsAsWholeReadings(*document, row);
   }
 }
 

@@ -230,6 +230,58 @@ TEST_F(UndoRunCopiesTest, AStepCopiesTheRunsThatStandAndHoldsTheBytesOfAWholeWri
   }
 }
 
+// The snapshot after an undo or a redo copies the runs that stand from the file the step
+// read, which holds the design's bytes: whether the step read that file whole or took the
+// shown design's runs that stood alike.
+TEST_F(UndoRunCopiesTest, AStepAfterAnUndoOrARedoCopiesFromTheFileItRead) {
+  const std::vector<CopyCase> cases = {
+      {"nothing changed", [](CDorneDoc&) {}, 0},
+      {"an element of one run lengthened, the run marked",
+       [](CDorneDoc& d) { Lengthen(d, 1, 1500); }, 1},
+      {"a run's label refreshed by a view, unmarked",
+       [](CDorneDoc& d) { AnnotatedRun(d).second->SetText("refreshed"); }, 1},
+      {"a label added to an element", [](CDorneDoc& d) { Append(d, 2, true); }, 1},
+      {"another current element, unmarked",
+       [](CDorneDoc& d) {
+         CRun& run = *d.GetRunAt(0);
+         run.SetCurrentElement(run.GetDevices().front() == run.GetCurrentElement()
+                                   ? run.GetDevices().back()
+                                   : run.GetDevices().front());
+       },
+       1},
+      {"the view turned", [](CDorneDoc& d) { d.SetViewAngles(10, 20, 0), d.RebuildScene(); }, -1},
+      {"a run added", [](CDorneDoc& d) { d.CreateRunForRange(), d.RebuildScene(); }, -1},
+  };
+  for (const CopyCase& row : cases) {
+    for (const bool redo : {false, true}) {
+      for (const bool madeAhead : {false, true}) {
+        const std::string what = std::string(row.name) +
+                                 (redo ? ", after a redo" : ", after an undo") +
+                                 (madeAhead ? " taking runs alike" : " read whole");
+        const auto document = RichDesignWithUndo();
+        AddLabels(*document);
+        CUndoManager& undo = document->GetUndo();
+        ASSERT_EQ(undo.SaveUndoState(kAction, true), 1) << what;
+        Lengthen(*document, 0, 1700);
+        // The redo then reads the file made ahead of the undo, not the design it kept.
+        if (redo) {
+          undo.PrepareSnapshotFile();
+          ASSERT_EQ(undo.Undo(), 1) << what;
+        }
+        if (madeAhead) undo.PrepareSnapshotFile();
+        ASSERT_EQ(redo ? undo.Redo() : undo.Undo(), 1) << what;
+        EXPECT_EQ(undo.RunsTakenAlikeAtLastStep() != 0, madeAhead) << what;
+        row.edit(*document);
+        const std::size_t runs = document->GetRuns().size();
+        ASSERT_EQ(undo.SaveUndoState(kAction, true), 1) << what;
+        const std::size_t copied = row.runsChanged < 0 ? 0 : runs - row.runsChanged;
+        EXPECT_EQ(document->RunsCopiedAtLastSnapshot(), copied) << what;
+        EXPECT_EQ(StepBytes(undo), Save(*document)) << what;
+      }
+    }
+  }
+}
+
 // Steps after straights added to one run after another, the window making each next step
 // ahead: each copies from the one before, and every one, undone, gives back the design a
 // whole reading of its bytes gives.
