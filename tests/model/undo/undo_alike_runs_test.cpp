@@ -117,19 +117,24 @@ CAnnotation* AnnotationOfEditedRun(CDorneDoc& document) {
 
 CRun& EditedRun(CDorneDoc& document) { return *RecordOwner(*AnnotationOfEditedRun(document)); }
 
+// Edits of the run the tables edit, marked as the tools mark them.
+void AddStraightToEditedRun(CDorneDoc& d) {
+  d.SetCurrentRun(&EditedRun(d));
+  EditedRun(d).SetCurrentElement(EditedRun(d).GetFirstElement());
+  ASSERT_NE(AddStraightAtCurrentElement(d), nullptr);
+  d.SetRunModified(EditedRun(d));
+}
+void RenameEditedRun(CDorneDoc& d) {
+  EditedRun(d).SetPropValue("Name", "renamed");
+  d.SetRunModified(EditedRun(d));
+}
+
 std::size_t AllButOne(std::size_t before, std::size_t) { return before - 1; }
 std::size_t None(std::size_t, std::size_t) { return 0; }
 
 TEST_F(UndoAlikeRunsTest, AStepTakesTheRunsThatStandAlikeAndGivesTheDesignOfAWholeReading) {
   const std::vector<AlikeCase> cases = {
-      {"a straight added to a run",
-       [](CDorneDoc& d) {
-         d.SetCurrentRun(&EditedRun(d));
-         EditedRun(d).SetCurrentElement(EditedRun(d).GetFirstElement());
-         ASSERT_NE(AddStraightAtCurrentElement(d), nullptr);
-         d.SetRunModified(EditedRun(d));
-       },
-       AllButOne},
+      {"a straight added to a run", AddStraightToEditedRun, AllButOne},
       {"an element of a run deleted",
        [](CDorneDoc& d) {
          CRun& run = EditedRun(d);
@@ -141,12 +146,7 @@ TEST_F(UndoAlikeRunsTest, AStepTakesTheRunsThatStandAlikeAndGivesTheDesignOfAWho
          d.SetModifiedFlag(true);
        },
        AllButOne},
-      {"a run renamed",
-       [](CDorneDoc& d) {
-         EditedRun(d).SetPropValue("Name", "renamed");
-         d.SetRunModified(EditedRun(d));
-       },
-       AllButOne},
+      {"a run renamed", RenameEditedRun, AllButOne},
       // Adding a run changes the record of one run besides.
       {"a run added at the end",
        [](CDorneDoc& d) {
@@ -226,20 +226,8 @@ CAnnotation& WindowLabelOfEditedRun(CDorneDoc& document) {
 // the same, their annotations put where a reading puts them.
 TEST_F(UndoAlikeRunsTest, TheFirstStepAfterOpeningTakesTheRunsTheWindowLabelled) {
   const std::vector<AlikeCase> cases = {
-      {"a straight added to a run",
-       [](CDorneDoc& d) {
-         d.SetCurrentRun(&EditedRun(d));
-         EditedRun(d).SetCurrentElement(EditedRun(d).GetFirstElement());
-         ASSERT_NE(AddStraightAtCurrentElement(d), nullptr);
-         d.SetRunModified(EditedRun(d));
-       },
-       AllButOne},
-      {"a run renamed",
-       [](CDorneDoc& d) {
-         EditedRun(d).SetPropValue("Name", "renamed");
-         d.SetRunModified(EditedRun(d));
-       },
-       AllButOne},
+      {"a straight added to a run", AddStraightToEditedRun, AllButOne},
+      {"a run renamed", RenameEditedRun, AllButOne},
       {"a label of the window's refreshed, unmarked",
        [](CDorneDoc& d) { WindowLabelOfEditedRun(d).SetText("refreshed"); }, AllButOne},
       {"a property of the design", [](CDorneDoc& d) { d.SetDocPropertyModified("Name", "edited"); },

@@ -127,20 +127,21 @@ struct CopyCase {
   int runsChanged;  // -1: the design was edited as a whole
 };
 
+// The first run's current element moved to the other end of its list, unmarked.
+void AnotherCurrentElement(CDorneDoc& d) {
+  CRun& run = *d.GetRunAt(0);
+  run.SetCurrentElement(run.GetDevices().front() == run.GetCurrentElement()
+                            ? run.GetDevices().back()
+                            : run.GetDevices().front());
+}
+
 TEST_F(UndoRunCopiesTest, AStepCopiesTheRunsThatStandAndHoldsTheBytesOfAWholeWriting) {
   const std::vector<CopyCase> cases = {
       {"nothing changed", [](CDorneDoc&) {}, 0},
       {"an element of one run lengthened, the run marked",
        [](CDorneDoc& d) { Lengthen(d, 1, 1500); }, 1},
       {"two runs edited so", [](CDorneDoc& d) { Lengthen(d, 0, 900), Lengthen(d, 2, 1100); }, 2},
-      {"another current element, unmarked",
-       [](CDorneDoc& d) {
-         CRun& run = *d.GetRunAt(0);
-         run.SetCurrentElement(run.GetDevices().front() == run.GetCurrentElement()
-                                   ? run.GetDevices().back()
-                                   : run.GetDevices().front());
-       },
-       1},
+      {"another current element, unmarked", AnotherCurrentElement, 1},
       {"a run's label refreshed by a view, unmarked",
        [](CDorneDoc& d) { AnnotatedRun(d).second->SetText("refreshed"); }, 1},
       {"an element's length, the design marked modified",
@@ -241,14 +242,7 @@ TEST_F(UndoRunCopiesTest, AStepAfterAnUndoOrARedoCopiesFromTheFileItRead) {
       {"a run's label refreshed by a view, unmarked",
        [](CDorneDoc& d) { AnnotatedRun(d).second->SetText("refreshed"); }, 1},
       {"a label added to an element", [](CDorneDoc& d) { Append(d, 2, true); }, 1},
-      {"another current element, unmarked",
-       [](CDorneDoc& d) {
-         CRun& run = *d.GetRunAt(0);
-         run.SetCurrentElement(run.GetDevices().front() == run.GetCurrentElement()
-                                   ? run.GetDevices().back()
-                                   : run.GetDevices().front());
-       },
-       1},
+      {"another current element, unmarked", AnotherCurrentElement, 1},
       {"the view turned", [](CDorneDoc& d) { d.SetViewAngles(10, 20, 0), d.RebuildScene(); }, -1},
       {"a run added", [](CDorneDoc& d) { d.CreateRunForRange(), d.RebuildScene(); }, -1},
   };
