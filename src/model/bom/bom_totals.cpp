@@ -19,11 +19,12 @@ constexpr std::array<int, CBOMTotals::kFields.size()> kFieldKinds = {
     kBOMKindUnitPrice,  kBOMKindSalesCoefficient, kBOMKindUnitWeight, kBOMKindTotalPrice,
     kBOMKindSalesPrice, kBOMKindTotalWeight,      kBOMKindTotalTime,  kBOMKindUnitTime,
     kBOMKindDiscount,   kBOMKindUnitSalesPrice,   kBOMKindComment,    kBOMKindDesignation};
-// The kinds read from each run line: the addends, then the two texts.
-constexpr std::array<int, CBOMTotals::kAddendCount + 2> kReadKinds = {
-    kBOMKindUnitPrice,  kBOMKindSalesCoefficient, kBOMKindUnitWeight,
-    kBOMKindTotalPrice, kBOMKindSalesPrice,       kBOMKindTotalWeight,
-    kBOMKindTotalTime,  kBOMKindComment,          kBOMKindDesignation};
+// The kinds read from each run line, in the order of the addends.
+constexpr std::array<int, CBOMTotals::kAddendCount> kAddendKinds = {
+    kBOMKindUnitPrice,  kBOMKindSalesCoefficient, kBOMKindUnitWeight, kBOMKindTotalPrice,
+    kBOMKindSalesPrice, kBOMKindTotalWeight,      kBOMKindTotalTime};
+// The kinds whose text a total line takes from the last run that has it.
+constexpr std::array<int, 2> kTextKinds = {kBOMKindComment, kBOMKindDesignation};
 // Decimals of the numeric fields as the total page shows them (the discount is written
 // as a run line writes it).
 constexpr std::array<int, CBOMTotals::kNumberCount> kDecimals = {2, 3, 3, 2, 2, 3, 2, 2, 0, 2};
@@ -51,17 +52,21 @@ CBOMTotals::CResult CBOMTotals::Compute(CBOMGrid& total, std::span<const CBOMTot
                                         bool values, bool packaging) {
   m_merged.clear();
   m_lines.assign(1, CLineSums{});
+  m_lastLines.clear();
   m_keys.clear();
   // The values are read first, the pages side by side (a page reads its own run only);
   // the lines are then merged in page order, so that the sums add up in the same order.
-  std::vector<std::vector<CLineValues>> read(values ? pages.size() : 0);
+  // Kept from one computation to the next: the pages' values freed on this thread, after
+  // the reading threads made them, cost more than the whole reading.
+  std::vector<std::vector<CLineValues>>& read = m_read;
+  read.resize(values ? pages.size() : 0);
   constexpr std::size_t kMinPagesPerPiece = 4;
   constexpr std::size_t kPiecesPerThread = 4;
   CParallelChunks::RunFirstFree(
       read.size(), CParallelChunks::PieceCount(read.size(), kMinPagesPerPiece, kPiecesPerThread),
       [&](std::size_t, std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
-          if (pages[i].grid != nullptr) read[i] = ValuesOf(*pages[i].grid);
+          if (pages[i].grid != nullptr) ReadValues(*pages[i].grid, read[i]);
       });
   CResult result;
   for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -69,6 +74,7 @@ CBOMTotals::CResult CBOMTotals::Compute(CBOMGrid& total, std::span<const CBOMTot
     if (!pages[i].complete) result.allComplete = false;
     MergePage(*pages[i].grid, values ? &read[i] : nullptr);
   }
+  if (values) ReadLastTexts();
   FillGrid(total, values);
   if (values) {
     result.packaging = result.allComplete && packaging;
@@ -92,10 +98,23 @@ void CBOMTotals::MergePage(const CBOMGrid& page, std::vector<CLineValues>* value
     if (added) {
       m_merged.push_back({line->reference, 0});
       m_lines.emplace_back();
+      if (values) m_lastLines.emplace_back();
     }
     CMerged& merged = m_merged[found->second];
     merged.quantity = std::min(merged.quantity + quantity, CBOMGrid::kMaxQuantity);
-    if (values) AddLineValues((*values)[static_cast<std::size_t>(row)], m_lines[found->second + 1]);
+    if (!values) continue;
+    AddLineValues((*values)[static_cast<std::size_t>(row)], m_lines[found->second + 1]);
+    m_lastLines[found->second] = {&page, row};
+  }
+}
+
+void CBOMTotals::ReadLastTexts() {
+  for (std::size_t i = 0; i < m_lastLines.size(); ++i) {
+    const CLastLine& last = m_lastLines[i];
+    std::array<std::optional<std::string>, kTextKinds.size()> texts;
+    last.page->GetLineFieldTexts(last.row, kTextKinds, texts);
+    for (std::size_t k = 0; k < texts.size(); ++k)
+      m_lines[i + 1].texts[k] = std::move(texts[k]).value_or(std::string());
   }
 }
 
@@ -120,8 +139,8 @@ void CBOMTotals::FillGrid(CBOMGrid& total, bool values) {
   }
 }
 
-std::vector<CBOMTotals::CLineValues> CBOMTotals::ValuesOf(const CBOMGrid& page) {
-  std::vector<CLineValues> values(static_cast<std::size_t>(std::max(page.GetLineCount(), 0)));
+void CBOMTotals::ReadValues(const CBOMGrid& page, std::vector<CLineValues>& values) {
+  values.assign(static_cast<std::size_t>(std::max(page.GetLineCount(), 0)), CLineValues{});
   const CBOMSource* source = page.GetRecordSource();
   for (int row = 1; row < page.GetLineCount(); ++row) {
     const CBOMLine* line = page.GetLine(row);
@@ -134,26 +153,19 @@ std::vector<CBOMTotals::CLineValues> CBOMTotals::ValuesOf(const CBOMGrid& page) 
     }
     // Asked together: the line's record is found once, and its fields read through one
     // reader.
-    std::array<std::optional<std::string>, kReadKinds.size()> texts;
-    page.GetLineFieldTexts(row, kReadKinds, texts);
-    for (std::size_t k = 0; k < kReadKinds.size(); ++k) {
-      std::string text = std::move(texts[k]).value_or(std::string());
-      if (k >= read.addends.size()) {
-        read.texts[k - read.addends.size()] = std::move(text);
-      } else {
-        const double x = TextToDouble(text);
-        read.addends[k] = k < 3 ? static_cast<double>(quantity) * x : x;
-      }
+    std::array<std::optional<std::string>, kAddendKinds.size()> texts;
+    page.GetLineFieldTexts(row, kAddendKinds, texts);
+    for (std::size_t k = 0; k < kAddendKinds.size(); ++k) {
+      const double x = texts[k] ? TextToDouble(*texts[k]) : 0.0;
+      read.addends[k] = k < 3 ? static_cast<double>(quantity) * x : x;
     }
   }
-  return values;
 }
 
-void CBOMTotals::AddLineValues(CLineValues& read, CLineSums& sums) {
+void CBOMTotals::AddLineValues(const CLineValues& read, CLineSums& sums) {
   sums.valued = true;
   if (read.packQuantity > 0) sums.packQuantity = read.packQuantity;
   for (std::size_t k = 0; k < read.addends.size(); ++k) sums.sums[k] += read.addends[k];
-  for (std::size_t k = 0; k < read.texts.size(); ++k) sums.texts[k] = std::move(read.texts[k]);
 }
 
 void CBOMTotals::FinishLine(CBOMGrid& total, int row, bool packaging) {

@@ -76,23 +76,33 @@ class CBOMTotals {
   };
 
   // What a line of a run's page adds to its total line's values, read on any thread.
+  // Its texts are not among them: only the last run's count, read once per total line
+  // (copying them from every line cost more in freeing than in reading).
   struct CLineValues {
     std::int64_t packQuantity = 0;
     std::array<double, kAddendCount> addends{};  // the first three weighted by the quantity
-    std::array<std::string, 2> texts;
+  };
+
+  // The run line whose texts a total line shows.
+  struct CLastLine {
+    const CBOMGrid* page = nullptr;
+    int row = 0;
   };
 
   // The values of each line of the page (by row) that has a quantity.
-  static std::vector<CLineValues> ValuesOf(const CBOMGrid& page);
+  static void ReadValues(const CBOMGrid& page, std::vector<CLineValues>& values);
   // With the values read, the summed fields too.
   void MergePage(const CBOMGrid& page, std::vector<CLineValues>* values);
-  static void AddLineValues(CLineValues& read, CLineSums& sums);
+  static void AddLineValues(const CLineValues& read, CLineSums& sums);
+  void ReadLastTexts();
   void FillGrid(CBOMGrid& total, bool values);
   void FinishLine(CBOMGrid& total, int row, bool packaging);
   void WriteCells(CBOMGrid& total, int row) const;
 
-  std::vector<CMerged> m_merged;   // by total row - 1
-  std::vector<CLineSums> m_lines;  // by total row
+  std::vector<CMerged> m_merged;                 // by total row - 1
+  std::vector<CLineSums> m_lines;                // by total row
+  std::vector<CLastLine> m_lastLines;            // by total row - 1, with values
+  std::vector<std::vector<CLineValues>> m_read;  // by page, then by row
   bool m_valuesShown = false;
   std::unordered_map<std::string, std::size_t> m_keys;  // line key -> index in m_merged
   CBOMLineIndex m_keyMaker;
