@@ -91,15 +91,22 @@ void CDisplayList::CResortPlan::FindEarlierMet(std::size_t step, std::vector<std
   SortUniqueSteps(stacksMet, spare);
 }
 
-void CDisplayList::CResortPlan::ReserveEdges(CDisplayNode& node,
-                                             std::span<const StepAnswer> answers) {
-  // Of a node new to the list, which no other thread reads or writes until its step is
-  // linked: room for an edge to every box the answers put it in front of, the most the
+void CDisplayList::CResortPlan::ReserveEdges(std::size_t from, std::span<const std::uint32_t> room,
+                                             std::span<const StepAnswer> alike) {
+  // Of nodes new to the list, which no other thread reads or writes until their chunk is
+  // linked: room for an edge to every box the answers put each in front of, the most the
   // links may make of them, taken here on a comparing thread rather than grown edge by edge
-  // on the one thread that links, from the fresh pages of its heap.
-  const auto inFront = std::count_if(answers.begin(), answers.end(),
-                                     [](const StepAnswer& met) { return met.answer > 0; });
-  node.edges.reserve(static_cast<std::size_t>(inFront));
+  // on the one thread that links, from the fresh pages of its heap. The answers of the
+  // chunk's later steps count as well: a box is mostly behind boxes of its own run, which
+  // come soon after it.
+  auto ahead = alike.begin();
+  for (std::size_t k = 0; k < room.size(); ++k) {
+    const std::size_t step = from + k;
+    while (ahead != alike.end() && ahead->step < step) ++ahead;
+    // A node that may ride takes no edges.
+    if (ahead != alike.end() && ahead->step == step) continue;
+    if (room[k] != 0) m_steps[step]->edges.reserve(room[k]);
+  }
 }
 
 std::size_t CDisplayList::CResortPlan::MinComparedStepsPerThread() const {
@@ -148,10 +155,11 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
   // share cache lines, which every answer written would pass to and fro.
   std::vector<StepAnswer> answers;
   std::vector<StepAnswer> alike;
+  // Of a scene made anew, by step of the chunk: the edges its node may come to hold from the
+  // chunk's answers (ReserveEdges).
+  std::vector<std::uint32_t> edgeRoom(m_newNodes ? to - from : 0, 0);
   for (std::size_t i = from; i < to; ++i) {
     if (StoppedAt(i - from)) break;
-    const std::size_t firstAnswer = answers.size();
-    const std::size_t firstAlike = alike.size();
     // Each step's box, and its owner, stand far apart in memory: asked for ahead. The
     // step's node is not read, the box taken from the plan's own table.
     if (i + 2 * kFetchAhead < to) m_boxes[BoxOfStep(i + 2 * kFetchAhead)]->Prefetch();
@@ -172,12 +180,13 @@ void CDisplayList::CResortPlan::CompareSteps(std::size_t chunk, std::size_t from
       const int r =
           comparer.CompareDepth(box, word, otherBox, otherWord, StepFlags(i), StepFlags(otherStep));
       if (r != 0) answers.push_back({other, r, step});
+      if (m_newNodes && r > 0) ++edgeRoom[i - from];
+      if (m_newNodes && r < 0 && otherStep >= from) ++edgeRoom[otherStep - from];
       if (mayRide && StepFlags(otherStep) == 0 && m_list.m_rules.AnswerAlike(box, otherBox))
         alike.push_back({other, r, step});
     }
-    if (m_newNodes && alike.size() == firstAlike)
-      ReserveEdges(*m_steps[i], std::span(answers).subspan(firstAnswer));
   }
+  if (m_newNodes) ReserveEdges(from, edgeRoom, alike);
   m_answers[chunk] = std::move(answers);
   m_alike[chunk] = std::move(alike);
 }

@@ -248,9 +248,11 @@ class CDisplayList::CResortPlan {
   // A comparer for the comparisons of a thread: one of a re-sort keeps what the boxes'
   // owners show from one comparison to the next, one of a list filled anew does not.
   std::unique_ptr<CDepthOrderRules::CConcurrentComparer> MakeComparer() const;
-  // Of CompareSteps, for a scene made anew: room in the node of a step that rides with none
-  // for the edges its answers may make.
-  static void ReserveEdges(CDisplayNode& node, std::span<const StepAnswer> answers);
+  // Of CompareSteps, for a scene made anew: room in the nodes of a chunk's steps from `from`
+  // on that ride with none (no entry in alike, the chunk's) for the edges the chunk's answers
+  // may give each, room[k] for step from + k.
+  void ReserveEdges(std::size_t from, std::span<const std::uint32_t> room,
+                    std::span<const StepAnswer> alike);
   // Of CompareAhead: the comparisons of steps from to to, as the chunk's, by a comparer of
   // the thread's (which may keep what it learns for the thread's next chunks).
   void CompareSteps(std::size_t chunk, std::size_t from, std::size_t to,
