@@ -342,6 +342,7 @@ void CDisplayList::CResortPlan::Project(const std::function<void(CBox&)>& projec
   m_groupOfBox.resize(m_boxes.size());
   m_word.resize(m_boxes.size());
   m_bounds.resize(m_boxes.size());
+  m_ownOfFlat.resize(m_boxes.size());
   // The boxes in several pieces a thread, which the threads take as they come free. The
   // grid's layout reads the spread of the bounds, gathered here as they are taken.
   const std::size_t pieces = kPiecesPerThread * chunks;
@@ -475,7 +476,9 @@ void CDisplayList::CResortPlan::ProjectBox(std::size_t k,
   CBox& box = *m_boxes[k];
   box.SetListed(false);
   project(box);
-  m_bounds[k] = CScreenGrid::NarrowBounds::Of(CScreenGrid::BoundsOf(box));
+  const CScreenGrid::Bounds own = CScreenGrid::BoundsOf(box);
+  m_bounds[k] = CScreenGrid::NarrowBounds::Of(own);
+  if (m_bounds[k].MayBeFlat()) m_ownOfFlat[k] = own;
   m_word[k] = box.GetAttributes();
   // Owners are grouped by the stretch of memory they stand in rather than one by one: a scene
   // made or read in one go lays its elements and boxes out in about the order of its steps,

@@ -314,6 +314,10 @@ class CDisplayList::CResortPlan {
   // Each box's on screen as projected anew, narrowed: the grid is laid out and filed from
   // them, and the comparisons read them (OverlapOfNarrowed).
   Filled<CScreenGrid::NarrowBounds> m_bounds;
+  // Each box's bounds as projected where the narrowed ones may be flat (the others unset),
+  // which the grid's layout and filing read rather than the boxes, band after band: at a
+  // layout opened half the boxes were such.
+  Filled<CScreenGrid::Bounds> m_ownOfFlat;
   std::vector<CScreenGrid::Spread> m_spreads;  // of the bounds, by piece of the projection
   // The sizes of the spreads, each piece's from its first box's place on, and how many.
   CScreenGrid::Spread::Sizes m_sizes;

@@ -53,10 +53,11 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
       // The first piece runs on this thread before any other it might take, so a band
       // waiting for the layout waits on work under way.
       const CLayoutOver told{laidOut};
-      grid.Layout(m_boxes, m_bounds, GatheredSpread());
+      const CScreenGrid::NarrowedBounds bounds(m_bounds, m_ownOfFlat);
+      grid.Layout(m_boxes, bounds, GatheredSpread());
       // A list filled anew (a layout opened) is filed as it was before the bands' notes,
       // which a re-sort's frame gains by: the opening's peak of memory stays as it was.
-      filing.emplace(grid, m_steps, m_bounds,
+      filing.emplace(grid, m_steps, bounds,
                      m_stepsAreBoxes ? std::span<const std::uint32_t>() : m_boxOfStep, bands,
                      !m_newNodes);
       laidOut.store(true, std::memory_order_release);
@@ -88,6 +89,7 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
   filing->Finish();
   if (!Stopped()) m_list.m_misfitsAfterLayout = grid.MisfitCount();
   // Gone before the comparisons make their answers, rather than held through them.
+  Release(m_ownOfFlat);
   Release(m_groupOfBox);
   Release(m_groupedSteps);
   Release(m_groupStarts);

@@ -169,7 +169,7 @@ void CScreenGrid::Spread::Merge(const Spread& other) {
   sizes.insert(sizes.end(), other.sizes.begin(), other.sizes.end());
 }
 
-void CScreenGrid::Layout(std::span<CBox* const> boxes, std::span<const NarrowBounds> bounds,
+void CScreenGrid::Layout(std::span<CBox* const> boxes, const NarrowedBounds& bounds,
                          Spread spread) {
   Spread::Sizes& sizes = spread.sizes;
   // A finer grid serves boxes smaller than a pixel as well.
@@ -210,12 +210,12 @@ bool CScreenGrid::HomeCell(const CStart& start, std::size_t& cell) const {
   return !clamped;
 }
 
-void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes,
-                                  std::span<const NarrowBounds> bounds) {
+void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes, const NarrowedBounds& bounds) {
   std::vector<std::uint32_t> count(CellCount(), 0);
   std::size_t cell = 0;
   for (std::size_t k = 0; k < boxes.size(); ++k) {
-    if (HomeCell(StartOf(bounds[k].Widened(*boxes[k])), cell)) ++count[cell];
+    if (HomeCell(StartOf(bounds.Widened(k, [&]() -> const CBox& { return *boxes[k]; })), cell))
+      ++count[cell];
   }
   std::vector<std::vector<CBox*>> crowded;
   for (std::size_t c = 0; c < count.size(); ++c) {
@@ -226,7 +226,8 @@ void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes,
   }
   if (crowded.empty()) return;
   for (std::size_t k = 0; k < boxes.size(); ++k) {
-    if (HomeCell(StartOf(bounds[k].Widened(*boxes[k])), cell) && m_fineOf[cell] != 0)
+    if (HomeCell(StartOf(bounds.Widened(k, [&]() -> const CBox& { return *boxes[k]; })), cell) &&
+        m_fineOf[cell] != 0)
       crowded[m_fineOf[cell] - 1].push_back(boxes[k]);
   }
   for (const auto& small : crowded) {
@@ -374,7 +375,7 @@ void CScreenGrid::File(CDisplayNode* node, const Bounds& bounds, std::uint32_t s
 }
 
 CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
-                                      std::span<const NarrowBounds> bounds,
+                                      const NarrowedBounds& bounds,
                                       std::span<const std::uint32_t> boundsOf, std::size_t bands,
                                       bool noteBands)
     : m_grid(grid), m_nodes(nodes), m_bounds(bounds), m_boundsOf(boundsOf) {
@@ -407,9 +408,9 @@ CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode*
 
 CScreenGrid::Bounds CScreenGrid::CBandFiling::BoundsOfNode(std::size_t k) const {
   // Every band reads the bounds of every node: the node, scattered in memory, is read only
-  // for the box of bounds that may be flat.
-  const NarrowBounds& bounds = m_bounds[m_boundsOf.empty() ? k : m_boundsOf[k]];
-  return bounds.MayBeFlat() ? BoundsOf(*m_nodes[k]->box) : bounds.Floats();
+  // for the box of bounds that may be flat, when the caller kept none of those.
+  return m_bounds.Widened(m_boundsOf.empty() ? k : m_boundsOf[k],
+                          [&]() -> const CBox& { return *m_nodes[k]->box; });
 }
 
 void CScreenGrid::CBandFiling::Finish() {

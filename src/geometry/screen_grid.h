@@ -131,6 +131,24 @@ class CScreenGrid {
     Bounds Widened(const CBox& box) const;
   };
   static_assert(sizeof(NarrowBounds) == 16);
+  // Bounds narrowed, one for each box, with the box's own bounds at the same place for those
+  // that may be flat (the others are never read): a caller that kept them as it projected
+  // the boxes spares the layout and the filing reading those boxes again, scattered in
+  // memory, band after band. Without them the boxes are read.
+  struct NarrowedBounds {
+    NarrowedBounds(std::span<const NarrowBounds> narrowed, std::span<const Bounds> own = {})
+        : narrow(narrowed), ownOfFlat(own) {}
+    NarrowedBounds(const std::vector<NarrowBounds>& narrowed) : narrow(narrowed) {}
+    std::size_t size() const { return narrow.size(); }
+    // NarrowBounds::Widened of place k, whose box boxOf() gives when it must be read.
+    template <class BoxOf>
+    Bounds Widened(std::size_t k, BoxOf&& boxOf) const {
+      if (!narrow[k].MayBeFlat()) return narrow[k].Floats();
+      return ownOfFlat.empty() ? BoundsOf(boxOf()) : ownOfFlat[k];
+    }
+    std::span<const NarrowBounds> narrow;
+    std::span<const Bounds> ownOfFlat;
+  };
   // What a layout reads of the boxes' bounds as a whole: the area the finite ones cover and
   // the larger side of each that has one. A caller that takes the bounds piece by piece may
   // gather it alongside, a spread for each piece, merged in the pieces' order.
@@ -165,7 +183,7 @@ class CScreenGrid {
   void Layout(std::span<CBox* const> boxes);
   // The same from the boxes' bounds narrowed beforehand, one for each box, and the spread of
   // those bounds widened (boxes of crowded cells are read again, for their finer grids).
-  void Layout(std::span<CBox* const> boxes, std::span<const NarrowBounds> bounds, Spread spread);
+  void Layout(std::span<CBox* const> boxes, const NarrowedBounds& bounds, Spread spread);
   // Empties the grid and forgets the layout: the next Add lays it out around its box.
   void Reset();
   // Nodes that spoil the layout: filed in the oversize list or clamped at the border.
@@ -185,7 +203,7 @@ class CScreenGrid {
   class CBandFiling {
    public:
     CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
-                std::span<const NarrowBounds> bounds, std::span<const std::uint32_t> boundsOf,
+                const NarrowedBounds& bounds, std::span<const std::uint32_t> boundsOf,
                 std::size_t bands, bool noteBands = true);
     std::size_t Bands() const { return m_clamped.size(); }
     void File(std::size_t band, const std::atomic<bool>* stop);
@@ -206,7 +224,7 @@ class CScreenGrid {
     void VisitNodesOfBand(std::size_t band, Visit&& visit) const;
     CScreenGrid& m_grid;
     std::span<CDisplayNode* const> m_nodes;
-    std::span<const NarrowBounds> m_bounds;
+    NarrowedBounds m_bounds;
     std::span<const std::uint32_t> m_boundsOf;
     std::vector<std::size_t> m_clamped;  // by band
     // By node: the first band that may file it, with kSpansBands when later ones may too.
@@ -256,7 +274,7 @@ class CScreenGrid {
 
   void LayoutArea(double left, double top, double right, double bottom, double cellSize,
                   double leastCells);
-  void LayoutFineGrids(std::span<CBox* const> boxes, std::span<const NarrowBounds> bounds);
+  void LayoutFineGrids(std::span<CBox* const> boxes, const NarrowedBounds& bounds);
   // Where a box's bounds start on screen and their larger side.
   struct CStart {
     double x = 0.0;

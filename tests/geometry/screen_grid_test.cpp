@@ -355,8 +355,16 @@ void ExpectFiledAlike(const CGridScene& one, const CGridScene& other) {
 
 TEST_P(ScreenGridBandsTest, NodesFiledInBandsAreFiledAsOneByOne) {
   const BandCase c = GetParam();
-  for (const std::size_t bands : {1u, 2u, 3u, 5u, 8u}) {
-    SCOPED_TRACE(std::to_string(bands) + " bands");
+  // The boxes whose narrowed bounds may be flat read again, or their own bounds given.
+  for (const auto& [bands, ownGiven] : {std::pair{1u, false},
+                                        {2u, false},
+                                        {3u, false},
+                                        {5u, false},
+                                        {8u, false},
+                                        {1u, true},
+                                        {3u, true},
+                                        {5u, true}}) {
+    SCOPED_TRACE(std::to_string(bands) + " bands" + (ownGiven ? ", own bounds of flat given" : ""));
     CGridScene alone(c.grid);
     AddBandBoxes(alone, c);
     // Each by the bounds that the bands file it by.
@@ -371,19 +379,27 @@ TEST_P(ScreenGridBandsTest, NodesFiledInBandsAreFiledAsOneByOne) {
     AddBandBoxes(banded, c);
     std::vector<CDisplayNode*> nodes;
     std::vector<CScreenGrid::NarrowBounds> bounds;
+    // Bounds of no box where the narrowed ones cannot be flat: read there, nothing is filed.
+    std::vector<CScreenGrid::Bounds> ownOfFlat;
     for (const auto& node : banded.nodes) {
       nodes.push_back(node.get());
-      bounds.push_back(CScreenGrid::NarrowBounds::Of(CScreenGrid::BoundsOf(*node->box)));
+      const CScreenGrid::Bounds own = CScreenGrid::BoundsOf(*node->box);
+      bounds.push_back(CScreenGrid::NarrowBounds::Of(own));
+      ownOfFlat.push_back(bounds.back().MayBeFlat() ? own : CScreenGrid::Bounds{});
     }
     std::vector<std::uint32_t> boundsOf(bounds.size());
     for (std::size_t k = 0; k < bounds.size(); ++k) boundsOf[k] = static_cast<std::uint32_t>(k);
     if (c.boundsReversed) {
       std::reverse(bounds.begin(), bounds.end());
+      std::reverse(ownOfFlat.begin(), ownOfFlat.end());
       std::reverse(boundsOf.begin(), boundsOf.end());
     }
+    const CScreenGrid::NarrowedBounds narrowed(
+        bounds, ownGiven ? std::span<const CScreenGrid::Bounds>(ownOfFlat)
+                         : std::span<const CScreenGrid::Bounds>());
     CScreenGrid grid;
     grid.Layout(banded.Boxes());
-    CScreenGrid::CBandFiling filing(grid, nodes, bounds, boundsOf, bands);
+    CScreenGrid::CBandFiling filing(grid, nodes, narrowed, boundsOf, bands);
     EXPECT_EQ(filing.Bands(), bands);
     if (bands == 3) {
       // One thread filing every band in turn, the last first, as a pool without workers
