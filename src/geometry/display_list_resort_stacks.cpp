@@ -24,6 +24,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,26 +65,58 @@ struct CPrinted {
   std::uint32_t box;
 };
 
+// A count for each hash of the boxes printed, in a table of open addressing.
+class CHashCounts {
+ public:
+  explicit CHashCounts(std::size_t boxes) {
+    while (m_size < 2 * boxes) m_size *= 2;
+    m_hashes.assign(m_size, 0);
+    m_counts.assign(m_size, 0);
+  }
+  // The count of a hash (0, never a box's hash, marks a free slot).
+  std::uint32_t& CountOf(std::uint64_t hash) {
+    std::size_t slot = static_cast<std::size_t>(hash * 0x9E3779B97F4A7C15u >> 20) & (m_size - 1);
+    while (m_hashes[slot] != 0 && m_hashes[slot] != hash) slot = (slot + 1) & (m_size - 1);
+    m_hashes[slot] = hash;
+    return m_counts[slot];
+  }
+
+ private:
+  std::size_t m_size = 16;
+  std::vector<std::uint64_t> m_hashes;
+  std::vector<std::uint32_t> m_counts;
+};
+
 // Keeps the boxes whose hashes come at least kMinStackSize times, in their order.
 void KeepPrintsOfStacks(std::vector<CPrinted>& printed) {
-  std::size_t size = 16;
-  while (size < 2 * printed.size()) size *= 2;
-  std::vector<std::uint64_t> hashes(size, 0);
-  std::vector<std::uint32_t> counts(size, 0);
-  auto slotOf = [&](std::uint64_t hash) {
-    std::size_t slot = static_cast<std::size_t>(hash * 0x9E3779B97F4A7C15u >> 20) & (size - 1);
-    while (hashes[slot] != 0 && hashes[slot] != hash) slot = (slot + 1) & (size - 1);
-    return slot;
-  };
+  CHashCounts counts(printed.size());
   for (const CPrinted& box : printed) {
-    if (box.hash == 0) continue;
-    const std::size_t slot = slotOf(box.hash);
-    hashes[slot] = box.hash;
-    ++counts[slot];
+    if (box.hash != 0) ++counts.CountOf(box.hash);
   }
   std::erase_if(printed, [&](const CPrinted& box) {
-    return box.hash == 0 || counts[slotOf(box.hash)] < kMinStackSize;
+    return box.hash == 0 || counts.CountOf(box.hash) < kMinStackSize;
   });
+}
+
+// Orders the boxes of stacks by hash, then box, when they come in the order of their boxes:
+// each hash's boxes counted and laid out in turn, the hashes alone sorted, rather than
+// sorting every box (a view along the runs of a large layout printed every box, 150,000).
+void SortByHashKeepingOrder(std::vector<CPrinted>& printed) {
+  CHashCounts counts(printed.size());
+  std::vector<std::uint64_t> distinct;
+  for (const CPrinted& box : printed) {
+    if (counts.CountOf(box.hash)++ == 0) distinct.push_back(box.hash);
+  }
+  std::sort(distinct.begin(), distinct.end());
+  // Each hash's count becomes where its next box goes.
+  std::uint32_t next = 0;
+  for (const std::uint64_t hash : distinct) {
+    std::uint32_t& count = counts.CountOf(hash);
+    next += std::exchange(count, next);
+  }
+  std::vector<CPrinted> sorted(printed.size());
+  for (const CPrinted& box : printed) sorted[counts.CountOf(box.hash)++] = box;
+  printed = std::move(sorted);
 }
 
 template <class Values>
@@ -143,9 +176,7 @@ void CDisplayList::CResortPlan::FindStacks() {
     }
   });
   KeepPrintsOfStacks(printed);
-  std::sort(printed.begin(), printed.end(), [](const CPrinted& a, const CPrinted& b) {
-    return a.hash != b.hash ? a.hash < b.hash : a.box < b.box;
-  });
+  SortByHashKeepingOrder(printed);
   std::vector<std::pair<std::size_t, std::size_t>> stacks;
   for (std::size_t from = 0; from < printed.size();) {
     std::size_t to = from + 1;
