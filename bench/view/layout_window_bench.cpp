@@ -252,13 +252,18 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit,
   CChildFrame& frame = *child;
   ShowFitted(frame, &main);
   document->SetCurrentRun(document->GetRunAt(1));
+  // Shown so, and idle, as the window is when the user goes on.
+  frame.View()->repaint();
+  FinishAfterRepaint(*document);
   double editTime = 0;
   double repaintTime = 0;
+  std::size_t keptShown = 0;
   CWorkAfterShares shares;
   for (auto _ : state) {
     state.PauseTiming();
     prepare(*document, frame);
     state.ResumeTiming();
+    const std::size_t shownBefore = frame.View()->StepPicturesShown();
     QElapsedTimer share;
     share.start();
     if (!edit(*document, frame)) {
@@ -270,6 +275,7 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit,
     share.restart();
     frame.View()->repaint();
     repaintTime += share.nsecsElapsed() / 1e6;
+    keptShown += frame.View()->StepPicturesShown() - shownBefore;
     if (shown == EShown::kSettled) FinishAfterRepaint(*document, &shares, &state);
   }
   SetWorkNotifier(nullptr);
@@ -277,6 +283,8 @@ void EditsInTheWindow(benchmark::State& state, Prepare prepare, Edit edit,
   state.counters["runs"] = static_cast<double>(document->GetRunCount());
   state.counters["labels"] = static_cast<double>(document->Annotations().Size());
   state.counters["edit_ms"] = editTime / perEdit;
+  // The share of the edits after which the window showed a picture it had kept.
+  state.counters["kept_shown"] = static_cast<double>(keptShown) / perEdit;
   if (shown != EShown::kEditAlone) state.counters["repaint_ms"] = repaintTime / perEdit;
   if (shown == EShown::kSettled) ReportWorkAfterShares(state, shares);
 }
@@ -347,11 +355,13 @@ void BM_UndoOfDeleteInTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoOfDeleteInTheWindow)->Apply(LayoutElementSizes);
 
-// A straight added with the mouse, as a user adds one: the add-straight tool on, and a
-// click a metre from the cursor along the first axis that takes a straight there; whether
-// the current run grew.
+// A straight added with the mouse, as a user adds one: the add-straight tool on, the window
+// repainted, and a click a metre from the cursor along the first axis that takes a straight there;
+// whether the current run grew.
 bool AddStraightWithTheMouse(CDorneDoc& document, CChildFrame& frame) {
   frame.OnCommand(kCmdAddStraight);
+  // The window repaints with the tool's colours before any click can come.
+  QCoreApplication::processEvents();
   CDorneView& view = *frame.View();
   CDrawMapping mapping;
   view.ViewWindow().ApplyTo(mapping, view.ClientSize());

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "geometry/pointer_map.h"
 #include "platform/draw_types.h"
@@ -31,6 +34,13 @@ class CAnnotationPlaces {
   const CPlace* Find(const CAnnotation& annotation) const { return m_places.Find(&annotation); }
   bool Drawn(const CAnnotation& annotation) const { return Find(annotation) != nullptr; }
   std::size_t Count() const { return m_places.Size(); }
+  // The places alone swapped with the other's (the measured texts stay).
+  void SwapPlaces(CAnnotationPlaces& other) { std::swap(m_places, other.m_places); }
+  // The places of the annotations drawn when the list held `drawn` given to the ones that
+  // hold the same positions in `now`: a design read back again has other objects for the
+  // same annotations. False, and nothing changed, when the lists differ in length.
+  bool FollowList(std::span<const CAnnotation* const> drawn,
+                  std::span<const CAnnotation* const> now);
   // The label texts this view's passes measured, kept from one pass to the next.
   CLabelTextExtents& Texts() { return m_texts; }
 

@@ -29,6 +29,12 @@ class CAnnotationRefresh {
   // True when it refreshed.
   bool Run(CDorneDoc& document, const CLabelStyleSlots& slots, bool weights);
   void MarkStale() { m_stale = true; }
+  // The document stands as it did just after a refresh (an undo brought it back there, its
+  // annotations the same in the same order): nothing is to be done until it changes again.
+  void MarkFresh(const CDorneDoc& document, const CLabelStyleSlots& styles, bool weights) {
+    m_key = KeyOf(document, styles, weights);
+    m_stale = false;
+  }
 
  private:
   struct CKey {

@@ -133,7 +133,10 @@ bool CViewTools::OnCommand(int command) {
 void CViewTools::EndCommand() {
   SetModeCursor(Mode());
   SetModePrompt(Mode());
-  m_document.RebuildScene();
+  // A whole scene is the one a rebuild would make: what the tool changes in the picture
+  // (the colours of the run's ends) the pictures' keys follow. On a large design the
+  // rebuild cost a good part of a second at every choice of a tool.
+  if (!m_document.HasWholeScene()) m_document.RebuildScene();
   m_host.Refresh();
 }
 

@@ -96,6 +96,8 @@ class CDorneDoc : public CRunDocument {
 
   // The undo history (made on first use).
   CUndoManager& GetUndo();
+  // The undo history when it was made; null before.
+  const CUndoManager* FindUndo() const { return m_undo.get(); }
   // An empty document of the same environment (undo reads snapshots into one). It is
   // shown in no window: what it reads or does never reaches the property window.
   std::unique_ptr<CDorneDoc> MakeSibling() const;

@@ -132,6 +132,7 @@ bool CUndoManager::WriteSnapshot(CUndoRecord& record) {
   if (slot == kRecordCount) return false;
   const std::string path = m_folder + CUndoFiles::FileName(m_number, slot);
   if (!StreamSnapshot(slot, path, record.size, record.runs)) return false;
+  record.stamp = CurrentStamp();
   ++m_fileUses[static_cast<std::size_t>(slot)];
   m_wantsSnapshotFile = true;
   record.slot = slot;
@@ -145,6 +146,7 @@ void CUndoManager::UseSnapshotMadeAhead(CUndoRecord& record, std::unique_ptr<CMa
   record.runs = std::move(ahead->runs);
   record.slot = ahead->slot;
   record.path = std::move(ahead->path);
+  record.stamp = ahead->stamp;
   m_wantsSnapshotFile = true;
 }
 
@@ -242,6 +244,7 @@ int CUndoManager::PrepareSnapshotFile() {
   // Taken after the writing, which settles what it works out (the totals).
   ahead->marks = m_document.ChangeMarks();
   ahead->key = m_document.SnapshotKey();
+  ahead->stamp = CurrentStamp();
   m_shownRuns = ahead->runs;
   m_shownMarks = m_document.ChangeMarks();
   m_madeAhead = std::move(ahead);
@@ -303,6 +306,7 @@ int CUndoManager::SaveCurrentState() {
   if (m_document.GetCurrentRun() == nullptr) return 0;
   DeleteUndoEntry(0);
   Record(0).action = undo_actions::kCurrentState;
+  Record(0).stamp = CurrentStamp();
   RecordViewState(Record(0));
   return CommitUndoState(0);
 }
@@ -372,7 +376,20 @@ int CUndoManager::RestoreUndoState(bool redo) {
   if (!takenOver) m_document.RebuildSceneUnlessKept();
   m_document.UpdateAllViews();
   NoteShownRuns(std::move(record.runs));
+  // A step with a design brought back the document as it stood when that was made.
+  if (record.stamp && swappedOut != nullptr)
+    m_standsAsAt = CStandsAsAt{*record.stamp, CDocStateStamp::Of(m_document)};
   return 1;
+}
+
+CDocStateStamp CUndoManager::CurrentStamp() const {
+  const std::optional<CDocStateStamp> then = StandsAsAt();
+  return then ? *then : CDocStateStamp::Of(m_document);
+}
+
+std::optional<CDocStateStamp> CUndoManager::StandsAsAt() const {
+  if (!m_standsAsAt || CDocStateStamp::Of(m_document) != m_standsAsAt->now) return std::nullopt;
+  return m_standsAsAt->then;
 }
 
 std::vector<CStoredRunRecord> CUndoManager::ShownRuns() {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -77,6 +78,13 @@ class CUndoManager {
   std::size_t RunsTakenAlikeAtLastStep() const { return m_runsTakenAlike; }
   // How many steps took a snapshot made ahead instead of writing one.
   int StepsTakenAhead() const { return m_takenAhead; }
+  // Where the document stood when it was last as it is now, when the last step brought it
+  // back to a moment it had been at and nothing has changed since: a window that kept its
+  // picture of that moment may show it again.
+  std::optional<CDocStateStamp> StandsAsAt() const;
+  // The document's stamp, or the one of that moment while it stands as then: every picture
+  // and snapshot of one design brought back goes by the same stamp.
+  CDocStateStamp CurrentStamp() const;
   // Whether the step is possible, and the menu text: base (the menu's "Undo"/"Redo")
   // with the name of the step's action, at most 75 characters.
   std::pair<bool, std::string> GetUndoMenuText(
@@ -171,6 +179,7 @@ class CUndoManager {
   struct CMadeAhead {
     std::vector<std::uint8_t> key;  // the document's SnapshotKey when made
     std::uint64_t marks = 0;        // and its ChangeMarks, which the key holds among the rest
+    CDocStateStamp stamp;           // and where the document stood
     int slot = 0;                   // its file's, counted in m_fileUses
     std::string path;
     std::size_t size = 0;
@@ -189,6 +198,12 @@ class CUndoManager {
   // The runs' records of the design shown, and its ChangeMarks while they hold.
   std::vector<CStoredRunRecord> m_shownRuns;
   std::uint64_t m_shownMarks = 0;
+  // The moment the last step brought the document back to, and its stamp just after.
+  struct CStandsAsAt {
+    CDocStateStamp then;
+    CDocStateStamp now;
+  };
+  std::optional<CStandsAsAt> m_standsAsAt;
   bool m_wantsSnapshotFile = false;
   int m_takenAhead = 0;
   std::size_t m_runsTakenAlike = 0;

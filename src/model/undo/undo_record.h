@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/document/stored_run_record.h"
+#include "model/undo/doc_state_stamp.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,4 +31,7 @@ struct CUndoRecord {
   // The design itself instead of a file: the state undone from the top of the history,
   // as it was, until a redo takes it back (when no snapshot made ahead held it).
   std::shared_ptr<CDorneDoc> state;
+  // The moment of the document whose design the file or the kept design holds, when known:
+  // the step brings the document back to where it stood then.
+  std::optional<CDocStateStamp> stamp;
 };

@@ -209,6 +209,22 @@ bool CAnnotationLayer::DrawInBands(QSize size, const CDorneDoc& document, const 
   return !stopped();
 }
 
+CAnnotationLayer::CDrawn CAnnotationLayer::TakeDrawn() {
+  CDrawn drawn{m_key, std::move(m_layer), m_used};
+  m_used = QRect();
+  Clear();
+  return drawn;
+}
+
+void CAnnotationLayer::PutBack(CDrawn drawn) {
+  Clear();
+  m_key = drawn.key;
+  m_layer = std::move(drawn.layer);
+  m_used = drawn.used;
+  m_drawn = true;
+  m_redrawn = false;
+}
+
 void CAnnotationLayer::ReleaseBoxes() {
   m_placedAhead = false;
   // The boxes hold each label's lines and cells: tens of megabytes for the largest layouts,

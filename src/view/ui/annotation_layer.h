@@ -70,6 +70,16 @@ class CAnnotationLayer {
   bool Redrawn() const { return m_redrawn; }
   // Whether it holds a layer, with its key.
   bool Drawn() const { return m_drawn; }
+  // The layer as drawn, with its key: taken out, which leaves it cleared but for the room
+  // and the measured texts that the next drawing uses, and put back in place of what it
+  // holds.
+  struct CDrawn {
+    CKey key;
+    QImage layer;
+    QRect used;
+  };
+  CDrawn TakeDrawn();
+  void PutBack(CDrawn drawn);
   void Clear() {
     m_layer = QImage();
     m_drawn = false;

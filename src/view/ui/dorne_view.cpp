@@ -317,9 +317,12 @@ void CDorneView::OnDocNotice(EDocNotice notice, CRun*) {
   if (notice == EDocNotice::kCurrentRunChanged) {
     m_paintCache.ClearScene();
   } else {
+    // A turn is no step back to a design: its pictures are not worth their room.
+    if (notice != EDocNotice::kViewTurned) KeepShownPicture();
     m_paintCache.Clear();
     if (notice != EDocNotice::kViewTurned) m_annotationRefresh.MarkStale();
   }
+  m_shownStamp.reset();
   m_settledPicture.Clear();
   if (m_tools && (notice == EDocNotice::kCurrentRunChanged || notice == EDocNotice::kRunRemoved))
     m_tools->ForgetPicks();
@@ -404,23 +407,89 @@ void CDorneView::paintEvent(QPaintEvent*) {
     if (!m_buffer.isNull()) painter.drawImage(0, 0, m_buffer);
     return;
   }
-  RefreshAnnotations();
   CSceneDrawOptions options = RestingDrawOptions();
   options.elements.light = m_moving;
+  if (ShowStepPicture(client, options)) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_buffer);
+    PaintToolOverlay(painter);
+    return;
+  }
+  RefreshAnnotations();
   // Qt composes the window in a picture anyway: the scene is drawn into one of its own,
   // which the drawing shares out among threads in bands. The back buffer setting keeps
   // the painter operations for the next repaint of the same scene.
+  if (m_bufferKept) {
+    m_buffer = std::move(m_spareBuffer);
+    m_spareBuffer = QImage();
+    m_bufferKept = false;
+  }
   if (m_buffer.size() != client) m_buffer = QImage(client, QImage::Format_RGB32);
   m_buffer.fill(Qt::white);
   if (m_document != nullptr) {
     QPainter buffered(&m_buffer);
     PaintScene(buffered, *m_document, ViewWindow(), client, options,
                m_settings->backBuffer != 0 ? &m_paintCache : nullptr);
-    if (m_settings->backBuffer != 0 && LabelsDrawnAnew()) ++m_labelLayersDrawn;
+    const bool labelsAnew = m_settings->backBuffer != 0 && LabelsDrawnAnew();
+    if (labelsAnew) ++m_labelLayersDrawn;
+    NoteShownPicture(labelsAnew);
   }
   QPainter painter(this);
   painter.drawImage(0, 0, m_buffer);
   PaintToolOverlay(painter);
+}
+
+void CDorneView::NoteShownPicture(bool labelsAnew) {
+  m_shownStamp.reset();
+  if (labelsAnew) m_shownLabels = {};
+  if (m_settings->backBuffer == 0 || m_moving || !m_paintCache.HasScene() ||
+      !m_paintCache.Annotations().Drawn())
+    return;
+  // What the labels were drawn from, noted once for each drawing of them (a repaint over the
+  // kept labels leaves them as they were).
+  if (labelsAnew) m_shownLabels = CStepPictures::CLabels::Of(m_document->Annotations());
+  else if (m_shownLabels.order.size() != m_document->Annotations().Size()) return;
+  // A design an undo brought back stands for the moment it was brought back to: a later step
+  // back to that moment finds this picture as well.
+  const CUndoManager* undo = m_document->FindUndo();
+  m_shownStamp = undo != nullptr ? undo->CurrentStamp() : CDocStateStamp::Of(*m_document);
+  m_shownCurrentRun = m_document->FindRunIndex(m_document->GetCurrentRun());
+}
+
+void CDorneView::KeepShownPicture() {
+  if (!m_shownStamp || m_buffer.isNull() || !m_paintCache.HasScene() ||
+      !m_paintCache.Annotations().Drawn())
+    return;
+  m_spareBuffer = m_stepPictures.Keep(*m_shownStamp, m_shownCurrentRun, std::move(m_shownLabels),
+                                      {m_paintCache, m_buffer, m_labelPlaces});
+  m_shownLabels = {};
+  // The kept picture stays on the screen until the next paint, which draws into another.
+  m_bufferKept = true;
+}
+
+bool CDorneView::ShowStepPicture(QSize client, const CSceneDrawOptions& options) {
+  if (m_document == nullptr || m_settings->backBuffer == 0 || m_moving || m_paintCache.HasScene() ||
+      m_buffer.size() != client || m_stepPictures.Count() == 0)
+    return false;
+  const CUndoManager* undo = m_document->FindUndo();
+  const std::optional<CDocStateStamp> then = undo != nullptr ? undo->StandsAsAt() : std::nullopt;
+  if (!then) return false;
+  const CViewWindow window = ViewWindow();
+  const auto sceneKey = CScenePaintCache::CKey::Of(*m_document, window, client, options, m_buffer);
+  const auto labelKey = CAnnotationLayer::CKey::Of(*m_document, window, client, options, m_buffer);
+  const int currentRun = m_document->FindRunIndex(m_document->GetCurrentRun());
+  CStepPictures::CLabels labels = CStepPictures::CLabels::Of(m_document->Annotations());
+  if (!m_stepPictures.PutBack(*then, currentRun, sceneKey, labelKey, labels,
+                              {m_paintCache, m_buffer, m_labelPlaces}))
+    return false;
+  m_bufferKept = false;
+  // The design stands as the refresh before that picture left it, its annotations the same
+  // in the same order: a refresh would change nothing.
+  m_annotationRefresh.MarkFresh(*m_document, m_settings->labels, m_settings->support != 0);
+  m_shownLabels = std::move(labels);
+  NoteShownPicture(false);
+  ++m_stepPicturesShown;
+  return true;
 }
 
 void CDorneView::resizeEvent(QResizeEvent* event) {

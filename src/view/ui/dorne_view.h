@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "model/document/check_message_frame.h"
@@ -18,6 +19,7 @@
 #include "view/scene_drawing.h"
 #include "view/ui/scene_paint_cache.h"
 #include "view/ui/settle_ahead.h"
+#include "view/ui/step_pictures.h"
 #include "view/view_window.h"
 
 class CBOMGrid;
@@ -98,6 +100,8 @@ class CDorneView : public QWidget, public CDocObserver, public CCheckZoomTarget 
   // How many paints drew the labels anew (labels drawn aside, and then laid over, not
   // counted).
   std::size_t LabelLayersDrawn() const { return m_labelLayersDrawn; }
+  // How many paints showed again the picture of a design an undo or redo brought back.
+  std::size_t StepPicturesShown() const { return m_stepPicturesShown; }
 
   // The view commands (each records its undo step and repaints); false where the
   // view refuses (it beeps then).
@@ -212,6 +216,12 @@ class CDorneView : public QWidget, public CDocObserver, public CCheckZoomTarget 
   // Settles such a scene, so that this view answers a click, or draws a picture asked of
   // it, from the faces of the turned scene rather than from none.
   void SettleTurnedScene();
+  // The picture shown, whole, noted after its paint; kept when a notice lets it go; shown
+  // again at the paint after an undo or redo that brought the document back to it (true
+  // then: the back buffer holds it).
+  void NoteShownPicture(bool labelsAnew);
+  void KeepShownPicture();
+  bool ShowStepPicture(QSize client, const CSceneDrawOptions& options);
 
   CDorneDoc* m_document;
   struct CHighlight {
@@ -241,6 +251,16 @@ class CDorneView : public QWidget, public CDocObserver, public CCheckZoomTarget 
   CScenePaintCache m_settledPicture;
   CAnnotationPlaces m_settledLabelPlaces;  // of the labels of m_settledPicture
   std::size_t m_labelLayersDrawn = 0;
+  // The pictures of designs an undo or a redo may bring back; where the document stood when
+  // the picture shown was painted, with its current run and the annotations its labels
+  // were drawn over (none while that picture is not whole, or is a moving one).
+  CStepPictures m_stepPictures;
+  std::optional<CDocStateStamp> m_shownStamp;
+  int m_shownCurrentRun = -1;
+  CStepPictures::CLabels m_shownLabels;
+  bool m_bufferKept = false;  // m_buffer is a kept picture's too: the next paint takes another
+  QImage m_spareBuffer;       // the pixels of a kept picture that went, for the next paint
+  std::size_t m_stepPicturesShown = 0;
   std::unique_ptr<CDorneViewToolHost> m_toolHost;
   std::unique_ptr<CViewTools> m_tools;
   int m_toolCursor = 0;

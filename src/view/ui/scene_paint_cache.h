@@ -73,6 +73,12 @@ class CScenePaintCache {
   }
   // The scene's operations only; the annotations keep their picture and their key.
   void ClearScene() { Spare(m_pieces); }
+  // Whether it holds operations, with their key.
+  bool HasScene() const { return !m_pieces.empty(); }
+  const CKey& Key() const { return m_key; }
+  // The operations held stand for that key from now on (the same scene of a design read
+  // back).
+  void Rekey(const CKey& key) { m_key = key; }
   // How many times operations were recorded into this cache (Renew).
   std::size_t Recordings() const { return m_recordings; }
   // The annotations, kept apart: their own key, laid over the scene.
