@@ -323,9 +323,12 @@ void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::size_t chunk, LinkC
   }
   list.NextGeneration();
   list.m_answers.clear();
-  // Riders are met by none: they are not in the grid Insert looks in.
+  // Riders are met by none: they are not in the grid Insert looks in. Without any, every
+  // answer counts, and the nodes need not be asked each (a step of a layout opened has
+  // twenty answers or so).
   for (const StepAnswer& met : answers) {
-    if (list.HeadOf(*met.other) == nullptr) list.m_answers.push_back({met.other, met.answer});
+    if (list.m_riders == 0 || list.HeadOf(*met.other) == nullptr)
+      list.m_answers.push_back({met.other, met.answer});
   }
   std::sort(list.m_answers.begin(), list.m_answers.end(),
             [](const Answer& a, const Answer& b) { return a.other->label < b.other->label; });
