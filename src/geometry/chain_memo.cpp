@@ -2,6 +2,9 @@
 
 #include "geometry/box_owner.h"
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 bool IsWalkDirection(int direction) { return direction >= 0 && direction <= 5; }
@@ -10,9 +13,34 @@ bool IsWalkDirection(int direction) { return direction >= 0 && direction <= 5; }
 constexpr int kPlainQuestions = 16;
 // Entries of the memory taken out one by one when it forgets; more empty the maps whole.
 constexpr std::size_t kErasedOneByOne = 256;
-// Steps a walk takes before the places answer: most questions are about elements next to
-// one another, which a step or two settles at less cost than looking both places up.
-constexpr int kStepsBeforePlaces = 8;
+// Steps a walk takes before the places or the memory answer: most questions are about
+// elements next to one another, which a step or two settles at less cost than looking both
+// places up or going through the memory's maps.
+constexpr int kStepsBeforeKept = 8;
+constexpr int kWholeWalk = std::numeric_limits<int>::max();
+
+// The walk taken on by up to `steps` steps: whether it met the target, none when it did
+// not and has not ended.
+std::optional<bool> WalkMeets(CNeighbourWalk& walk, const CBoxOwner* target, int steps) {
+  for (int step = 0; step < steps; ++step) {
+    const CBoxOwner* next = walk.Next();
+    if (next == target) return true;
+    if (next == nullptr) return false;
+  }
+  return std::nullopt;
+}
+
+// Two walks taken on in step by up to `steps` steps each: true once either meets its
+// target, false once both have ended, none when neither happened.
+std::optional<bool> WalksInStepMeet(CNeighbourWalk& walkA, const CBoxOwner* targetA,
+                                    CNeighbourWalk& walkB, const CBoxOwner* targetB, int steps) {
+  for (int step = 0; step < steps; ++step) {
+    if (walkA.Ended() && walkB.Ended()) return false;
+    if (walkA.Next() == targetA || walkB.Next() == targetB) return true;
+  }
+  if (walkA.Ended() && walkB.Ended()) return false;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -53,21 +81,19 @@ void CChainMemo::SetSubject(const CBoxOwner* subject) {
 
 bool CChainMemo::Meets(const CBoxOwner& start, int direction, const CBoxOwner* target) {
   if (!IsWalkDirection(direction) || target == nullptr) return false;
+  CNeighbourWalk walk(&start, direction);
   if (m_places) {
-    CNeighbourWalk walk(&start, direction);
-    for (int step = 0; step < kStepsBeforePlaces; ++step) {
-      const CBoxOwner* next = walk.Next();
-      if (next == target) return true;
-      if (next == nullptr) return false;
-    }
+    if (const std::optional<bool> met = WalkMeets(walk, target, kStepsBeforeKept)) return *met;
     if (const std::optional<bool> meets = m_places->Meets(start, direction, *target)) return *meets;
-    while (const CBoxOwner* next = walk.Next()) {
-      if (next == target) return true;
-    }
-    return false;
+    return *WalkMeets(walk, target, kWholeWalk);
   }
   if (m_subject == nullptr || ++m_questions <= kPlainQuestions)
     return start.MeetsToward(direction, target);
+  if (const std::optional<bool> met = WalkMeets(walk, target, kStepsBeforeKept)) return *met;
+  return RememberedMeets(start, direction, target);
+}
+
+bool CChainMemo::RememberedMeets(const CBoxOwner& start, int direction, const CBoxOwner* target) {
   if (&start == m_subject) return OwnWalkMeets(direction, target);
   if (target == m_subject) return WalkMeetsSubject(start, direction);
   return start.MeetsToward(direction, target);
@@ -75,8 +101,7 @@ bool CChainMemo::Meets(const CBoxOwner& start, int direction, const CBoxOwner* t
 
 bool CChainMemo::MeetsEither(const CBoxOwner& a, int directionA, const CBoxOwner& b,
                              int directionB) {
-  if (m_subject != nullptr && (m_questions += 2) > kPlainQuestions)
-    return Meets(a, directionA, &b) || Meets(b, directionB, &a);
+  const bool remembering = m_subject != nullptr && (m_questions += 2) > kPlainQuestions;
   // Plain walks, taken in step: of two elements on one chain, the walk from the one in
   // front meets the other after as many steps as lie between them, and the other walk,
   // which would have run on to the chain's end, goes no further than that either. A design
@@ -84,17 +109,21 @@ bool CChainMemo::MeetsEither(const CBoxOwner& a, int directionA, const CBoxOwner
   // would take the long walk first for nearly every pair.
   CNeighbourWalk walkA(&a, IsWalkDirection(directionA) ? directionA : -1);
   CNeighbourWalk walkB(&b, IsWalkDirection(directionB) ? directionB : -1);
-  for (int step = 0; !walkA.Ended() || !walkB.Ended(); ++step) {
-    if (walkA.Next() == &b || walkB.Next() == &a) return true;
-    if (step + 1 == kStepsBeforePlaces && m_places) {
-      // Walks that ended already met all they could; the others are answered by places.
-      const std::optional<bool> aMeets = walkA.Ended() ? false : m_places->Meets(a, directionA, b);
-      const std::optional<bool> bMeets = walkB.Ended() ? false : m_places->Meets(b, directionB, a);
-      if (aMeets == true || bMeets == true) return true;
-      if (aMeets == false && bMeets == false) return false;
-    }
+  if (const std::optional<bool> met = WalksInStepMeet(walkA, &b, walkB, &a, kStepsBeforeKept))
+    return *met;
+  // A walk that ended already met all it could.
+  if (remembering) {
+    return (!walkA.Ended() && RememberedMeets(a, directionA, &b)) ||
+           (!walkB.Ended() && RememberedMeets(b, directionB, &a));
   }
-  return false;
+  if (m_places) {
+    // The walks not ended are answered by places.
+    const std::optional<bool> aMeets = walkA.Ended() ? false : m_places->Meets(a, directionA, b);
+    const std::optional<bool> bMeets = walkB.Ended() ? false : m_places->Meets(b, directionB, a);
+    if (aMeets == true || bMeets == true) return true;
+    if (aMeets == false && bMeets == false) return false;
+  }
+  return *WalksInStepMeet(walkA, &b, walkB, &a, kWholeWalk);
 }
 
 bool CChainMemo::OwnWalkMeets(int direction, const CBoxOwner* target) {

@@ -16,7 +16,8 @@ class CBoxOwner;
 // one element can reach is that element's next neighbour and what that neighbour can
 // reach, so a walk may stop at an element whose answer is known. The first few questions
 // about a subject, and questions about neither, walk as MeetsToward does: most subjects
-// are asked a few questions only, which remembering would make dearer.
+// are asked a few questions only, which remembering would make dearer. Later questions walk
+// a few steps first too: most are about elements a step or two apart, or on short chains.
 //
 // The answers hold while no element's links change: Reset() before any may have.
 class CChainMemo {
@@ -37,6 +38,9 @@ class CChainMemo {
 
  private:
   void ForgetSubject();
+  // Meets for a question past the first few about the subject, from the memory where it
+  // serves.
+  bool RememberedMeets(const CBoxOwner& start, int direction, const CBoxOwner* target);
   bool OwnWalkMeets(int direction, const CBoxOwner* target);
   bool WalkMeetsSubject(const CBoxOwner& start, int direction);
   // The answer known for an element's walk in a direction: 0 none, 1 misses, 2 meets.

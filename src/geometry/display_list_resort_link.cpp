@@ -23,6 +23,11 @@ constexpr std::size_t kFirstChunkParts = 8;
 // a scene of a thousand or two boxes are shared among all the threads. A re-sort keeps
 // kMinStepsPerThread, which pays in the thinner layouts it is timed on.
 constexpr std::size_t kMinComparedNewStepsPerThread = 256;
+// The links wait for each chunk until the one thread that took it has compared all of it:
+// a scene made anew is compared in chunks of about this many steps, rather than a few a
+// thread, so that the wait stays short (of a layout of 80,000 elements, a chunk of a few a
+// thread held the links up 20-60 ms while the other threads compared the chunks after it).
+constexpr std::size_t kNewStepsPerLinkedChunk = 1024;
 
 // Asks for the whole node, to be written.
 void PrefetchNode(const CDisplayNode& node) {
@@ -115,8 +120,9 @@ std::size_t CDisplayList::CResortPlan::MinComparedStepsPerThread() const {
 
 std::size_t CDisplayList::CResortPlan::AnswerChunks() const {
   // Later steps meet more earlier ones: pieces smaller than a thread's share even out.
-  return kPiecesPerThread *
-         CParallelChunks::ChunkCount(m_steps.size(), MinComparedStepsPerThread());
+  const std::size_t pieces =
+      kPiecesPerThread * CParallelChunks::ChunkCount(m_steps.size(), MinComparedStepsPerThread());
+  return m_newNodes ? std::max(pieces, m_steps.size() / kNewStepsPerLinkedChunk) : pieces;
 }
 
 void CDisplayList::CResortPlan::PrepareAnswers(std::size_t chunks) {
@@ -317,9 +323,12 @@ void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::size_t chunk, LinkC
   }
   list.NextGeneration();
   list.m_answers.clear();
-  // Riders are met by none: they are not in the grid Insert looks in.
+  // Riders are met by none: they are not in the grid Insert looks in. Without any, every
+  // answer counts, and the nodes need not be asked each (a step of a layout opened has
+  // twenty answers or so).
   for (const StepAnswer& met : answers) {
-    if (list.HeadOf(*met.other) == nullptr) list.m_answers.push_back({met.other, met.answer});
+    if (list.m_riders == 0 || list.HeadOf(*met.other) == nullptr)
+      list.m_answers.push_back({met.other, met.answer});
   }
   std::sort(list.m_answers.begin(), list.m_answers.end(),
             [](const Answer& a, const Answer& b) { return a.other->label < b.other->label; });

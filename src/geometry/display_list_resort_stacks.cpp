@@ -44,13 +44,24 @@ constexpr int kPrintSize = 3 * CBox::kCornerCount - 1;
 // parts of a unit: alike for two boxes exactly when one is the other moved along the line
 // of sight. False for a box too far out to be told so.
 using CStackPrint = std::array<std::int64_t, kPrintSize>;
+// std::llround of a value below 2^53 in size, inline: the prints of a large layout's boxes
+// spent most of their time in the library's calls. The fraction the truncation toward zero
+// leaves is exact.
+std::int64_t RoundHalfAway(double value) {
+  const auto whole = static_cast<std::int64_t>(value);
+  const double fraction = value - static_cast<double>(whole);
+  if (fraction >= 0.5) return whole + 1;
+  if (fraction <= -0.5) return whole - 1;
+  return whole;
+}
+
 bool PrintOf(const CBox& box, CStackPrint& print, double& depth) {
   const auto corners = box.GetProjectedCorners();
   depth = corners[0].z;
   std::size_t next = 0;
   auto put = [&](double value) {
     if (!(std::abs(value) < kLargestCoordinate)) return false;
-    print[next++] = std::llround(value * kPartsOfUnit);
+    print[next++] = RoundHalfAway(value * kPartsOfUnit);
     return true;
   };
   for (int c = 0; c < CBox::kCornerCount; ++c) {
