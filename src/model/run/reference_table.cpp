@@ -60,7 +60,7 @@ CReferenceTable::CRange CReferenceTable::Find(std::string_view key) const {
 }
 
 void CReferenceTable::Clear() {
-  m_slots = {};
+  m_slots = std::vector<CSlot>();
   m_mask = 0;
   m_size = 0;
 }
