@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "model/bom/bom_line.h"
@@ -24,10 +24,10 @@ class CBOMLineIndex {
 
   std::string KeyOf(std::string_view reference) const;
 
-  void Clear() { m_lines.clear(); }
+  void Clear();
   // Room for that many more lines, so that lines added in bulk do not regrow the index
   // step by step.
-  void ReserveMore(std::size_t count) { m_lines.reserve(m_lines.size() + count); }
+  void ReserveMore(std::size_t count) { Grow(m_size + count); }
   void Insert(CBOMLine& line);
   // Insert for a line known not to be indexed: no look among the lines of its key.
   void InsertNew(CBOMLine& line);
@@ -47,30 +47,30 @@ class CBOMLineIndex {
     std::string_view Of(std::string_view reference) const;
     std::string_view Of(const CBOMLine* line) const { return Of(line->reference); }
   };
-  // Hashes and compares lines and texts by their keys: a bill holds a line for each
-  // reference, and an entry holding its key beside the line took twice the room.
-  struct CKeyHash {
-    using is_transparent = void;
-    CKeys keys;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(keys.Of(text));
-    }
-    std::size_t operator()(const CBOMLine* line) const {
-      return std::hash<std::string_view>{}(keys.Of(line));
-    }
+  // A line (null in an empty slot) beside the hash of its key: probing and growing read the
+  // hash here rather than the line's reference, which lies elsewhere in memory.
+  struct CSlot {
+    CBOMLine* line = nullptr;
+    std::uint32_t hash = 0;
   };
-  struct CKeyEqual {
-    using is_transparent = void;
-    CKeys keys;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-      return keys.Of(a) == keys.Of(b);
-    }
-  };
-  using CLines = std::unordered_multiset<CBOMLine*, CKeyHash, CKeyEqual>;
-  CLines MakeLines() const;
+
+  std::uint32_t HashOf(std::string_view key) const;
+  std::size_t Home(std::uint32_t hash) const { return hash & m_mask; }
+  std::size_t Next(std::size_t slot) const { return (slot + 1) & m_mask; }
+  // The slot that holds the line; m_slots.size() when it is not indexed.
+  std::size_t SlotOf(const CBOMLine& line, std::uint32_t hash) const;
+  // Calls visit(line) for every line of the key, in no particular order.
+  template <class Visit>
+  void ForEachOfKey(std::string_view key, Visit&& visit) const;
+  void Grow(std::size_t count);
+  void Place(CBOMLine& line, std::uint32_t hash);
+  void EmptySlot(std::size_t slot);
 
   bool m_cutsGroupSuffix = false;
-  // A key nearly always has one line: an entry each, rather than a list each.
-  CLines m_lines = MakeLines();
+  // Open addressing with linear probing, a line an entry (a key nearly always has one):
+  // a bill of tens of thousands of lines holds one block, not one per line, and frees
+  // it at once.
+  std::vector<CSlot> m_slots;
+  std::size_t m_mask = 0;
+  std::size_t m_size = 0;
 };

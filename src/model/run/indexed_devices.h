@@ -54,6 +54,22 @@ class CIndexedDevices {
     const CEntry* m_end;
   };
 
+  // Elements in list order over a span of entries, empty slots skipped: a reference's
+  // list, or the one entry of a reference that has one element.
+  class CRange {
+   public:
+    CRange() = default;
+    CRange(const CEntry* first, const CEntry* last) : m_first(first), m_last(last) {}
+    CIterator begin() const { return {m_first, m_last}; }
+    CIterator end() const { return {m_last, m_last}; }
+    bool empty() const { return begin() == end(); }
+
+   private:
+    const CEntry* m_first = nullptr;
+    const CEntry* m_last = nullptr;
+  };
+
+  CRange Elements() const { return {m_entries.data(), m_entries.data() + m_entries.size()}; }
   CIterator begin() const { return {m_entries.data(), m_entries.data() + m_entries.size()}; }
   CIterator end() const {
     const CEntry* last = m_entries.data() + m_entries.size();

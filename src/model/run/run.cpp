@@ -57,6 +57,10 @@ CRun::~CRun() {
   m_pjpRecords.clear();
   m_bom.reset();
   if (m_startMarker != nullptr) DeleteElement(m_startMarker);
+  // The index lets go of its keys while the elements still hold their texts, so that each
+  // text is freed with its element, in list order, and not in the index's order.
+  m_refIndex.Clear(CRunRefIndex::kDeviceList);
+  m_refIndex.Clear(CRunRefIndex::kLengthList);
   // The tap-off units go before the other elements, from the last to the first, as deleting
   // them one by one let them go; the list is closed up once, not once per unit, so that tens
   // of thousands of units among the accessories are freed in linear time. What hangs on a
@@ -69,21 +73,23 @@ CRun::~CRun() {
   }
   m_devices.resize(kept);
   for (CDev* unit : units) unit->m_listed = 0;
+  // Every element dies with the run: no links or attachments need undoing, and each is
+  // freed where it stands in the owned list, out of it before it is destroyed. No place
+  // moves, so the table of places is left as it is rather than kept up element by element.
+  const auto freeInPlace = [this](const CDev* element) {
+    if (const std::optional<std::uint32_t> place = FindOwnedPlace(element)) m_owned[*place].reset();
+  };
   // By address alone: a unit listed twice is gone at its second listing.
-  for (auto unit = units.rbegin(); unit != units.rend(); ++unit) Disown(*unit);
+  for (auto unit = units.rbegin(); unit != units.rend(); ++unit) freeInPlace(*unit);
   ForgetTapOffMarksOf(*this);
-  // Every element dies with the run: no links or attachments need undoing, and a long
-  // run is freed in linear time.
   for (std::vector<CDev*>* list : {&m_devices, &m_lengths}) {
     while (!list->empty()) {
       CDev* element = list->back();
       list->pop_back();
       element->m_listed = 0;
-      Disown(element);
+      freeInPlace(element);
     }
   }
-  m_refIndex.Clear(CRunRefIndex::kDeviceList);
-  m_refIndex.Clear(CRunRefIndex::kLengthList);
   MarkBillStale();
   m_pages.clear();
   m_rangeTables = nullptr;
@@ -93,7 +99,13 @@ CRun::~CRun() {
   m_elementPages.fill(kPageNone);
   if (m_document != nullptr) m_document->OnRunDestroyed(*this);
   m_current = nullptr;
-  // Each element leaves the list before it is destroyed, as Disown leaves them.
+  // The elements listed nowhere are left: closed up and filed again, each leaves the list
+  // before it is destroyed, as Disown leaves them.
+  std::erase(m_owned, nullptr);
+  m_ownedPlaces = COwnedPlaces();
+  m_ownedPlaces.Reserve(m_owned, m_owned.size());
+  m_ownedFiled = 0;
+  FileOwned();
   while (!m_owned.empty()) {
     std::unique_ptr<CDev> last = std::move(m_owned.back());
     m_owned.pop_back();

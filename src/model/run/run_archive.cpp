@@ -19,6 +19,23 @@ bool IsRecordOutsideChain(const CDev& device) {
   return device.GetKind() == CDev::kAccessory || device.GetKind() == CDev::kTapOff;
 }
 
+// Writes the records one by one alone, each element and then its reference's text asked for
+// a few records ahead: a run's tap-off units and accessories lie among its bill's lines and
+// texts, and the first reads of each missed the cache.
+void WriteEachAlone(CElementRecordWriter& writer, const std::vector<const CDev*>& records) {
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i + kAhead < records.size()) {
+      const char* ahead = reinterpret_cast<const char*>(records[i + kAhead]);
+      for (std::size_t line = 0; line < sizeof(CDev); line += 64) __builtin_prefetch(ahead + line);
+    }
+    // That element is fetched by now; its text is held apart.
+    if (i + kAhead / 2 < records.size())
+      __builtin_prefetch(records[i + kAhead / 2]->GetReference().data());
+    writer.Write(*records[i], true);
+  }
+}
+
 }  // namespace
 
 void CRun::Serialize(CArchiveWriter& archive) const {
@@ -59,7 +76,7 @@ void CRun::Serialize(CArchiveWriter& archive) const {
   archive.WriteByte(start != nullptr ? 1 : 0);
   if (start != nullptr) writer.Write(*start);
   archive.WriteDword(static_cast<std::uint32_t>(extra.size()));
-  for (const CDev* device : extra) writer.Write(*device, true);
+  WriteEachAlone(writer, extra);
   m_bom->Serialize(archive);
   if (m_document != nullptr) m_document->SerializeRunAnnotations(archive, *this);
   else archive.WriteDword(0);

@@ -171,10 +171,8 @@ void CRun::RenameLengthRecords() {
 }
 
 void CRun::ReplaceReference(std::string_view oldReference, std::string_view newReference) {
-  const auto* indexed = m_refIndex.Find(oldReference, kDeviceList);
-  if (indexed == nullptr) return;
   std::vector<CDev*> devices;
-  for (const auto& [stamp, device] : *indexed) {
+  for (const auto& [stamp, device] : m_refIndex.Find(oldReference, kDeviceList)) {
     if (device->IsActive() && device->GetReference() == oldReference) devices.push_back(device);
   }
   const std::string oldText(oldReference);

@@ -24,10 +24,8 @@ std::uint32_t SaturatedQuantity(std::int64_t value) {
 }  // namespace
 
 CDev* CRun::FindManualRecord(std::string_view trimmed) const {
-  const auto* devices = m_refIndex.Find(trimmed, kDeviceList);
-  if (devices == nullptr) return nullptr;
   CDev* last = nullptr;
-  for (const auto& [stamp, device] : *devices) {
+  for (const auto& [stamp, device] : m_refIndex.Find(trimmed, kDeviceList)) {
     if (device->IsManualRecord()) last = device;
   }
   return last;
@@ -62,9 +60,7 @@ void CRun::AddManualQuantity(std::string_view reference, std::int64_t count) {
   if (model == nullptr) {
     // Any record whose trimmed reference matches lends its properties.
     for (int list : {kDeviceList, kLengthList}) {
-      const auto* indexed = m_refIndex.Find(trimmed, list);
-      if (indexed == nullptr) continue;
-      for (const auto& [stamp, device] : *indexed) {
+      for (const auto& [stamp, device] : m_refIndex.Find(trimmed, list)) {
         if (device != record) {
           model = device;
           break;
@@ -89,9 +85,8 @@ void CRun::SetRefQuantity(std::string_view reference, std::int64_t quantity) {
   // is one they hold, and a load never makes records.
   std::int64_t held = 0;
   for (int list : {kDeviceList, kLengthList}) {
-    if (const auto* records = m_refIndex.Find(reference, list)) {
-      for (const auto& [stamp, record] : *records) held += HeldQuantity(*record);
-    }
+    for (const auto& [stamp, record] : m_refIndex.Find(reference, list))
+      held += HeldQuantity(*record);
   }
   if (held > quantity) RemoveManualQuantity(reference, held - quantity);
   else if (held < quantity) AddManualQuantity(reference, quantity - held);
@@ -100,9 +95,7 @@ void CRun::SetRefQuantity(std::string_view reference, std::int64_t quantity) {
 std::int64_t CRun::CountByRef(std::string_view reference) const {
   std::int64_t count = 0;
   for (int list : {kDeviceList, kLengthList}) {
-    const auto* indexed = m_refIndex.Find(reference, list);
-    if (indexed == nullptr) continue;
-    for (const auto& [stamp, device] : *indexed) {
+    for (const auto& [stamp, device] : m_refIndex.Find(reference, list)) {
       if (!device->IsActive() || device->GetReference() != reference) continue;
       if (device->GetKind() == CDev::kTapOff && m_partsState == 0) continue;
       ++count;
@@ -145,9 +138,7 @@ bool CRun::SetDevicePropByRef(std::string_view reference, std::string_view field
                               std::string_view value) {
   std::vector<CDev*> targets;
   for (int list : {kDeviceList, kLengthList}) {
-    const auto* indexed = m_refIndex.Find(reference, list);
-    if (indexed == nullptr) continue;
-    for (const auto& [stamp, device] : *indexed) {
+    for (const auto& [stamp, device] : m_refIndex.Find(reference, list)) {
       if (device->GetReference() == reference) targets.push_back(device);
     }
   }

@@ -2,17 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <limits>
-#include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
-#include "model/element/shared_text.h"
+#include "geometry/pointer_map.h"
 #include "model/run/indexed_devices.h"
+#include "model/run/reference_table.h"
 
 class CDev;
 
@@ -26,6 +22,7 @@ class CRunRefIndex {
   static constexpr int kDeviceList = 0;
   static constexpr int kLengthList = 1;
   using CIndexedDevices = ::CIndexedDevices;
+  using CRange = CIndexedDevices::CRange;
 
   // Elements keep their place in list order in four bytes: once the stamps up to the last
   // one are given out, the listed elements are stamped again from 1, in the same order.
@@ -46,38 +43,33 @@ class CRunRefIndex {
   // been read: most references of a document keep the elements they were read with.
   void ShrinkToFit();
 
-  const CIndexedDevices* Find(std::string_view reference, int list) const;
+  // The elements filed under the reference trimmed, in list order; empty when none.
+  CRange Find(std::string_view reference, int list) const;
   // The first element in list order whose whole reference is the text (blanks count).
   CDev* First(std::string_view reference, int list) const;
-  const std::unordered_set<CDev*>& TapOffUnits() const { return m_tapOffUnits; }
+  // In no particular order.
+  const std::vector<CDev*>& TapOffUnits() const { return m_tapOffUnits; }
   // A mark of what the lists hold under which reference, in which order: the same exactly
   // as long as no element was filed, unfiled, rekeyed or cleared since; never 0, and never
   // shared by two states of any indexes, so that what was found under it may be kept.
   std::uint64_t GetState() const;
 
  private:
-  // Looks texts up without making a key of them: a document being opened files tens of
-  // thousands of elements, most under a reference already filed.
-  struct CTextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-    std::size_t operator()(const CSharedText& text) const { return (*this)(text.str()); }
-  };
-  // Keyed by shared texts, most of them the elements' own: a document's runs hold tens of
-  // thousands of keys, a string each otherwise.
-  using CIndex = std::unordered_map<CSharedText, CIndexedDevices, CTextHash, std::equal_to<>>;
-
   void Unfile(CDev& element);
   void File(CDev& element);
   void RenumberStamps();
+  void AddTapOffUnit(CDev& unit);
+  void RemoveTapOffUnit(const CDev& unit);
 
-  std::array<CIndex, 2> m_lists;
+  // Keyed by shared texts, most of them the elements' own: a document's runs hold tens of
+  // thousands of keys, a string each otherwise.
+  std::array<CReferenceTable, 2> m_lists;
   std::uint64_t m_nextStamp = 1;
   std::uint32_t m_lastStamp;
   // Taken anew when asked after a change, so that filing costs no shared counter.
   mutable std::uint64_t m_state = 0;
   mutable bool m_changedSinceState = true;
-  std::unordered_set<CDev*> m_tapOffUnits;
+  // The units, and each one's place among them: a run may hold tens of thousands.
+  std::vector<CDev*> m_tapOffUnits;
+  CPointerMap<CDev, std::uint32_t> m_tapOffPlaces;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,35 @@ TEST(BOMLineIndexTest, AnErasedLineIsFoundNoMoreAndALineGoesInOnce) {
   EXPECT_EQ(index.Find("SR-100", 0, 9), &second);
   index.Erase(second);
   EXPECT_EQ(index.Find("SR-100", 0, 9), nullptr);
+}
+
+// Lines of a few keys go in and out at random, past the table's growth, and each look-up
+// gives what a walk over the lines indexed gives: an erased line must leave the lines that
+// had probed past it findable.
+TEST(BOMLineIndexTest, LooksUpAsAWalkOverTheIndexedLinesAfterRandomChanges) {
+  std::mt19937 random(7);
+  std::vector<std::unique_ptr<CBOMLine>> lines;
+  for (int i = 0; i < 400; ++i) {
+    lines.push_back(std::make_unique<CBOMLine>());
+    lines.back()->reference = "R-" + std::to_string(random() % 40);
+    lines.back()->row = i;
+  }
+  std::vector<bool> indexed(lines.size(), false);
+  CBOMLineIndex index;
+  for (int step = 0; step < 4000; ++step) {
+    const std::size_t i = random() % lines.size();
+    if (indexed[i]) index.Erase(*lines[i]);
+    else index.Insert(*lines[i]);
+    indexed[i] = !indexed[i];
+    const std::string text = "R-" + std::to_string(random() % 40);
+    const int first = static_cast<int>(random() % 400);
+    const CBOMLine* walked = nullptr;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+      if (indexed[j] && lines[j]->reference == text && lines[j]->row >= first && walked == nullptr)
+        walked = lines[j].get();
+    }
+    ASSERT_EQ(index.Find(text, first, 399), walked) << "step " << step;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,7 @@ constexpr int kLengths = CRunRefIndex::kLengthList;
 
 std::vector<CDev*> Listed(const CRunRefIndex& index, const std::string& reference, int list) {
   std::vector<CDev*> found;
-  if (const auto* devices = index.Find(reference, list))
-    for (const auto& [stamp, device] : *devices) found.push_back(device);
+  for (const auto& [stamp, device] : index.Find(reference, list)) found.push_back(device);
   return found;
 }
 
@@ -64,7 +64,7 @@ TEST_F(RunRefIndexTest, ARenamedElementKeepsItsPlaceAndARefiledOneGoesLast) {
   second->SetReference("A");  // an element outside a run does not tell the index itself
   index.Rekey(*second);
   EXPECT_EQ(Listed(index, "A", kDevices), (std::vector<CDev*>{first, second, third}));
-  EXPECT_EQ(index.Find("B", kDevices), nullptr);
+  EXPECT_TRUE(index.Find("B", kDevices).empty());
   index.Insert(*first, kDevices);
   EXPECT_EQ(Listed(index, "A", kDevices), (std::vector<CDev*>{second, third, first}));
   index.Erase(*third);
@@ -82,7 +82,7 @@ TEST_F(RunRefIndexTest, TapOffUnitsOfTheDeviceListAreKeptBesideTheIndex) {
   index.Insert(*lengthUnit, kLengths);
   index.Insert(*straight, kDevices);
   EXPECT_EQ(index.TapOffUnits().size(), 1u);
-  EXPECT_EQ(index.TapOffUnits().count(unit), 1u);
+  EXPECT_EQ(index.TapOffUnits().front(), unit);
   // Moving a unit to the length list takes it out of the units.
   index.Insert(*unit, kLengths);
   EXPECT_TRUE(index.TapOffUnits().empty());
@@ -90,7 +90,7 @@ TEST_F(RunRefIndexTest, TapOffUnitsOfTheDeviceListAreKeptBesideTheIndex) {
   // A list handed over to another run leaves no unit behind.
   index.Clear(kDevices);
   EXPECT_TRUE(index.TapOffUnits().empty());
-  EXPECT_EQ(index.Find("S", kDevices), nullptr);
+  EXPECT_TRUE(index.Find("S", kDevices).empty());
   EXPECT_EQ(Listed(index, "U2", kLengths), (std::vector<CDev*>{lengthUnit}));
 }
 
@@ -220,6 +220,39 @@ TEST_F(RunRefIndexTest, TheStateMarksEveryChangeOfTheLists) {
   }
   CRunRefIndex other;
   EXPECT_NE(other.GetState(), index.GetState());
+}
+
+// References of one element and of a few, filed and erased at random past the table's
+// growth, against the rule: an erased key must leave the keys that had probed past it
+// findable, and a key that grows to more elements keeps the one it had first.
+TEST_F(RunRefIndexTest, ManyReferencesComeAndGoAtRandom) {
+  std::vector<CDev*> elements;
+  for (int i = 0; i < 300; ++i) {
+    const int key = i % 150 < 100 ? i % 150 : 100 + i % 7;
+    elements.push_back(
+        Make("R" + std::to_string(key), i % 9 == 0 ? CDev::kTapOff : CDev::kStraight));
+  }
+  std::vector<CDev*> filed;  // in filing order
+  std::mt19937 random(11);
+  for (int step = 0; step < 3000; ++step) {
+    CDev* element = elements[random() % elements.size()];
+    filed.erase(std::remove(filed.begin(), filed.end(), element), filed.end());
+    if (random() % 3 == 0) {
+      index.Erase(*element);
+    } else {
+      index.Insert(*element, kDevices);
+      filed.push_back(element);
+    }
+    const std::string reference = elements[random() % elements.size()]->GetReference();
+    std::vector<CDev*> expected;
+    for (CDev* listed : filed) {
+      if (listed->GetReference() == reference) expected.push_back(listed);
+    }
+    ASSERT_EQ(Listed(index, reference, kDevices), expected) << "step " << step;
+  }
+  const auto units = std::count_if(filed.begin(), filed.end(),
+                                   [](const CDev* e) { return e->GetKind() == CDev::kTapOff; });
+  EXPECT_EQ(index.TapOffUnits().size(), static_cast<std::size_t>(units));
 }
 
 }  // namespace
