@@ -376,9 +376,12 @@ int CUndoManager::RestoreUndoState(bool redo) {
   if (!takenOver) m_document.RebuildSceneUnlessKept();
   m_document.UpdateAllViews();
   NoteShownRuns(std::move(record.runs));
-  // A step with a design brought back the document as it stood when that was made.
-  if (record.stamp && swappedOut != nullptr)
+  // A step with a design brought back the document as it stood when that was made. Its
+  // scene, if put off, is made now, as the paint that follows would make it.
+  if (record.stamp && swappedOut != nullptr) {
+    static_cast<void>(m_document.Projection().GetDisplayList().Size());
     m_standsAsAt = CStandsAsAt{*record.stamp, CDocStateStamp::Of(m_document)};
+  }
   return 1;
 }
 
