@@ -353,14 +353,21 @@ def steps(s):
         p.menu("Edition", "Annuler")
         p.wait(lambda: p.dump()["runs"] == "A,B", "the copy back")
         check_bill(p)
+        undone = p.shot("undone")
         p.menu("Edition", "Rétablir")
         p.wait(lambda: p.dump()["runs"] == "A", "the copy deleted again")
         check_bill(p)
-        p.shot("redone")
-        # The keys do the same: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
-        for key, runs in (("ctrl+z", "A,B"), ("ctrl+y", "A"), ("ctrl+z", "A,B"), ("ctrl+shift+z", "A")):
+        redone = p.shot("redone")
+        # The keys do the same: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo. Going back and
+        # forth, the window shows each design as the menus' steps drew it.
+        view = p.widget("layout_view")["rect"]
+        for key, runs, drawn in (("ctrl+z", "A,B", undone), ("ctrl+y", "A", redone),
+                                 ("ctrl+z", "A,B", undone), ("ctrl+shift+z", "A", redone)):
             p.key(key)
             p.wait(lambda: p.dump()["runs"] == runs, f"{key} to leave the runs {runs}")
+            shown = p.shot(key.replace("+", "_"))
+            if checks.changed_pixels(drawn, shown, view):
+                raise desktop.StepFailed(f"after {key} the layout differs from the same design drawn before")
         check_bill(p)
 
     with s.step("a selected joint is drawn as its two face boxes") as p:
