@@ -298,8 +298,12 @@ CAnnotationRefresh::CKey CAnnotationRefresh::KeyOf(const CDorneDoc& document,
 }
 
 bool CAnnotationRefresh::Run(CDorneDoc& document, const CLabelStyleSlots& slots, bool weights) {
-  if (!m_stale && m_key == KeyOf(document, slots, weights)) return false;
-  UpdateTitleBlock(document, slots, weights);
+  const bool refresh = m_stale || !(m_key == KeyOf(document, slots, weights));
+  if (refresh) UpdateTitleBlock(document, slots, weights);
+  // Labels are placed and drawn in list order: after any edit, in the order a reading
+  // of the design gives, so that the design shows what it shows once opened again.
+  const bool moved = document.PutAnnotationsInFileOrder();
+  if (!refresh && !moved) return false;
   // What the refresh itself changed is part of the new key.
   m_key = KeyOf(document, slots, weights);
   m_stale = false;

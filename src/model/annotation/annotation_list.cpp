@@ -56,6 +56,7 @@ std::unique_ptr<CAnnotation> CAnnotationList::Remove(const CAnnotation* annotati
     std::unique_ptr<CAnnotation> taken = std::move(m_items[i]);
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
     if (m_runsHeld) m_runsHolding.erase(m_runsHolding.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < m_inFileOrder) --m_inFileOrder;
     Count(*taken, -1);
     Unlink(*taken);
     ++m_changes;
@@ -70,8 +71,10 @@ void CAnnotationList::RemoveAll(std::span<const CAnnotation* const> annotations)
   going.Reserve(annotations.size());
   for (const CAnnotation* annotation : annotations) going[annotation] = true;
   std::size_t kept = 0;
+  std::size_t inFileOrder = m_inFileOrder;
   for (std::size_t i = 0; i < m_items.size(); ++i) {
     if (going.Find(m_items[i].get()) != nullptr) {
+      if (i < m_inFileOrder) --inFileOrder;
       Count(*m_items[i], -1);
       Unlink(*m_items[i]);
       m_items[i].reset();
@@ -81,6 +84,7 @@ void CAnnotationList::RemoveAll(std::span<const CAnnotation* const> annotations)
     }
   }
   if (kept == m_items.size()) return;
+  m_inFileOrder = inFileOrder;
   m_items.resize(kept);
   if (m_runsHeld) m_runsHolding.resize(kept);
   ++m_changes;
@@ -92,12 +96,14 @@ void CAnnotationList::Clear() {
   m_runsHolding.clear();
   m_items.clear();
   m_mentions.Clear();
+  m_inFileOrder = 0;
   ++m_changes;
 }
 
 bool CAnnotationList::ClearUnless(const std::function<bool()>& stop) {
   constexpr std::size_t kPerLook = 512;
   m_runsHeld = false;
+  m_inFileOrder = 0;
   while (!m_items.empty()) {
     m_items.resize(m_items.size() > kPerLook ? m_items.size() - kPerLook : 0);
     if (!m_items.empty() && stop()) return false;
@@ -125,6 +131,7 @@ void CAnnotationList::AppendAllOf(CAnnotationList& other) {
   }
   // A reading's lists: every run is marked at once rather than one by one.
   m_marks->MarkAll();
+  m_inFileOrder = 0;
   m_runsHeld = false;
   ++m_changes;
   other.Clear();
@@ -151,6 +158,7 @@ void CAnnotationList::Reverse() {
   m_marks->MarkAll();
   m_runsHeld = false;
   std::reverse(m_items.begin(), m_items.end());
+  m_inFileOrder = m_items.size();
   ++m_changes;
 }
 
@@ -174,12 +182,31 @@ void CAnnotationList::Rebuild(std::span<const CPick> order, CAnnotationList& oth
     else items[i]->m_marks.marks = m_marks.get();
   }
   m_items = std::move(items);
+  m_inFileOrder = 0;
+  other.m_inFileOrder = 0;
   m_marks->MarkAll();
   other.m_marks->MarkAll();
   m_runsHeld = false;
   other.m_runsHeld = false;
   ++m_changes;
   ++other.m_changes;
+}
+
+bool CAnnotationList::Reorder(std::span<const std::uint32_t> order) {
+  m_inFileOrder = m_items.size();
+  bool moved = false;
+  for (std::size_t i = 0; i < order.size() && !moved; ++i) moved = order[i] != i;
+  if (!moved) return false;
+  std::vector<std::unique_ptr<CAnnotation>> items(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) items[i] = std::move(m_items[order[i]]);
+  m_items = std::move(items);
+  if (m_runsHeld) {
+    std::vector<const CRun*> held(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) held[i] = m_runsHolding[order[i]];
+    m_runsHolding = std::move(held);
+  }
+  ++m_changes;
+  return true;
 }
 
 bool CAnnotationList::Contains(const CAnnotation* annotation) const {
@@ -203,6 +230,8 @@ void CAnnotationList::Count(const CAnnotation& annotation, int delta) {
 }
 
 void CAnnotationList::RecountMentions() {
+  // An owner changed in place may belong to another run's record.
+  m_inFileOrder = 0;
   m_mentions.Clear();
   for (const auto& item : m_items) Count(*item, 1);
   ++m_changes;
@@ -217,6 +246,7 @@ void CAnnotationList::EraseAt(std::size_t index) {
   Unlink(*m_items[index]);
   m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
   if (m_runsHeld) m_runsHolding.erase(m_runsHolding.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index < m_inFileOrder) --m_inFileOrder;
 }
 
 void CAnnotationList::RemoveElementAnnotations(const CDev& element, bool withDimensions) {

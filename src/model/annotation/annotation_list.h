@@ -48,6 +48,7 @@ class CAnnotationList {
     m_marks.swap(other.m_marks);
     m_runsHolding.swap(other.m_runsHolding);
     std::swap(m_runsHeld, other.m_runsHeld);
+    std::swap(m_inFileOrder, other.m_inFileOrder);
     m_marks->MarkAll();
     other.m_marks->MarkAll();
     ++m_changes;
@@ -73,7 +74,8 @@ class CAnnotationList {
   // (a dialog's OK): what the list knows of the objects they name is made again, so that
   // the death of those objects still reaches them.
   void RecountMentions();
-  // Turns the list order round (a loaded list comes in the reverse of the stored order).
+  // Turns the list order round (a loaded list comes in the reverse of the stored order),
+  // which is then the file's order.
   void Reverse();
   // One annotation of the list that Rebuild makes: of this list or of the other one, by its
   // index there.
@@ -87,6 +89,15 @@ class CAnnotationList {
   // annotations this list held and those the other keeps: the many taken over cost no more
   // than their move.
   void Rebuild(std::span<const CPick> order, CAnnotationList& other);
+
+  // How many of the first annotations stand as a reading of the design's file lists them
+  // (see CAnnotationFileOrder): those appended since, and all of them after owners
+  // changed in place, may not.
+  std::size_t InFileOrder() const { return m_inFileOrder; }
+  // Puts the annotations in the order given, each index once, and takes that order as the
+  // file's: the places of the annotations in the list change, nothing else. True when
+  // any moved.
+  bool Reorder(std::span<const std::uint32_t> order);
 
   std::size_t Size() const { return m_items.size(); }
   CAnnotation* At(std::size_t index) const { return m_items.at(index).get(); }
@@ -123,6 +134,7 @@ class CAnnotationList {
   // thousands of annotations one by one.
   CPointerMap<void, int> m_mentions;
   std::uint64_t m_changes = 0;
+  std::size_t m_inFileOrder = 0;
   // See RunsHolding: one a list item while m_runsHeld is true.
   mutable std::vector<const CRun*> m_runsHolding;
   mutable bool m_runsHeld = false;

@@ -87,6 +87,8 @@ void CDorneDoc::SetModifiedFlag(bool modified) {
   // Which runs an edit of the document changed is not known: the next undo snapshot
   // writes them all. Clearing the flag changes none.
   if (modified) m_allRunsMarked = true;
+  // A design swapped in comes with the order of its annotations.
+  if (modified && !m_swapping) m_annotationOrder.MarkAll();
   if (m_modified == modified) return;
   m_modified = modified;
   Notify(EDocNotice::kModifiedChanged);
@@ -111,6 +113,7 @@ void CDorneDoc::Notify(EDocNotice notice, CRun* run) {
       notice == EDocNotice::kLoaded || notice == EDocNotice::kRunLayoutCopied ||
       notice == EDocNotice::kRunPageTitle)
     m_allRunsMarked = true;
+  if (notice == EDocNotice::kLoaded) m_annotationOrder.MarkRead();
   // An observer may unsubscribe while it is told.
   const std::vector<CDocObserver*> observers = m_observers;
   for (CDocObserver* observer : observers) {

@@ -3,6 +3,7 @@
 #include "geometry/3d_point.h"
 #include "geometry/3d_projection.h"
 #include "model/annotation/annotation_archive.h"
+#include "model/annotation/annotation_file_order.h"
 #include "model/annotation/annotation_list.h"
 #include "model/bom/bom_change_stamp.h"
 #include "model/props/dimension.h"
@@ -380,6 +381,9 @@ class CDorneDoc : public CRunDocument {
   // CRunDocument.
   void SetModified() override { SetModifiedFlag(true); }
   void SetRunModified(CRun& run) override;
+  // Puts the annotations in the order a reading of the design gives them (see
+  // CAnnotationFileOrder), after edits; true when any moved.
+  bool PutAnnotationsInFileOrder() { return m_annotationOrder.Settle(m_annotations, m_runList); }
   void SaveUndoState(int action) override;
   int GetFileVersion() const override { return m_fileVersion; }
   // How many runs the last reading read on threads of their own.
@@ -589,6 +593,7 @@ class CDorneDoc : public CRunDocument {
   bool m_swapping = false;  // see IsSwappingContent
   mutable C3DProjection m_projection;
   CAnnotationList m_annotations;
+  CAnnotationFileOrder m_annotationOrder;
   float m_printScale = 1.0f;
   CRun* m_currentRun = nullptr;
   std::vector<std::unique_ptr<CRun>> m_runs;

@@ -30,6 +30,7 @@ std::uint64_t PrintOf(const CArchiveWriter& bytes) {
 
 void CDorneDoc::SetRunModified(CRun& run) {
   m_runsMarked.insert(&run);
+  m_annotationOrder.MarkRun(run);
   ++m_modifiedMarks;
   if (m_modified) return;
   m_modified = true;

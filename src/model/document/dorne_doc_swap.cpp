@@ -32,6 +32,7 @@ void CDorneDoc::SwapContent(CDorneDoc& other) {
   std::swap(m_pending, other.m_pending);
   std::swap(m_currentRunOnly, other.m_currentRunOnly);
   m_annotations.Swap(other.m_annotations);
+  m_annotationOrder.Swap(other.m_annotationOrder);
   std::swap(m_printScale, other.m_printScale);
   std::swap(m_currentRun, other.m_currentRun);
   std::swap(m_runs, other.m_runs);

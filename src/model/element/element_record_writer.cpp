@@ -9,36 +9,16 @@
 #include <vector>
 
 void CElementRecordWriter::Write(const CDev& root, bool alone) {
-  std::vector<Frame>& stack = m_stack;  // kept from record to record, like its room
-  stack.clear();
-  // A record written alone nests nothing, so the set of nested records (as large as the
-  // longest chain written before) is neither cleared nor asked: a run's many tap-off
-  // units and lengths would otherwise each clear it whole.
-  if (!alone) {
-    m_written.Clear();
-    m_written.Insert(&root);
-  }
-  WriteHead(root);
-  stack.push_back({&root, 0});
-  while (!stack.empty()) {
-    const CDev* element = stack.back().element;
-    const int face = stack.back().face++;
-    if (face >= CDev::kFaceCount) {
-      WriteTail(*element);
-      stack.pop_back();
-      continue;
+  struct CWriting {
+    CElementRecordWriter& writer;
+    void Head(const CDev& element) { writer.WriteHead(element); }
+    void Face(const CDev& element, int face) {
+      writer.m_archive.WriteByte(static_cast<std::uint8_t>(element.GetFreeFace(face)));
     }
-    m_archive.WriteByte(static_cast<std::uint8_t>(element->GetFreeFace(face)));
-    const CDev* neighbour = element->GetNeighbour(face);
-    // A neighbour met twice (links in a circle) is not nested again; records kept outside
-    // the chain are written from the run's lists, never as a neighbour.
-    const bool link = !alone && neighbour != nullptr && face != element->GetBackFace() &&
-                      CRun::IsChainKind(neighbour->GetKind()) && m_written.Insert(neighbour);
-    m_archive.WriteByte(link ? 1 : 0);
-    if (!link) continue;
-    WriteHead(*neighbour);
-    stack.push_back({neighbour, 0});
-  }
+    void Linked(bool nested) { writer.m_archive.WriteByte(nested ? 1 : 0); }
+    void Tail(const CDev& element) { writer.WriteTail(element); }
+  } writing{*this};
+  m_nesting.Walk(root, alone, writing);
 }
 
 void CElementRecordWriter::WriteHead(const CDev& element) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/element/pointer_set.h"
+#include "model/element/record_nesting.h"
 
 #include <cstdint>
 #include <string>
@@ -40,11 +40,6 @@ class CElementRecordWriter {
   // writer: the run does not change while it writes.
   const std::string& KindText(int kind, int variant);
 
-  struct Frame {
-    const CDev* element;
-    int face;
-  };
-
   CArchiveWriter& m_archive;
   const CRun* m_run;
   const CDev* m_chainStart = nullptr;
@@ -57,7 +52,6 @@ class CElementRecordWriter {
   int m_chainLength = 0;
   std::unordered_map<const CDev*, int> m_chainIndex;
   std::unordered_map<const CDev*, int> m_outsideIndex;
-  CPointerSet m_written;  // the records nested in the one being written
-  std::vector<Frame> m_stack;
+  CRecordNesting m_nesting;
   std::unordered_map<std::uint64_t, std::string> m_kindTexts;  // by kind and variant
 };

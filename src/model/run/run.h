@@ -361,6 +361,9 @@ class CRun : public CObjWithProp {
   // start element when none) through elements of the chain's kinds, then the kind-13
   // and kind-14 devices in list order.
   std::vector<CDev*> GetChainOrder(const CDev* start = nullptr) const;
+  // The elements whose records Serialize ends, in its order: each element's annotation
+  // list is written at the end of its record, so a reading lists them in that order.
+  std::vector<const CDev*> RecordEndsAsWritten() const;
   // The chain's part of that order from a given start, without the kind-13 and kind-14
   // devices.
   std::vector<CDev*> GetChainWalk(const CDev& start) const;
@@ -457,6 +460,8 @@ class CRun : public CObjWithProp {
   void OrderLinesByGroup();
   void TurnElementForReverse(CDev& element, CDev& next, int face);
   void SerializeHead(CArchiveReader& archive);
+  // Whether the record begins with the start marker (a run of archived flags has none).
+  bool WritesStartMarker() const;
   // Reads the element lists, gathering the bookings of their records into the batch.
   void ReadElementList(CArchiveReader& archive, CElementRecordReader& reader,
                        CBookingBatch& bookings);

@@ -36,7 +36,44 @@ void WriteEachAlone(CElementRecordWriter& writer, const std::vector<const CDev*>
   }
 }
 
+// The records kept outside the chain, and the chain's first element (the last start of
+// the list, as GetFirstElement finds it), found in one pass over the devices: a run's
+// thousands of tap-off units and accessories are each met once, not once per question.
+struct CRecordPlan {
+  const CDev* start = nullptr;
+  std::vector<const CDev*> extra;
+};
+
+CRecordPlan PlanRecords(const std::vector<CDev*>& devices) {
+  CRecordPlan plan;
+  for (const CDev* device : devices) {
+    if (IsRecordOutsideChain(*device)) plan.extra.push_back(device);
+    else if (CRun::IsChainStart(*device)) plan.start = device;
+  }
+  return plan;
+}
+
 }  // namespace
+
+bool CRun::WritesStartMarker() const { return (m_flags & kArchivedFlagsMask) == 0; }
+
+std::vector<const CDev*> CRun::RecordEndsAsWritten() const {
+  struct CEnds {
+    std::vector<const CDev*> order;
+    void Head(const CDev&) {}
+    void Face(const CDev&, int) {}
+    void Linked(bool) {}
+    void Tail(const CDev& element) { order.push_back(&element); }
+  } ends;
+  const CRecordPlan plan = PlanRecords(m_devices);
+  ends.order.reserve(m_devices.size() + 1);
+  if (WritesStartMarker() && m_startMarker != nullptr) ends.order.push_back(m_startMarker);
+  ends.order.insert(ends.order.end(), m_lengths.begin(), m_lengths.end());
+  CRecordNesting nesting;
+  if (plan.start != nullptr) nesting.Walk(*plan.start, false, ends);
+  ends.order.insert(ends.order.end(), plan.extra.begin(), plan.extra.end());
+  return std::move(ends.order);
+}
 
 void CRun::Serialize(CArchiveWriter& archive) const {
   const std::size_t recordStart = archive.Size();
@@ -49,20 +86,14 @@ void CRun::Serialize(CArchiveWriter& archive) const {
   archive.WriteWord(static_cast<std::uint16_t>(m_rotation));
   archive.WriteByte(static_cast<std::uint8_t>(m_partsState));
   archive.WriteByte(static_cast<std::uint8_t>(m_flags & 0xFF));
-  // One pass over the devices finds the first element (the last start of the list, as
-  // GetFirstElement finds it) and the records kept outside the chain: a run's thousands
-  // of tap-off units and accessories are each met once, not once per question.
-  const CDev* start = nullptr;
-  std::vector<const CDev*> extra;
-  for (const CDev* device : m_devices) {
-    if (IsRecordOutsideChain(*device)) extra.push_back(device);
-    else if (IsChainStart(*device)) start = device;
-  }
+  const CRecordPlan plan = PlanRecords(m_devices);
+  const CDev* start = plan.start;
+  const std::vector<const CDev*>& extra = plan.extra;
   // One writer for every element record, so the chain order that tap-off units refer
   // to is built once.
   CElementRecordWriter writer(archive, this);
   writer.SetChainStart(start);
-  if ((m_flags & kArchivedFlagsMask) == 0) {
+  if (WritesStartMarker()) {
     if (m_startMarker != nullptr) {
       writer.Write(*m_startMarker, true);
     } else {

@@ -171,20 +171,10 @@ TEST_F(StepPicturesTest, UndoAndRedoShowThePicturesAFullRedrawGives) {
     SCOPED_TRACE(c.edit);
     ASSERT_TRUE(c.make());
     Settle();
-    // A design just edited lists its new annotations last, where a reading of it does not:
-    // the step back to it draws it anew, as the first step after opening does (its refresh
-    // made annotations). From then on both designs stand as read.
-    for (const bool redo : {false, true}) {
-      SCOPED_TRACE(redo ? "redo" : "undo");
-      ASSERT_EQ(redo ? m_document->GetUndo().Redo() : m_document->GetUndo().Undo(), 1);
-      const QImage stepped = Kept();
-      const CRedrawn redrawn = Redrawn();
-      EXPECT_EQ(stepped, redrawn.picture);
-      EXPECT_TRUE(redrawn.labelsAlike);
-      Settle();
-    }
+    // The design just edited lists its annotations as a reading of it does: from the
+    // first step on, each shows the picture kept of the design it brings back.
     for (const bool redo : {false, true, false, true}) {
-      SCOPED_TRACE(redo ? "redo again" : "undo again");
+      SCOPED_TRACE(redo ? "redo" : "undo");
       const std::size_t shown = View().StepPicturesShown();
       const std::size_t labelLayers = View().LabelLayersDrawn();
       ASSERT_EQ(redo ? m_document->GetUndo().Redo() : m_document->GetUndo().Undo(), 1);
