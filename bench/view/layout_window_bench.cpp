@@ -30,6 +30,8 @@
 
 #include "geometry/box.h"
 #include "geometry/display_list.h"
+#include "model/annotation/annotation_label.h"
+#include "model/annotation/annotation_list.h"
 #include "view/draw_context.h"
 #include "model/element/dev.h"
 #include "model/run/run.h"
@@ -300,6 +302,35 @@ bool SelectFirstPiece(CDorneDoc& document, CChildFrame& frame) {
   }
   return false;
 }
+
+// The annotations of the window's design (its labels made at the first paint) put in the
+// order a reading gives them, as the paint after an edit does: the edit (untimed) a
+// straight added at the current element with a text of its own, the run it changed told
+// (as a mouse edit tells it) or not (every run is ordered again).
+void TimeAnnotationOrder(benchmark::State& state, bool wholeDesign) {
+  EditsInTheWindow(
+      state,
+      [wholeDesign](CDorneDoc& document, CChildFrame&) {
+        CDev* added = AddStraightAtCurrentElement(document);
+        if (added == nullptr) return;
+        auto text = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
+        text->SetOwnerElement(added);
+        document.Annotations().Append(std::move(text));
+        if (wholeDesign) document.SetModifiedFlag(true);
+        else document.SetRunModified(*document.GetCurrentRun());
+      },
+      [](CDorneDoc& document, CChildFrame&) {
+        benchmark::DoNotOptimize(document.PutAnnotationsInFileOrder());
+        return true;
+      },
+      EShown::kEditAlone);
+}
+void BM_AnnotationOrderAfterARunEdit(benchmark::State& state) { TimeAnnotationOrder(state, false); }
+BENCHMARK(BM_AnnotationOrderAfterARunEdit)->Apply(LayoutElementSizes);
+void BM_AnnotationOrderAfterAWholeEdit(benchmark::State& state) {
+  TimeAnnotationOrder(state, true);
+}
+BENCHMARK(BM_AnnotationOrderAfterAWholeEdit)->Apply(LayoutElementSizes);
 
 // Edit ▸ Undo after an edit of the design's name, made and repainted untimed with the
 // window's work after the repaint.

@@ -4,95 +4,93 @@
 #include "model/annotation/annotation_marks.h"
 #include "model/element/dev.h"
 #include "model/run/run.h"
+#include "geometry/pointer_map.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
-#include <tuple>
-#include <unordered_map>
 #include <utility>
 
 namespace {
 
-// Where an annotation falls in the order a reading gives: groups, then runs, then owners,
-// then its place in the list. The design's own annotations and the totals page's come
-// first, as the reading ends with them and turns its list round; annotations of a run
+// Where an annotation falls in the order a reading gives, above its place in the list: its
+// group, then its run, then its owner. The design's own annotations and the totals page's
+// come first, as the reading ends with them and turns its list round; annotations of a run
 // that is not the design's, which no file keeps, come last.
-struct CFiledKey {
-  std::uint32_t group = 0;
-  std::uint32_t run = 0;    // from the last run of the design to the first
-  std::uint32_t owner = 0;  // the run itself, then its elements from the last written
-  std::uint32_t index = 0;
-  bool operator<(const CFiledKey& other) const {
-    return std::tie(group, run, owner, index) <
-           std::tie(other.group, other.run, other.owner, other.index);
-  }
-};
-
-constexpr std::uint32_t kFrontGroup = 0;
-constexpr std::uint32_t kRunGroup = 1;
-constexpr std::uint32_t kNoRunGroup = 2;
-constexpr std::uint32_t kUnwritten = std::numeric_limits<std::uint32_t>::max();
+using CFiledKey = std::uint64_t;
+constexpr int kGroupShift = 62;
+constexpr int kRunShift = 40;
+constexpr CFiledKey kFrontGroup = 0;
+constexpr CFiledKey kRunGroup = 1;
+constexpr CFiledKey kNoRunGroup = 2;
+constexpr CFiledKey kOwnerMask = (CFiledKey(1) << kRunShift) - 1;
+constexpr CFiledKey kRunMask = (CFiledKey(1) << (kGroupShift - kRunShift)) - 1;
 
 // The runs of the design by place, and the elements of the runs asked for by the place of
-// their record's end.
+// their record's end; flat tables, as every annotation of the design may be asked for.
 class CFiledPlaces {
  public:
   explicit CFiledPlaces(const std::vector<CRun*>& runs) : m_runCount(runs.size()) {
-    m_runs.reserve(runs.size());
-    for (std::size_t i = 0; i < runs.size(); ++i)
-      m_runs.emplace(runs[i], static_cast<std::uint32_t>(i));
+    m_runs.Reserve(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) m_runs[runs[i]] = static_cast<std::uint32_t>(i);
   }
 
-  // The group and run part of the key of an annotation held by that run (null: none).
-  std::pair<std::uint32_t, std::uint32_t> RunPlace(const CRun* run) const {
-    if (run == nullptr) return {kFrontGroup, 0};
-    const auto found = m_runs.find(run);
-    if (found == m_runs.end()) return {kNoRunGroup, 0};
-    return {kRunGroup, static_cast<std::uint32_t>(m_runCount - 1 - found->second)};
+  // The group and run of an annotation held by that run (null: none).
+  CFiledKey RunPlace(const CRun* run) const {
+    if (run == nullptr) return kFrontGroup << kGroupShift;
+    const std::uint32_t* found = m_runs.Find(run);
+    if (found == nullptr) return kNoRunGroup << kGroupShift;
+    const auto fromLast = static_cast<CFiledKey>(m_runCount - 1 - *found);
+    return (kRunGroup << kGroupShift) | (std::min(fromLast, kRunMask) << kRunShift);
   }
 
-  CFiledKey KeyOf(const CAnnotation& annotation, const CRun* run, std::uint32_t index) {
-    CFiledKey key;
-    std::tie(key.group, key.run) = RunPlace(run);
-    key.index = index;
-    if (key.group == kFrontGroup) {
+  CFiledKey KeyOf(const CAnnotation& annotation, const CRun* run) {
+    const CFiledKey place = RunPlace(run);
+    if (run == nullptr) {
       // The reading takes the design's labels last, the totals page's before them; any
       // other annotation of the design is not kept by the file.
       const bool designLabel =
           annotation.GetOwnerKind() == EAnnotationOwner::kDocument && annotation.IsLabel();
       const bool totals = annotation.GetOwnerKind() == EAnnotationOwner::kTotalsPage;
-      key.owner = designLabel ? 0 : totals ? 1 : 2;
-    } else if (key.group == kRunGroup) {
-      key.owner = annotation.GetOwnerKind() == EAnnotationOwner::kElement
-                      ? ElementPlace(*run, annotation.GetOwnerElement())
-                      : 0;
+      return place | (designLabel ? 0 : totals ? 1 : 2);
     }
-    return key;
+    if (place >> kGroupShift != kRunGroup) return place;
+    // The run's own annotations, then its elements' from the last record written.
+    if (annotation.GetOwnerKind() != EAnnotationOwner::kElement) return place;
+    return place | ElementPlace(*run, annotation.GetOwnerElement());
   }
 
  private:
-  std::uint32_t ElementPlace(const CRun& run, const CDev* element) {
+  CFiledKey ElementPlace(const CRun& run, const CDev* element) {
     if (m_ranked.Insert(&run)) {
       const std::vector<const CDev*> ends = run.RecordEndsAsWritten();
+      m_ends.Reserve(m_ends.Size() + ends.size());
       for (std::size_t i = 0; i < ends.size(); ++i)
-        m_ends[ends[i]] = static_cast<std::uint32_t>(ends.size() - i);
+        m_ends[ends[i]] = static_cast<CFiledKey>(ends.size() - i);
     }
-    const auto found = m_ends.find(element);
-    return found == m_ends.end() ? kUnwritten : found->second;
+    const CFiledKey* found = m_ends.Find(element);
+    return found == nullptr ? kOwnerMask : *found;
   }
 
   std::size_t m_runCount;
-  std::unordered_map<const CRun*, std::uint32_t> m_runs;
+  CPointerMap<CRun, std::uint32_t> m_runs;
   CPointerSet m_ranked;
-  std::unordered_map<const CDev*, std::uint32_t> m_ends;
+  CPointerMap<CDev, CFiledKey> m_ends;
 };
+
+// The run's place and the order in which its records end.
+std::uint64_t PrintOf(const CRun& run, std::size_t place) {
+  std::uint64_t print = 0x9E3779B97F4A7C15ull ^ place;
+  for (const CDev* end : run.RecordEndsAsWritten())
+    print = (print ^ reinterpret_cast<std::uintptr_t>(end)) * 0x100000001B3ull;
+  return print;
+}
 
 }  // namespace
 
 void CAnnotationFileOrder::Swap(CAnnotationFileOrder& other) noexcept {
   std::swap(m_all, other.m_all);
   std::swap(m_runs, other.m_runs);
+  std::swap(m_prints, other.m_prints);
 }
 
 bool CAnnotationFileOrder::Settle(CAnnotationList& list, const std::vector<CRun*>& runs) {
@@ -110,10 +108,17 @@ bool CAnnotationFileOrder::Settle(CAnnotationList& list, const std::vector<CRun*
     if (held[i] == nullptr) front = true;
     else again.Insert(held[i]);
   }
-  bool whole = m_all || inOrder == 0;
+  bool whole = inOrder == 0;
+  if (m_all && !whole) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const std::uint64_t* noted = m_prints.Find(runs[i]);
+      if (noted == nullptr || *noted != PrintOf(*runs[i], i)) again.Insert(runs[i]);
+    }
+  }
   MarkRead();
 
   CFiledPlaces places(runs);
+  // By key, then by place in the list: an owner's annotations keep their order.
   std::vector<std::pair<CFiledKey, std::uint32_t>> taken;
   std::vector<std::uint32_t> kept;
   // The annotations of a run lie together: the question is asked once per stretch.
@@ -127,10 +132,14 @@ bool CAnnotationFileOrder::Settle(CAnnotationList& list, const std::vector<CRun*
     }
     return lastAgain;
   };
+  std::size_t takenBeforeAppended = 0;
   auto gather = [&] {
     taken.clear();
     kept.clear();
+    taken.reserve(whole ? count : count - inOrder);
+    if (!whole) kept.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
+      if (i == inOrder) takenBeforeAppended = taken.size();
       const bool take = whole || i >= inOrder || orderedAgain(held[i]);
       if (!take) {
         kept.push_back(static_cast<std::uint32_t>(i));
@@ -141,38 +150,44 @@ bool CAnnotationFileOrder::Settle(CAnnotationList& list, const std::vector<CRun*
       // (the list notes the run it left): every run is then ordered again.
       const CRun* run = CAnnotationMarks::RunHolding(annotation);
       if (!whole && (run == nullptr ? !front : !again.Contains(run))) return false;
-      taken.emplace_back(places.KeyOf(annotation, run, static_cast<std::uint32_t>(i)), i);
+      taken.emplace_back(places.KeyOf(annotation, run), static_cast<std::uint32_t>(i));
     }
+    if (inOrder >= count) takenBeforeAppended = taken.size();
     return true;
   };
   if (!gather()) {
     whole = true;
     gather();
   }
-  std::sort(taken.begin(), taken.end());
+  // Those that stood in order mostly still do: the ones appended since are sorted alone
+  // and merged in.
+  const auto appended = taken.begin() + static_cast<std::ptrdiff_t>(takenBeforeAppended);
+  if (std::is_sorted(taken.begin(), appended)) {
+    std::sort(appended, taken.end());
+    std::inplace_merge(taken.begin(), appended, taken.end());
+  } else {
+    std::sort(taken.begin(), taken.end());
+  }
 
   // The annotations kept stand in order among themselves, those of each run together: the
   // annotations taken go in before the first kept one that comes after them.
-  auto placeOfKept = [&](std::uint32_t index) {
-    const auto [group, run] = places.RunPlace(held[index]);
-    return std::make_pair(group, run);
-  };
+  const CFiledKey kBlockMask = ~kOwnerMask;
   std::vector<std::uint32_t> order;
   order.reserve(count);
   std::size_t k = 0;
   for (std::size_t t = 0; t < taken.size();) {
-    const std::pair<std::uint32_t, std::uint32_t> block{taken[t].first.group, taken[t].first.run};
-    const auto next =
-        std::partition_point(kept.begin() + static_cast<std::ptrdiff_t>(k), kept.end(),
-                             [&](std::uint32_t index) { return placeOfKept(index) <= block; });
-    const auto until = static_cast<std::size_t>(next - kept.begin());
+    const CFiledKey block = taken[t].first & kBlockMask;
+    const auto next = std::partition_point(
+        kept.begin() + static_cast<std::ptrdiff_t>(k), kept.end(),
+        [&](std::uint32_t index) { return places.RunPlace(held[index]) <= block; });
     order.insert(order.end(), kept.begin() + static_cast<std::ptrdiff_t>(k), next);
-    k = until;
-    for (; t < taken.size() && taken[t].first.group == block.first &&
-           taken[t].first.run == block.second;
-         ++t)
+    k = static_cast<std::size_t>(next - kept.begin());
+    for (; t < taken.size() && (taken[t].first & kBlockMask) == block; ++t)
       order.push_back(taken[t].second);
   }
   order.insert(order.end(), kept.begin() + static_cast<std::ptrdiff_t>(k), kept.end());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (whole || again.Contains(runs[i])) m_prints[runs[i]] = PrintOf(*runs[i], i);
+  }
   return list.Reorder(order);
 }

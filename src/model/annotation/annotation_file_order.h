@@ -1,6 +1,9 @@
 #pragma once
 
+#include "geometry/pointer_map.h"
 #include "model/element/pointer_set.h"
+
+#include <cstdint>
 
 #include <vector>
 
@@ -18,7 +21,8 @@ class CAnnotationFileOrder {
  public:
   // The run's records changed: its elements may now be written in another order.
   void MarkRun(const CRun& run) { m_runs.Insert(&run); }
-  // Any run's may have.
+  // Any run's may have: those whose records now end in another order, or that stand at
+  // another place, are ordered again.
   void MarkAll() { m_all = true; }
   // The list was just read, or taken with its design and its order as it stands.
   void MarkRead() {
@@ -34,4 +38,7 @@ class CAnnotationFileOrder {
  private:
   bool m_all = false;
   CPointerSet m_runs;
+  // Of each run ordered, its place and the order in which its records ended then: a change
+  // that does not say which runs it changed orders again only those that now differ.
+  CPointerMap<CRun, std::uint64_t> m_prints;
 };

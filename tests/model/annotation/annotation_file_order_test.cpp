@@ -93,13 +93,22 @@ TEST_F(AnnotationFileOrderTest, AfterEachEditTheListIsTheOneAReadingGives) {
          list.Reorder(order);
          list.RecountMentions();
        }},
-      {"a text on an element, then its run turned end for end",
+      {"texts on both ends of each run put in order, then the runs turned end for end",
        [](CDorneDoc& document) {
-         CRun& run = *document.GetRunAt(0);
-         CDev* element = MiddleElement(run);
-         AppendText(document, "turned", [element](CAnnotation& a) { a.SetOwnerElement(element); });
-         document.SetCurrentRun(&run);
-         document.UpdateCurrentRun();
+         for (CRun* run : document.GetRuns()) {
+           const std::vector<CDev*> chain = run->GetChainOrder();
+           for (CDev* end : {chain.front(), chain.back()})
+             AppendText(document, "end", [end](CAnnotation& a) { a.SetOwnerElement(end); });
+         }
+         document.SetModifiedFlag(true);
+         ASSERT_TRUE(document.PutAnnotationsInFileOrder());
+         bool turned = false;
+         for (CRun* run : document.GetRuns()) {
+           const std::vector<const CDev*> before = run->RecordEndsAsWritten();
+           run->Reverse();
+           turned = turned || run->RecordEndsAsWritten() != before;
+         }
+         ASSERT_TRUE(turned);
        }},
       {"a run removed, a text on the last",
        [](CDorneDoc& document) {
