@@ -376,8 +376,7 @@ void CScreenGrid::File(CDisplayNode* node, const Bounds& bounds, std::uint32_t s
 
 CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
                                       const NarrowedBounds& bounds,
-                                      std::span<const std::uint32_t> boundsOf, std::size_t bands,
-                                      bool noteBands)
+                                      std::span<const std::uint32_t> boundsOf, std::size_t bands)
     : m_grid(grid), m_nodes(nodes), m_bounds(bounds), m_boundsOf(boundsOf) {
   // Steps filed in turn into lists empty before keep every list in step order.
   grid.m_stepOrdered = grid.m_fresh;
@@ -387,7 +386,7 @@ CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode*
   grid.m_fresh = false;
   m_clamped.assign(m_packed ? std::clamp<std::size_t>(bands, 1, std::size_t(grid.m_rows)) : 1, 0);
   if (!m_packed) return;
-  if (noteBands && Bands() > 1 && Bands() < kSpansBands) m_noted.resize(nodes.size());
+  if (Bands() > 1 && Bands() < kSpansBands) m_noted.resize(nodes.size());
   if (grid.m_stores.size() < Bands()) grid.m_stores.resize(Bands());
   for (std::size_t band = 0; band < Bands(); ++band) {
     const auto [rowFrom, rowTo] = RowsOf(band);

@@ -198,13 +198,13 @@ class CScreenGrid {
   // bounds[boundsOf[k]] (bounds[k] when boundsOf is empty) widened by its box, with step k,
   // the same cells listing their nodes in the same order. Each band files the rows of cells of its
   // own share, all bands at the same time, each once (File); then Finish. When stop is seen set,
-  // some nodes are left unfiled. With noteBands, each node's bands are noted once for all bands
-  // to read, rather than every band reading every node's bounds.
+  // some nodes are left unfiled. Each node's bands are noted once for all bands to read, rather
+  // than every band reading every node's bounds.
   class CBandFiling {
    public:
     CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
                 const NarrowedBounds& bounds, std::span<const std::uint32_t> boundsOf,
-                std::size_t bands, bool noteBands = true);
+                std::size_t bands);
     std::size_t Bands() const { return m_clamped.size(); }
     void File(std::size_t band, const std::atomic<bool>* stop);
     void Finish();
