@@ -5,7 +5,6 @@
 #include "geometry/display_list.h"
 #include "geometry/display_list_resort_plan.h"
 #include "geometry/parallel_chunks.h"
-#include "geometry/parallel_key_sort.h"
 #include "geometry/unique_step_sort.h"
 
 #include <algorithm>
@@ -335,25 +334,4 @@ void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::size_t chunk, LinkC
   list.LinkAnswers(node, list.m_answers);
   list.Append(node);
   if (list.m_firstFront != nullptr) list.PlaceBefore(node, list.m_firstFront);
-}
-
-void CDisplayList::CResortPlan::KeepWalk() {
-  if (m_list.m_size != m_list.m_boxes.Size() || m_list.m_size != m_steps.size()) return;
-  auto walk = std::make_shared<CWalk>();
-  if (m_newNodes) {
-    // New nodes came out of their blocks in step order, which the list's order mostly keeps:
-    // followed along the list they are read about in turn, sooner than their keys sorted,
-    // and the walk is the only room taken, the steps' nodes let go of first (the sort's
-    // tables stood at the peak of a scene made anew).
-    Release(m_steps);
-    walk->reserve(m_list.m_size);
-    for (const CDisplayNode* node = m_list.m_head; node != nullptr; node = node->next)
-      walk->push_back(node);
-    m_list.KeepWalk(std::move(walk));
-    return;
-  }
-  SortByDistinctKeyOnThreads(
-      std::span<CDisplayNode* const>(m_steps),
-      [](const CDisplayNode& node) -> const std::int64_t& { return node.label; }, *walk);
-  m_list.KeepWalk(std::move(walk));
 }

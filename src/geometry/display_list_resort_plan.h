@@ -2,8 +2,8 @@
 
 // The display list's re-sort worked out on several threads (display_list_resort.cpp, its
 // preparation and its comparisons and links in display_list_resort_prepare.cpp and
-// display_list_resort_link.cpp), and a list filled from empty the same way
-// (display_list_fill.cpp). Private to the list.
+// display_list_resort_link.cpp, the walk it hands over in display_list_resort_walk.cpp),
+// and a list filled from empty the same way (display_list_fill.cpp). Private to the list.
 
 #include "geometry/display_list.h"
 #include "geometry/resort_bounds.h"
@@ -257,6 +257,10 @@ class CDisplayList::CResortPlan {
   // the thread's (which may keep what it learns for the thread's next chunks).
   void CompareSteps(std::size_t chunk, std::size_t from, std::size_t to,
                     CDepthOrderRules::CConcurrentComparer& comparer);
+  // Of KeepWalk, of new nodes: the list's nodes from head to tail, each stretch between
+  // nodes of steps spread evenly walked on a thread of its own. The steps' nodes are let go
+  // of.
+  void WalkAlongList(CWalk& walk);
   // Of Link: the list emptied for the links.
   void BeginLink();
   // Of Link: the links of step i, of that chunk, its steps before i linked with the cursor;

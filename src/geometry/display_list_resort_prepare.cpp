@@ -55,11 +55,10 @@ void CDisplayList::CResortPlan::PrepareBoxes() {
       const CLayoutOver told{laidOut};
       const CScreenGrid::NarrowedBounds bounds(m_bounds, m_ownOfFlat);
       grid.Layout(m_boxes, bounds, GatheredSpread());
-      // A list filled anew (a layout opened) is filed as it was before the bands' notes,
-      // which a re-sort's frame gains by: the opening's peak of memory stays as it was.
+      // The bands' notes take a byte a node, and spare every band the bounds of every node
+      // twice: a layout opened files its grid sooner with them too.
       filing.emplace(grid, m_steps, bounds,
-                     m_stepsAreBoxes ? std::span<const std::uint32_t>() : m_boxOfStep, bands,
-                     !m_newNodes);
+                     m_stepsAreBoxes ? std::span<const std::uint32_t>() : m_boxOfStep, bands);
       laidOut.store(true, std::memory_order_release);
       laidOut.notify_all();
       if (filing->Bands() == 1) filing->File(0, m_stop);

@@ -76,31 +76,57 @@ struct CPrinted {
   std::uint32_t box;
 };
 
-// A count for each hash of the boxes printed, in a table of open addressing.
+// A count for each hash of the boxes printed, in a table of open addressing that grows with
+// the hashes it holds: the boxes of a layout's stacks share a few thousand hashes, and a
+// table laid out for every box (megabytes, fresh pages) held the scene up for milliseconds.
 class CHashCounts {
  public:
-  explicit CHashCounts(std::size_t boxes) {
-    while (m_size < 2 * boxes) m_size *= 2;
-    m_hashes.assign(m_size, 0);
-    m_counts.assign(m_size, 0);
-  }
+  CHashCounts() : m_hashes(m_size, 0), m_counts(m_size, 0) {}
   // The count of a hash (0, never a box's hash, marks a free slot).
   std::uint32_t& CountOf(std::uint64_t hash) {
-    std::size_t slot = static_cast<std::size_t>(hash * 0x9E3779B97F4A7C15u >> 20) & (m_size - 1);
-    while (m_hashes[slot] != 0 && m_hashes[slot] != hash) slot = (slot + 1) & (m_size - 1);
-    m_hashes[slot] = hash;
+    std::size_t slot = SlotOf(hash);
+    if (m_hashes[slot] == 0) {
+      // Kept under half full, so that the slots looked through stay few.
+      if (2 * (m_held + 1) > m_size) {
+        Grow();
+        slot = SlotOf(hash);
+      }
+      m_hashes[slot] = hash;
+      ++m_held;
+    }
     return m_counts[slot];
   }
 
  private:
-  std::size_t m_size = 16;
+  // The hash's slot, or the free one where it would go.
+  std::size_t SlotOf(std::uint64_t hash) const {
+    std::size_t slot = static_cast<std::size_t>(hash * 0x9E3779B97F4A7C15u >> 20) & (m_size - 1);
+    while (m_hashes[slot] != 0 && m_hashes[slot] != hash) slot = (slot + 1) & (m_size - 1);
+    return slot;
+  }
+  void Grow() {
+    std::vector<std::uint64_t> hashes(2 * m_size, 0);
+    std::vector<std::uint32_t> counts(2 * m_size, 0);
+    std::swap(hashes, m_hashes);
+    std::swap(counts, m_counts);
+    m_size *= 2;
+    for (std::size_t k = 0; k < hashes.size(); ++k) {
+      if (hashes[k] == 0) continue;
+      const std::size_t slot = SlotOf(hashes[k]);
+      m_hashes[slot] = hashes[k];
+      m_counts[slot] = counts[k];
+    }
+  }
+
+  std::size_t m_size = 64;
+  std::size_t m_held = 0;
   std::vector<std::uint64_t> m_hashes;
   std::vector<std::uint32_t> m_counts;
 };
 
 // Keeps the boxes whose hashes come at least kMinStackSize times, in their order.
 void KeepPrintsOfStacks(std::vector<CPrinted>& printed) {
-  CHashCounts counts(printed.size());
+  CHashCounts counts;
   for (const CPrinted& box : printed) {
     if (box.hash != 0) ++counts.CountOf(box.hash);
   }
@@ -113,7 +139,7 @@ void KeepPrintsOfStacks(std::vector<CPrinted>& printed) {
 // each hash's boxes counted and laid out in turn, the hashes alone sorted, rather than
 // sorting every box (a view along the runs of a large layout printed every box, 150,000).
 void SortByHashKeepingOrder(std::vector<CPrinted>& printed) {
-  CHashCounts counts(printed.size());
+  CHashCounts counts;
   std::vector<std::uint64_t> distinct;
   for (const CPrinted& box : printed) {
     if (counts.CountOf(box.hash)++ == 0) distinct.push_back(box.hash);

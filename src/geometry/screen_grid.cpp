@@ -140,6 +140,7 @@ void CScreenGrid::Layout(std::span<CBox* const> boxes) {
     spread.Add(bounds.back().Widened(*box));
   });
   Layout(boxes, bounds, std::move(spread));
+  LayoutFineGridsOfCells(0, m_fineOf.size());
 }
 
 void CScreenGrid::Spread::Add(const Bounds& bounds) {
@@ -187,6 +188,7 @@ void CScreenGrid::Layout(std::span<CBox* const> boxes, const NarrowedBounds& bou
              std::max(boxCells, m_isFine ? 64.0 : 4096.0));
   m_fineOf.clear();
   m_fine.clear();
+  m_fineBoxes.clear();
   if (!m_isFine) LayoutFineGrids(boxes, bounds);
 }
 
@@ -230,10 +232,23 @@ void CScreenGrid::LayoutFineGrids(std::span<CBox* const> boxes, const NarrowedBo
         m_fineOf[cell] != 0)
       crowded[m_fineOf[cell] - 1].push_back(boxes[k]);
   }
-  for (const auto& small : crowded) {
+  // Each finer grid reads its boxes again, scattered in memory: the grids are laid out by the
+  // bands that file them, on their threads (stacks of runs laid on one another crowded
+  // hundreds of cells, whose layouts held up the filing of a large layout opened).
+  for (std::size_t f = 0; f < crowded.size(); ++f) {
     m_fine.push_back(std::make_unique<CScreenGrid>());
     m_fine.back()->m_isFine = true;
-    m_fine.back()->Layout(small);
+  }
+  m_fineBoxes = std::move(crowded);
+}
+
+void CScreenGrid::LayoutFineGridsOfCells(std::size_t from, std::size_t to) {
+  if (m_fineBoxes.empty()) return;
+  for (std::size_t cell = from; cell < std::min(to, m_fineOf.size()); ++cell) {
+    const std::uint32_t fine = m_fineOf[cell];
+    if (fine == 0 || m_fineBoxes[fine - 1].empty()) continue;
+    m_fine[fine - 1]->Layout(m_fineBoxes[fine - 1]);
+    std::vector<CBox*>().swap(m_fineBoxes[fine - 1]);
   }
 }
 
@@ -296,6 +311,7 @@ void CScreenGrid::Reset() {
   m_cellSize = 0.0;
   m_fineOf.clear();
   m_fine.clear();
+  m_fineBoxes.clear();
 }
 
 bool CScreenGrid::MayBeOversize(const Bounds& box, double cellSize) {
@@ -376,8 +392,7 @@ void CScreenGrid::File(CDisplayNode* node, const Bounds& bounds, std::uint32_t s
 
 CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
                                       const NarrowedBounds& bounds,
-                                      std::span<const std::uint32_t> boundsOf, std::size_t bands,
-                                      bool noteBands)
+                                      std::span<const std::uint32_t> boundsOf, std::size_t bands)
     : m_grid(grid), m_nodes(nodes), m_bounds(bounds), m_boundsOf(boundsOf) {
   // Steps filed in turn into lists empty before keep every list in step order.
   grid.m_stepOrdered = grid.m_fresh;
@@ -387,7 +402,7 @@ CScreenGrid::CBandFiling::CBandFiling(CScreenGrid& grid, std::span<CDisplayNode*
   grid.m_fresh = false;
   m_clamped.assign(m_packed ? std::clamp<std::size_t>(bands, 1, std::size_t(grid.m_rows)) : 1, 0);
   if (!m_packed) return;
-  if (noteBands && Bands() > 1 && Bands() < kSpansBands) m_noted.resize(nodes.size());
+  if (Bands() > 1 && Bands() < kSpansBands) m_noted.resize(nodes.size());
   if (grid.m_stores.size() < Bands()) grid.m_stores.resize(Bands());
   for (std::size_t band = 0; band < Bands(); ++band) {
     const auto [rowFrom, rowTo] = RowsOf(band);
@@ -487,11 +502,14 @@ void CScreenGrid::CBandFiling::File(std::size_t band, const std::atomic<bool>* s
     return stop != nullptr && k % kNodesBetweenLooks == 0 && stop->load(std::memory_order_relaxed);
   };
   if (!m_packed) {
+    grid.LayoutFineGridsOfCells(0, grid.m_fineOf.size());
     for (std::size_t k = 0; k < m_nodes.size() && !stopped(k); ++k)
       grid.File(m_nodes[k], BoundsOfNode(k), static_cast<std::uint32_t>(k));
     return;
   }
   const auto [rowFrom, rowTo] = RowsOf(band);
+  // A finer grid lies within one cell, of one band: laid out whatever becomes of the filing.
+  grid.LayoutFineGridsOfCells(grid.CellIndex(0, rowFrom), grid.CellIndex(0, rowTo));
   const bool first = band == 0;
   auto ours = [&](std::int32_t row) { return row >= rowFrom && row < rowTo; };
   // Whether bounds lie over this band's rows as they are filed (a node of a finer grid by

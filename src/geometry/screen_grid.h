@@ -182,7 +182,9 @@ class CScreenGrid {
   // the grid.
   void Layout(std::span<CBox* const> boxes);
   // The same from the boxes' bounds narrowed beforehand, one for each box, and the spread of
-  // those bounds widened (boxes of crowded cells are read again, for their finer grids).
+  // those bounds widened (boxes of crowded cells are read again, for their finer grids). The
+  // finer grids are laid out by the CBandFiling that files the grid next, each by the band of
+  // its cell: a filing must follow before anything else is filed or looked up.
   void Layout(std::span<CBox* const> boxes, const NarrowedBounds& bounds, Spread spread);
   // Empties the grid and forgets the layout: the next Add lays it out around its box.
   void Reset();
@@ -198,13 +200,13 @@ class CScreenGrid {
   // bounds[boundsOf[k]] (bounds[k] when boundsOf is empty) widened by its box, with step k,
   // the same cells listing their nodes in the same order. Each band files the rows of cells of its
   // own share, all bands at the same time, each once (File); then Finish. When stop is seen set,
-  // some nodes are left unfiled. With noteBands, each node's bands are noted once for all bands
-  // to read, rather than every band reading every node's bounds.
+  // some nodes are left unfiled. Each node's bands are noted once for all bands to read, rather
+  // than every band reading every node's bounds.
   class CBandFiling {
    public:
     CBandFiling(CScreenGrid& grid, std::span<CDisplayNode* const> nodes,
                 const NarrowedBounds& bounds, std::span<const std::uint32_t> boundsOf,
-                std::size_t bands, bool noteBands = true);
+                std::size_t bands);
     std::size_t Bands() const { return m_clamped.size(); }
     void File(std::size_t band, const std::atomic<bool>* stop);
     void Finish();
@@ -275,6 +277,8 @@ class CScreenGrid {
   void LayoutArea(double left, double top, double right, double bottom, double cellSize,
                   double leastCells);
   void LayoutFineGrids(std::span<CBox* const> boxes, const NarrowedBounds& bounds);
+  // Lays out the finer grids still to be laid out of the cells from `from` to past `to`.
+  void LayoutFineGridsOfCells(std::size_t from, std::size_t to);
   // Where a box's bounds start on screen and their larger side.
   struct CStart {
     double x = 0.0;
@@ -375,6 +379,8 @@ class CScreenGrid {
   // while there is none. A finer grid has no finer grids itself.
   std::vector<std::uint32_t> m_fineOf;
   std::vector<std::unique_ptr<CScreenGrid>> m_fine;
+  // By finer grid: its boxes, while it is still to be laid out (Layout).
+  std::vector<std::vector<CBox*>> m_fineBoxes;
   bool m_isFine = false;
   std::size_t m_removalSearches = 0;
 };

@@ -337,6 +337,18 @@ std::vector<std::size_t> Visits(const CScreenGrid& grid, const CGridScene& scene
   return visits;
 }
 
+// Lays the grid out as a re-sort does, from the boxes' bounds narrowed and their spread: its
+// finer grids are then laid out by the bands that file it.
+void LayOutAsResort(CScreenGrid& grid, const std::vector<CBox*>& boxes) {
+  std::vector<CScreenGrid::NarrowBounds> narrowed;
+  CScreenGrid::Spread spread;
+  for (const CBox* box : boxes) {
+    narrowed.push_back(CScreenGrid::NarrowBounds::Of(CScreenGrid::BoundsOf(*box)));
+    spread.Add(narrowed.back().Widened(*box));
+  }
+  grid.Layout(boxes, narrowed, std::move(spread));
+}
+
 void ExpectFiledAlike(const CGridScene& one, const CGridScene& other) {
   for (std::size_t i = 0; i < one.nodes.size(); ++i) {
     const CScreenGrid::Filing& a = one.nodes[i]->filing;
@@ -398,7 +410,7 @@ TEST_P(ScreenGridBandsTest, NodesFiledInBandsAreFiledAsOneByOne) {
         bounds, ownGiven ? std::span<const CScreenGrid::Bounds>(ownOfFlat)
                          : std::span<const CScreenGrid::Bounds>());
     CScreenGrid grid;
-    grid.Layout(banded.Boxes());
+    LayOutAsResort(grid, banded.Boxes());
     CScreenGrid::CBandFiling filing(grid, nodes, narrowed, boundsOf, bands);
     EXPECT_EQ(filing.Bands(), bands);
     if (bands == 3) {
@@ -458,7 +470,7 @@ TEST_P(ScreenGridBandsTest, EarlierStepsFoundFromTheEntriesAreTheEarlierBoxesMet
   auto fileInBands = [&](CScreenGrid& grid, std::size_t bands, bool stop) {
     // As a re-sort clears them: a node not filed by a stopped filing holds no filing.
     for (CDisplayNode* node : nodes) node->filing = CScreenGrid::Filing();
-    grid.Layout(scene.Boxes());
+    LayOutAsResort(grid, scene.Boxes());
     const std::atomic<bool> stopFlag{stop};
     CScreenGrid::CBandFiling filing(grid, nodes, narrowed, boundsOf, bands);
     {
