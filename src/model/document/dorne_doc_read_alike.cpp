@@ -221,8 +221,10 @@ bool CDorneDoc::ReadTakingAlikeRuns(const std::string& path, CDorneDoc& shown,
     LendBack(shown, reading.alike);
     return false;
   }
-  TakeAlikeAnnotations(shown, reading);
-  m_annotationArchive->FinishLoad();
+  const std::vector<CAnnotation*> linked = TakeAlikeAnnotations(shown, reading);
+  // As the archive's FinishLoad, with the links of those alone.
+  m_annotations.Reverse();
+  m_annotations.ResolveLinkedRuns(m_runList, linked);
   ComputeTotalsAfterReading();
   Notify(EDocNotice::kLoaded);
   m_runsTakenAtReading = taken;
@@ -286,12 +288,15 @@ bool CDorneDoc::ReadWithAlikeRuns(const std::string& path, CDorneDoc& shown,
   return true;
 }
 
-void CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& reading) {
+std::vector<CAnnotation*> CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown,
+                                                          const CAlikeReading& reading) {
   const std::size_t count = reading.alike.size();
   const auto taken = [&](std::uint64_t owner) {
     return (owner & kRunBits) < count && reading.alike[owner & kRunBits];
   };
   CAnnotationList& list = shown.m_annotations;
+  std::vector<CAnnotation*> linked;
+  for (std::size_t k = 0; k < m_annotations.Size(); ++k) linked.push_back(m_annotations.At(k));
   std::unordered_map<const CRun*, std::size_t> index;
   for (std::size_t k = 0; k < reading.owners.size(); ++k) {
     const std::uint64_t owner = reading.owners[k];
@@ -301,9 +306,10 @@ void CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& read
       for (std::size_t i = 0; i < shown.m_runList.size(); ++i) index.emplace(shown.m_runList[i], i);
     }
     CAnnotation& annotation = *list.At(k);
-    const auto linked = index.find(annotation.GetLinkedRun());
+    const auto run = index.find(annotation.GetLinkedRun());
     annotation.SetFlags(CAnnotationArchive::StoredFlags(
-        annotation, linked == index.end() ? -1 : static_cast<int>(linked->second)));
+        annotation, run == index.end() ? -1 : static_cast<int>(run->second)));
+    linked.push_back(&annotation);
   }
   // The list as a whole reading has it before it is turned round (FinishLoad): the runs'
   // annotations as their records come.
@@ -320,6 +326,7 @@ void CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& read
   }
   for (std::size_t k = reading.tailFrom; k < m_annotations.Size(); ++k) order.push_back({false, k});
   m_annotations.Rebuild(order, list);
+  return linked;
 }
 
 void CDorneDoc::LendBack(CDorneDoc& shown, const std::vector<bool>& alike) {
