@@ -1,5 +1,6 @@
 #include "model/annotation/annotation_list.h"
 
+#include "geometry/parallel_chunks.h"
 #include "model/annotation/annotation_label.h"
 #include "model/element/dev.h"
 #include "model/run/run.h"
@@ -8,6 +9,9 @@
 #include <unordered_map>
 
 namespace {
+
+// Fewer annotations than this to a piece are looked at sooner on one thread.
+constexpr std::size_t kRunsHoldingPerPiece = 4096;
 
 bool IsRunLabel(int kind) { return kind >= CAnnotation::kBom && kind <= CAnnotation::kSection; }
 
@@ -31,8 +35,13 @@ const std::vector<const CRun*>& CAnnotationList::RunsHolding() const {
   if (m_marks->TakeOwnerChanged()) m_runsHeld = false;
   if (m_runsHeld) return m_runsHolding;
   m_runsHolding.resize(m_items.size());
-  for (std::size_t i = 0; i < m_items.size(); ++i)
-    m_runsHolding[i] = CAnnotationMarks::RunHolding(*m_items[i]);
+  // After an undo, hundreds of thousands scattered over memory: looked at side by side.
+  const std::size_t count = m_items.size();
+  CParallelChunks::Run(count, CParallelChunks::ChunkCount(count, kRunsHoldingPerPiece),
+                       [this](std::size_t, std::size_t from, std::size_t to) {
+                         for (std::size_t i = from; i < to; ++i)
+                           m_runsHolding[i] = CAnnotationMarks::RunHolding(*m_items[i]);
+                       });
   m_runsHeld = true;
   return m_runsHolding;
 }
