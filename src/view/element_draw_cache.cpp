@@ -26,9 +26,23 @@ void ClearUnlessEmpty(Map& map) {
   if (!map.empty()) map.clear();
 }
 
+// The entries of the shards, each map that holds any moved into `into`.
+template <class Shards, class Map>
+void MoveOutEntries(Shards& shards, std::vector<Map>& into) {
+  for (auto& shard : shards) {
+    const std::lock_guard lock(shard.mutex);
+    if (!shard.entries.empty()) into.push_back(std::move(shard.entries));
+    shard.entries = {};
+  }
+}
+
 }  // namespace
 
 CElementDrawCache::CElementDrawCache() : m_era(NewEra()) {}
+
+CElementDrawCache::~CElementDrawCache() {
+  if (m_freeing.valid()) m_freeing.wait();
+}
 
 CElementDrawCache::ElementKey CElementDrawCache::KeyOf(const CDev* element) {
   if (element == nullptr) return {};
@@ -126,6 +140,19 @@ T CElementDrawCache::PerRun(std::unordered_map<const void*, T>& kept, const void
   return last.value;
 }
 
+void CElementDrawCache::FreeAside(
+    std::vector<std::unordered_map<const CBox*, SupportEntry>> supports,
+    std::vector<std::unordered_map<std::uintptr_t, OutletEntry>> outlets) {
+  if (supports.empty() && outlets.empty()) return;
+  // One freeing at a time: a cache cleared again and again frees no faster than it fills.
+  if (m_freeing.valid()) m_freeing.wait();
+  m_freeing = std::async(std::launch::async,
+                         [supports = std::move(supports), outlets = std::move(outlets)]() mutable {
+                           supports.clear();
+                           outlets.clear();
+                         });
+}
+
 bool CElementDrawCache::SpecialCalibre(const CDev& element) {
   return PerRun(m_specialCalibre, element.GetRun(), [&] { return IsSpecialCalibre(element); });
 }
@@ -143,14 +170,11 @@ void CElementDrawCache::Clear() {
   // once it is stored, under its shard's lock): a view clears at every notice of the
   // document, hundreds of times in a row as an undo brings the runs back.
   if (m_holdsEntries.exchange(false, std::memory_order_relaxed)) {
-    for (auto& shard : m_supports) {
-      const std::lock_guard lock(shard.mutex);
-      ClearUnlessEmpty(shard.entries);
-    }
-    for (auto& shard : m_outlets) {
-      const std::lock_guard lock(shard.mutex);
-      ClearUnlessEmpty(shard.entries);
-    }
+    std::vector<std::unordered_map<const CBox*, SupportEntry>> supports;
+    std::vector<std::unordered_map<std::uintptr_t, OutletEntry>> outlets;
+    MoveOutEntries(m_supports, supports);
+    MoveOutEntries(m_outlets, outlets);
+    FreeAside(std::move(supports), std::move(outlets));
   }
   const std::lock_guard lock(m_mutex);
   ClearUnlessEmpty(m_specialCalibre);

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <mutex>
+#include <vector>
 #include <unordered_map>
 
 #include "geometry/3d_point.h"
@@ -27,6 +29,9 @@ class CDev;
 class CElementDrawCache {
  public:
   CElementDrawCache();
+  ~CElementDrawCache();
+  CElementDrawCache(const CElementDrawCache&) = delete;
+  CElementDrawCache& operator=(const CElementDrawCache&) = delete;
   // The supports of the box in that slot (none when it shows none).
   const CSupportData& Supports(const CBox& box, int slot);
   // The outlet layout of the chain (its joint must be set) for a side.
@@ -85,6 +90,11 @@ class CElementDrawCache {
   const Entry& Kept(CShards<Key, Entry>& shards, const Key& key, std::uintptr_t bits,
                     Current current, Make make);
 
+  // The entries a Clear let go, freed on a thread of their own: a cache of a design of tens
+  // of thousands of elements takes some 15 ms to free, which an undo's first notice paid.
+  void FreeAside(std::vector<std::unordered_map<const CBox*, SupportEntry>> supports,
+                 std::vector<std::unordered_map<std::uintptr_t, OutletEntry>> outlets);
+
   mutable std::mutex m_mutex;  // of the answers by run
   CShards<const CBox*, SupportEntry> m_supports;
   CShards<std::uintptr_t, OutletEntry> m_outlets;
@@ -95,4 +105,5 @@ class CElementDrawCache {
   std::atomic<std::uint64_t> m_era;
   std::atomic<std::size_t> m_computations = 0;
   std::atomic<bool> m_holdsEntries = false;  // of the shards, since the last Clear
+  std::future<void> m_freeing;
 };

@@ -1,5 +1,6 @@
 #include "model/annotation/annotation_list.h"
 
+#include "geometry/parallel_chunks.h"
 #include "model/annotation/annotation_label.h"
 #include "model/element/dev.h"
 #include "model/run/run.h"
@@ -8,6 +9,9 @@
 #include <unordered_map>
 
 namespace {
+
+// Fewer annotations than this to a piece are looked at sooner on one thread.
+constexpr std::size_t kRunsHoldingPerPiece = 4096;
 
 bool IsRunLabel(int kind) { return kind >= CAnnotation::kBom && kind <= CAnnotation::kSection; }
 
@@ -31,8 +35,13 @@ const std::vector<const CRun*>& CAnnotationList::RunsHolding() const {
   if (m_marks->TakeOwnerChanged()) m_runsHeld = false;
   if (m_runsHeld) return m_runsHolding;
   m_runsHolding.resize(m_items.size());
-  for (std::size_t i = 0; i < m_items.size(); ++i)
-    m_runsHolding[i] = CAnnotationMarks::RunHolding(*m_items[i]);
+  // After an undo, hundreds of thousands scattered over memory: looked at side by side.
+  const std::size_t count = m_items.size();
+  CParallelChunks::Run(count, CParallelChunks::ChunkCount(count, kRunsHoldingPerPiece),
+                       [this](std::size_t, std::size_t from, std::size_t to) {
+                         for (std::size_t i = from; i < to; ++i)
+                           m_runsHolding[i] = CAnnotationMarks::RunHolding(*m_items[i]);
+                       });
   m_runsHeld = true;
   return m_runsHolding;
 }
@@ -175,11 +184,20 @@ void CAnnotationList::Rebuild(std::span<const CPick> order, CAnnotationList& oth
     Count(*kept, -1);
     other.Count(*kept, 1);
   }
+  // Each annotation marks the runs of its list's marks from now on: the other's may go with
+  // its design. When most come from the other list, the lists trade marks, so that only the
+  // few others are told (a design read back takes hundreds of thousands, scattered over
+  // memory).
+  const auto taken = static_cast<std::size_t>(
+      std::count_if(order.begin(), order.end(), [](const CPick& pick) { return pick.other; }));
+  const bool trade = taken > order.size() - taken + other.m_items.size();
+  if (trade) {
+    m_marks.swap(other.m_marks);
+    for (const auto& kept : other.m_items) kept->m_marks.marks = other.m_marks.get();
+  }
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (!order[i].other) Count(*items[i], 1);
-    // One taken from the other list marks this one's runs from now on: the other's marks
-    // may go with its design.
-    else items[i]->m_marks.marks = m_marks.get();
+    if (order[i].other != trade) items[i]->m_marks.marks = m_marks.get();
   }
   m_items = std::move(items);
   m_inFileOrder = 0;
@@ -327,11 +345,18 @@ void CAnnotationList::CopyRunAnnotations(const CRun& source, CRun& copy) {
 }
 
 void CAnnotationList::ResolveLinkedRuns(const std::vector<CRun*>& runs) {
-  for (auto& item : m_items) {
-    if ((item->GetFlags() & CAnnotation::kFlagWithRun) == 0) continue;
-    const std::uint32_t index = item->GetFlags() >> CAnnotation::kRunIndexShift;
-    Count(*item, -1);
-    item->SetLinkedRun(index >= 1 && index <= runs.size() ? runs[index - 1] : nullptr);
-    Count(*item, 1);
-  }
+  for (auto& item : m_items) ResolveLinkedRun(*item, runs);
+}
+
+void CAnnotationList::ResolveLinkedRuns(const std::vector<CRun*>& runs,
+                                        std::span<CAnnotation* const> only) {
+  for (CAnnotation* annotation : only) ResolveLinkedRun(*annotation, runs);
+}
+
+void CAnnotationList::ResolveLinkedRun(CAnnotation& annotation, const std::vector<CRun*>& runs) {
+  if ((annotation.GetFlags() & CAnnotation::kFlagWithRun) == 0) return;
+  const std::uint32_t index = annotation.GetFlags() >> CAnnotation::kRunIndexShift;
+  Count(annotation, -1);
+  annotation.SetLinkedRun(index >= 1 && index <= runs.size() ? runs[index - 1] : nullptr);
+  Count(annotation, 1);
 }

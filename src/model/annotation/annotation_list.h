@@ -118,9 +118,13 @@ class CAnnotationList {
   // Links every annotation with the with-run flag to the run of the index its flags
   // carry (1-based), none when out of range.
   void ResolveLinkedRuns(const std::vector<CRun*>& runs);
+  // The same for those annotations of the list alone, the others known to carry no such
+  // flag.
+  void ResolveLinkedRuns(const std::vector<CRun*>& runs, std::span<CAnnotation* const> only);
 
  private:
   void Count(const CAnnotation& annotation, int delta);
+  void ResolveLinkedRun(CAnnotation& annotation, const std::vector<CRun*>& runs);
   // The annotation comes into the list, or goes: it and the run that holds it are marked.
   void Link(CAnnotation& annotation);
   void Unlink(CAnnotation& annotation);

@@ -576,7 +576,8 @@ class CDorneDoc : public CRunDocument {
   void PutAlikeAnnotationsInReadOrder(const CDorneDoc& shown, CAlikeReading& reading) const;
   bool ReadWithAlikeRuns(const std::string& path, CDorneDoc& shown,
                          std::span<const CStoredRunRecord> stored, CAlikeReading& reading);
-  void TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& reading);
+  // The annotations that may carry the with-run flag: those read, and those taken that did.
+  std::vector<CAnnotation*> TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& reading);
   void LendBack(CDorneDoc& shown, const std::vector<bool>& alike);
 
   CEnvironment m_environment;

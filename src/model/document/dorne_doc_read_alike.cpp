@@ -61,7 +61,8 @@ bool ReadsBackAsItIs(const CAnnotation& annotation) {
 // (its own list is read after its elements'), the annotations of one list in the order they
 // are listed now, which a writing and a reading keep. False too when one of them belongs to
 // an element that the record does not hold, or the record would hold an element twice.
-bool StandsAsReadPuttingInReadOrder(const CRun& run, const CAnnotationList& list,
+// elementOwners: of each annotation of the list, the element that owns it, if any.
+bool StandsAsReadPuttingInReadOrder(const CRun& run, std::span<const CDev* const> elementOwners,
                                     std::vector<std::size_t>& annotations) {
   const std::vector<CDev*> records = run.GetRecordOrder();
   const std::vector<CDev*>& devices = run.GetDevices();
@@ -80,10 +81,9 @@ bool StandsAsReadPuttingInReadOrder(const CRun& run, const CAnnotationList& list
   std::vector<std::pair<std::uint32_t, std::size_t>> placed;
   placed.reserve(annotations.size());
   for (const std::size_t k : annotations) {
-    const CAnnotation& annotation = *list.At(k);
     std::uint32_t at = ownListAt;
-    if (annotation.GetOwnerKind() == EAnnotationOwner::kElement) {
-      const std::uint32_t* found = readAt.Find(annotation.GetOwnerElement());
+    if (const CDev* owner = elementOwners[k]) {
+      const std::uint32_t* found = readAt.Find(owner);
       if (found == nullptr) return false;
       at = *found;
     }
@@ -112,8 +112,11 @@ constexpr std::uint64_t kRunBits = kLinked - 1;
 // What the reading with alike runs notes for the annotations to be put in order.
 struct CDorneDoc::CAlikeReading {
   std::vector<bool> alike;
-  // Of each annotation of the shown list, the run whose record holds it, with marks.
+  // Of each annotation of the shown list, the run whose record holds it, with marks, and
+  // the element that owns it, if any: the annotations lie scattered over memory, and are
+  // looked at once.
   std::vector<std::uint64_t> owners;
+  std::vector<const CDev*> elementOwners;
   // Of each run taken: its annotations (indexes into the shown list) in the order a reading
   // lists them.
   std::vector<std::vector<std::size_t>> ofRun;
@@ -149,6 +152,8 @@ void CDorneDoc::AlikeRuns(const CDorneDoc& shown, std::span<const CStoredRunReco
   const CAnnotationList& list = shown.m_annotations;
   std::vector<std::uint64_t>& owners = reading.owners;
   owners.assign(list.Size(), kRunBits);
+  std::vector<const CDev*>& elementOwners = reading.elementOwners;
+  elementOwners.assign(list.Size(), nullptr);
   CParallelChunks::Run(list.Size(), CParallelChunks::ChunkCount(list.Size(), kAnnotationsPerPiece),
                        [&](std::size_t, std::size_t from, std::size_t to) {
                          const CRun* lastOwner = nullptr;
@@ -166,6 +171,8 @@ void CDorneDoc::AlikeRuns(const CDorneDoc& shown, std::span<const CStoredRunReco
                            if ((annotation.GetFlags() & CAnnotation::kFlagWithRun) != 0)
                              marked |= kLinked;
                            owners[k] = marked;
+                           if (annotation.GetOwnerKind() == EAnnotationOwner::kElement)
+                             elementOwners[k] = annotation.GetOwnerElement();
                          }
                        });
   for (const std::uint64_t owner : owners) {
@@ -189,7 +196,7 @@ void CDorneDoc::PutAlikeAnnotationsInReadOrder(const CDorneDoc& shown,
                          for (std::size_t i = from; i < to; ++i) {
                            if (!reading.alike[i]) continue;
                            ordered[i] = StandsAsReadPuttingInReadOrder(
-                               *shown.m_runList[i], shown.m_annotations, reading.ofRun[i]);
+                               *shown.m_runList[i], reading.elementOwners, reading.ofRun[i]);
                          }
                        });
   for (std::size_t i = 0; i < count; ++i) {
@@ -221,8 +228,10 @@ bool CDorneDoc::ReadTakingAlikeRuns(const std::string& path, CDorneDoc& shown,
     LendBack(shown, reading.alike);
     return false;
   }
-  TakeAlikeAnnotations(shown, reading);
-  m_annotationArchive->FinishLoad();
+  const std::vector<CAnnotation*> linked = TakeAlikeAnnotations(shown, reading);
+  // As the archive's FinishLoad, with the links of those alone.
+  m_annotations.Reverse();
+  m_annotations.ResolveLinkedRuns(m_runList, linked);
   ComputeTotalsAfterReading();
   Notify(EDocNotice::kLoaded);
   m_runsTakenAtReading = taken;
@@ -286,12 +295,15 @@ bool CDorneDoc::ReadWithAlikeRuns(const std::string& path, CDorneDoc& shown,
   return true;
 }
 
-void CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& reading) {
+std::vector<CAnnotation*> CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown,
+                                                          const CAlikeReading& reading) {
   const std::size_t count = reading.alike.size();
   const auto taken = [&](std::uint64_t owner) {
     return (owner & kRunBits) < count && reading.alike[owner & kRunBits];
   };
   CAnnotationList& list = shown.m_annotations;
+  std::vector<CAnnotation*> linked;
+  for (std::size_t k = 0; k < m_annotations.Size(); ++k) linked.push_back(m_annotations.At(k));
   std::unordered_map<const CRun*, std::size_t> index;
   for (std::size_t k = 0; k < reading.owners.size(); ++k) {
     const std::uint64_t owner = reading.owners[k];
@@ -301,9 +313,10 @@ void CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& read
       for (std::size_t i = 0; i < shown.m_runList.size(); ++i) index.emplace(shown.m_runList[i], i);
     }
     CAnnotation& annotation = *list.At(k);
-    const auto linked = index.find(annotation.GetLinkedRun());
+    const auto run = index.find(annotation.GetLinkedRun());
     annotation.SetFlags(CAnnotationArchive::StoredFlags(
-        annotation, linked == index.end() ? -1 : static_cast<int>(linked->second)));
+        annotation, run == index.end() ? -1 : static_cast<int>(run->second)));
+    linked.push_back(&annotation);
   }
   // The list as a whole reading has it before it is turned round (FinishLoad): the runs'
   // annotations as their records come.
@@ -320,6 +333,7 @@ void CDorneDoc::TakeAlikeAnnotations(CDorneDoc& shown, const CAlikeReading& read
   }
   for (std::size_t k = reading.tailFrom; k < m_annotations.Size(); ++k) order.push_back({false, k});
   m_annotations.Rebuild(order, list);
+  return linked;
 }
 
 void CDorneDoc::LendBack(CDorneDoc& shown, const std::vector<bool>& alike) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "geometry/parallel_chunks.h"
 #include "model/annotation/annotation_list.h"
 
 namespace {
@@ -26,28 +27,51 @@ CAnnotationLayer::CKey AsNow(CAnnotationLayer::CKey kept, const CAnnotationLayer
   return kept;
 }
 
+// Annotations digested on one thread at a time.
+constexpr std::size_t kLabelsPerBlock = 8192;
+
+void Mix(std::uint64_t& digest, std::uint64_t value) {
+  digest = (digest ^ value) * 0x9E3779B97F4A7C15ull;
+  digest ^= digest >> 29;
+}
+
+// The digest of a block of the list's annotations, noted in `order` too.
+std::uint64_t DigestBlock(const CAnnotationList& annotations, std::size_t block,
+                          std::vector<const CAnnotation*>& order) {
+  std::uint64_t digest = 0;
+  const std::size_t end = std::min(order.size(), (block + 1) * kLabelsPerBlock);
+  for (std::size_t i = block * kLabelsPerBlock; i < end; ++i) {
+    const CAnnotation& annotation = *annotations.At(i);
+    order[i] = &annotation;
+    Mix(digest, static_cast<std::uint64_t>(annotation.GetKind()) << 32 | annotation.GetFlags());
+    const auto& offset = annotation.GetOffset();
+    Mix(digest, static_cast<std::uint64_t>(static_cast<std::uint32_t>(offset[0])) << 32 |
+                    static_cast<std::uint32_t>(offset[1]));
+    const C3DPoint& point = annotation.GetLabelPoint();
+    for (const double coordinate : {point.x, point.y, point.z})
+      Mix(digest, std::bit_cast<std::uint64_t>(coordinate));
+    Mix(digest, std::hash<std::string_view>()(annotation.GetText()));
+  }
+  return digest;
+}
+
 }  // namespace
 
 CStepPictures::CLabels CStepPictures::CLabels::Of(const CAnnotationList& annotations) {
   CLabels labels;
   labels.order.resize(annotations.Size());
+  // A design may hold a label on each of its elements, scattered over memory: the blocks are
+  // digested side by side, and their digests in their order, so that the digest does not
+  // hang on how many threads made it.
+  const std::size_t blocks = (labels.order.size() + kLabelsPerBlock - 1) / kLabelsPerBlock;
+  std::vector<std::uint64_t> digests(blocks);
+  CParallelChunks::Run(blocks, CParallelChunks::ChunkCount(blocks, 1),
+                       [&](std::size_t, std::size_t from, std::size_t to) {
+                         for (std::size_t block = from; block < to; ++block)
+                           digests[block] = DigestBlock(annotations, block, labels.order);
+                       });
   std::uint64_t digest = 0;
-  const auto mix = [&digest](std::uint64_t value) {
-    digest = (digest ^ value) * 0x9E3779B97F4A7C15ull;
-    digest ^= digest >> 29;
-  };
-  for (std::size_t i = 0; i < labels.order.size(); ++i) {
-    const CAnnotation& annotation = *annotations.At(i);
-    labels.order[i] = &annotation;
-    mix(static_cast<std::uint64_t>(annotation.GetKind()) << 32 | annotation.GetFlags());
-    const auto& offset = annotation.GetOffset();
-    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(offset[0])) << 32 |
-        static_cast<std::uint32_t>(offset[1]));
-    const C3DPoint& point = annotation.GetLabelPoint();
-    for (const double coordinate : {point.x, point.y, point.z})
-      mix(std::bit_cast<std::uint64_t>(coordinate));
-    mix(std::hash<std::string_view>()(annotation.GetText()));
-  }
+  for (const std::uint64_t block : digests) Mix(digest, block);
   labels.digest = digest;
   return labels;
 }
