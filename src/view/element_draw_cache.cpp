@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "model/element/dev.h"
 #include "model/run/run.h"
@@ -146,11 +147,15 @@ void CElementDrawCache::FreeAside(
   if (supports.empty() && outlets.empty()) return;
   // One freeing at a time: a cache cleared again and again frees no faster than it fills.
   if (m_freeing.valid()) m_freeing.wait();
-  m_freeing = std::async(std::launch::async,
-                         [supports = std::move(supports), outlets = std::move(outlets)]() mutable {
-                           supports.clear();
-                           outlets.clear();
-                         });
+  try {
+    m_freeing = std::async(std::launch::async, [supports = std::move(supports),
+                                                outlets = std::move(outlets)]() mutable {
+      supports.clear();
+      outlets.clear();
+    });
+  } catch (const std::system_error&) {
+    // No thread could be had: the entries went with the task that never ran, freed here.
+  }
 }
 
 bool CElementDrawCache::SpecialCalibre(const CDev& element) {
