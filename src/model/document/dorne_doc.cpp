@@ -182,6 +182,10 @@ void CDorneDoc::OnElementDestroyed(CDev& element) {
   m_annotations.RemoveElementAnnotations(element, true);
 }
 
+void CDorneDoc::OnElementsDying(std::span<const CDev* const> elements) {
+  m_annotations.RemoveElementsAnnotations(elements, true);
+}
+
 void CDorneDoc::OnRunDestroyed(CRun& run) {
   m_allRunsMarked = true;
   m_runsMarked.erase(&run);
