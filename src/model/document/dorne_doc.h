@@ -471,7 +471,7 @@ class CDorneDoc : public CRunDocument {
   // DeleteCurrentElement.
   int DeleteSelectedElement(CDev& selected, bool* removed);
   // The modified flag after a delete in the run, the runs being those before it: that run
-  // alone is marked when the runs stand as they were.
+  // alone is marked when the runs stand as they were and no other run lost an element.
   void MarkDeleteModified(CRun& run, const std::vector<CRun*>& runsBefore);
   // The element owning the front box under the point, and that box; null when none.
   CDev* ElementAt(CPoint point, CBox** box = nullptr) const;
@@ -664,6 +664,10 @@ class CDorneDoc : public CRunDocument {
   // runs edited alone (SetRunModified).
   bool m_allRunsMarked = true;
   std::unordered_set<const CRun*> m_runsMarked;
+  // While a delete works in a run: whether an element of another run died meanwhile (the
+  // units marked in the run marked last go with a unit), which makes it an edit of more.
+  const CRun* m_deletingIn = nullptr;
+  bool m_diedElsewhere = false;
   // Set for the time of SerializeSnapshot.
   const CCopyRuns* m_copyRuns = nullptr;
   std::size_t m_runsCopied = 0;
