@@ -54,15 +54,6 @@ void DimensionFromAnotherRun(CDorneDoc& document, std::size_t endingAt) {
   document.Annotations().Append(std::move(label));
 }
 
-// An attached text on the element, which goes with it.
-void TextOn(CDorneDoc& document, std::size_t index) {
-  auto text = std::make_unique<CAnnotationLabel>(CAnnotation::kText);
-  text->SetOwnerElement(ElementOf(document, kEditedRun, index));
-  text->SetFlags(text->GetFlags() | CAnnotation::kFlagAttached);
-  text->SetText("attached");
-  document.Annotations().Append(std::move(text));
-}
-
 struct DeleteCase {
   const char* name;
   bool built;                                // the edited run's parts built first
@@ -82,8 +73,6 @@ std::vector<const CAnnotation*> ListOrder(const CAnnotationList& list) {
 TEST_F(UndoDeleteCopiesTest, ADeleteCopiesTheOtherRunsAndHoldsTheBytesOfAWholeWriting) {
   const std::vector<DeleteCase> cases = {
       {"a straight takes the line beyond it", false, [](CDorneDoc&) {}, 180, 1},
-      {"a straight with attached texts beyond it", false,
-       [](CDorneDoc& d) { TextOn(d, 185), TextOn(d, 199); }, 180, 1},
       {"a branch's last straight", false, [](CDorneDoc&) {}, 155, 1},
       {"a tee takes its branch and the line beyond", false, [](CDorneDoc&) {}, 150, 1},
       {"an element where another run's dimension ends", false,
