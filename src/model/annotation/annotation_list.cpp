@@ -4,6 +4,7 @@
 #include "model/annotation/annotation_label.h"
 #include "model/element/dev.h"
 #include "model/run/run.h"
+#include "model/element/pointer_set.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -21,6 +22,19 @@ std::unordered_map<const CDev*, CDev*> MapByChainPosition(const CRun& source, co
   std::unordered_map<const CDev*, CDev*> map;
   for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) map.emplace(from[i], to[i]);
   return map;
+}
+
+// Whether the annotation goes with the dying elements (`dying` answers for an element,
+// false for none): whatever one of them owns, automatic, attached or not, since it would
+// point at a dead element, and with dimensions a user dimension that ends at one.
+template <typename Dying>
+bool GoesWithElements(const CAnnotation& item, bool withDimensions, const Dying& dying) {
+  if (const CDev* owner = item.GetOwnerElement(); owner != nullptr && dying(owner)) return true;
+  if (!withDimensions || item.GetKind() != CAnnotation::kDistance || !item.IsLabel()) return false;
+  const auto& label = static_cast<const CAnnotationLabel&>(item);
+  const CDev* first = label.GetEnd(0);
+  const CDev* second = label.GetEnd(1);
+  return (first != nullptr && dying(first)) || (second != nullptr && dying(second));
 }
 
 }  // namespace
@@ -79,10 +93,16 @@ void CAnnotationList::RemoveAll(std::span<const CAnnotation* const> annotations)
   CPointerMap<CAnnotation, bool> going;
   going.Reserve(annotations.size());
   for (const CAnnotation* annotation : annotations) going[annotation] = true;
+  if (EraseWhere([&going](const CAnnotation& item) { return going.Find(&item) != nullptr; }) != 0)
+    ++m_changes;
+}
+
+template <typename Going>
+std::size_t CAnnotationList::EraseWhere(const Going& going) {
   std::size_t kept = 0;
   std::size_t inFileOrder = m_inFileOrder;
   for (std::size_t i = 0; i < m_items.size(); ++i) {
-    if (going.Find(m_items[i].get()) != nullptr) {
+    if (going(*m_items[i])) {
       if (i < m_inFileOrder) --inFileOrder;
       Count(*m_items[i], -1);
       Unlink(*m_items[i]);
@@ -92,11 +112,12 @@ void CAnnotationList::RemoveAll(std::span<const CAnnotation* const> annotations)
       if (m_runsHeld) m_runsHolding[kept - 1] = m_runsHolding[i];
     }
   }
-  if (kept == m_items.size()) return;
+  const std::size_t gone = m_items.size() - kept;
+  if (gone == 0) return 0;
   m_inFileOrder = inFileOrder;
   m_items.resize(kept);
   if (m_runsHeld) m_runsHolding.resize(kept);
-  ++m_changes;
+  return gone;
 }
 
 void CAnnotationList::Clear() {
@@ -269,20 +290,23 @@ void CAnnotationList::EraseAt(std::size_t index) {
 
 void CAnnotationList::RemoveElementAnnotations(const CDev& element, bool withDimensions) {
   if (!Mentions(&element)) return;
-  for (std::size_t i = m_items.size(); i-- > 0;) {
-    const CAnnotation& item = *m_items[i];
-    bool owned =
-        item.GetOwnerElement() == &element && (item.GetKind() <= CAnnotation::kPosition ||
-                                               (item.GetFlags() & CAnnotation::kFlagAttached) != 0);
-    bool endsHere = false;
-    if (withDimensions && item.GetKind() == CAnnotation::kDistance && item.IsLabel()) {
-      const auto& label = static_cast<const CAnnotationLabel&>(item);
-      endsHere = label.GetEnd(0) == &element || label.GetEnd(1) == &element;
-    }
-    // An element's annotation that is neither automatic nor attached would point at a
-    // dead element: it goes too.
-    if (owned || endsHere || item.GetOwnerElement() == &element) EraseAt(i);
+  EraseWhere([&element, withDimensions](const CAnnotation& item) {
+    return GoesWithElements(item, withDimensions,
+                            [&element](const CDev* other) { return other == &element; });
+  });
+}
+
+void CAnnotationList::RemoveElementsAnnotations(std::span<const CDev* const> elements,
+                                                bool withDimensions) {
+  CPointerSet dying;
+  for (const CDev* element : elements) {
+    if (Mentions(element)) dying.Insert(element);
   }
+  if (dying.Size() == 0) return;
+  EraseWhere([&dying, withDimensions](const CAnnotation& item) {
+    return GoesWithElements(item, withDimensions,
+                            [&dying](const CDev* element) { return dying.Contains(element); });
+  });
 }
 
 void CAnnotationList::RemoveRunAnnotations(const CRun& run) {

@@ -106,6 +106,10 @@ class CAnnotationList {
   // An element dies: its kinds 0..2 and its attached labels go and, with dimensions,
   // every user dimension that ends at it.
   void RemoveElementAnnotations(const CDev& element, bool withDimensions);
+  // The same for elements that die together, in one pass over the list: a rebuild of a
+  // long run's bill deletes hundreds of joints, and a pass for each went over hundreds of
+  // thousands of annotations each time. The list ends as those calls one by one leave it.
+  void RemoveElementsAnnotations(std::span<const CDev* const> elements, bool withDimensions);
   // A run dies: its kinds 3..5 go; an annotation linked to it loses the link and goes
   // when it is shown only with that run.
   void RemoveRunAnnotations(const CRun& run);
@@ -130,6 +134,10 @@ class CAnnotationList {
   void Unlink(CAnnotation& annotation);
   bool Mentions(const void* object) const;
   void EraseAt(std::size_t index);
+  // Takes out, in one pass, the annotations for which `going` answers true, the others
+  // keeping their order; how many went. The count of changes is left to the caller.
+  template <typename Going>
+  std::size_t EraseWhere(const Going& going);
 
   std::vector<std::unique_ptr<CAnnotation>> m_items;
   // How many annotations name each element or run (owner, end or linked run), so that

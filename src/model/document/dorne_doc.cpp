@@ -180,6 +180,11 @@ void CDorneDoc::OnElementDestroyed(CDev& element) {
   }
   m_selection.Forget(&element);
   m_annotations.RemoveElementAnnotations(element, true);
+  if (m_deletingIn != nullptr && element.GetRun() != m_deletingIn) m_diedElsewhere = true;
+}
+
+void CDorneDoc::OnElementsDying(std::span<const CDev* const> elements) {
+  m_annotations.RemoveElementsAnnotations(elements, true);
 }
 
 void CDorneDoc::OnRunDestroyed(CRun& run) {

@@ -419,6 +419,7 @@ class CDorneDoc : public CRunDocument {
   void RemoveExtraBoxes(const CDev& element, bool keepLast) override;
   CBox& InsertExtraBox(CDev& element, int index) override;
   void OnElementDestroyed(CDev& element) override;
+  void OnElementsDying(std::span<const CDev* const> elements) override;
   void OnRunDestroyed(CRun& run) override;
   void RetargetRunAnnotations(CRun& oldRun, CRun& newRun) override;
   CElementSelection& GetSelection() override { return m_selection; }
@@ -469,6 +470,9 @@ class CDorneDoc : public CRunDocument {
   // The selected element (or joint, or units) leaves its run after the question; as
   // DeleteCurrentElement.
   int DeleteSelectedElement(CDev& selected, bool* removed);
+  // The modified flag after a delete in the run, the runs being those before it: that run
+  // alone is marked when the runs stand as they were and no other run lost an element.
+  void MarkDeleteModified(CRun& run, const std::vector<CRun*>& runsBefore);
   // The element owning the front box under the point, and that box; null when none.
   CDev* ElementAt(CPoint point, CBox** box = nullptr) const;
   // An element of an editable run under the point applies the edit (its result).
@@ -660,6 +664,10 @@ class CDorneDoc : public CRunDocument {
   // runs edited alone (SetRunModified).
   bool m_allRunsMarked = true;
   std::unordered_set<const CRun*> m_runsMarked;
+  // While a delete works in a run: whether an element of another run died meanwhile (the
+  // units marked in the run marked last go with a unit), which makes it an edit of more.
+  const CRun* m_deletingIn = nullptr;
+  bool m_diedElsewhere = false;
   // Set for the time of SerializeSnapshot.
   const CCopyRuns* m_copyRuns = nullptr;
   std::size_t m_runsCopied = 0;

@@ -259,8 +259,16 @@ int CDorneDoc::DeleteSelectedElement(CDev& selected, bool* removed) {
     return 1;
   }
   const CDev* placing = run.GetCurrentElement();
+  const std::vector<CRun*> runsBefore = m_runList;
   // A tap-off unit leaves the chain and its parts as they are: its own lines go with it.
   const bool built = run.GetPartsState() != 0 && selected.GetKind() != CDev::kTapOff;
+  // Elements of other runs that die meanwhile are noted (OnElementDestroyed).
+  m_deletingIn = &run;
+  m_diedElsewhere = false;
+  struct CEnd {
+    CDorneDoc& document;
+    ~CEnd() { document.m_deletingIn = nullptr; }
+  } end{*this};
   // The element may be gone after this: only the run is looked at again.
   if (selected.DeleteCurrentSelection() == 0) {
     if (m_prompter != nullptr) m_prompter->Beep();
@@ -274,11 +282,20 @@ int CDorneDoc::DeleteSelectedElement(CDev& selected, bool* removed) {
   // and what is current now is no provisional one (a save would drop it otherwise).
   if (run.GetCurrentElement() != placing) m_pending = false;
   FollowCurrentElement();
-  SetModifiedFlag(true);
+  MarkDeleteModified(run, runsBefore);
   RebuildSceneAfterEditOf(&run);
   RecomputeTotals(1, 1);
   UpdateAllViews();
   return 1;
+}
+
+void CDorneDoc::MarkDeleteModified(CRun& run, const std::vector<CRun*>& runsBefore) {
+  // What went was the run's elements, its units and its parts, the annotations of those
+  // (which mark the runs that held them) and the bill's lines: no other run's record
+  // changed. A delete that took a run with it, left another current or took elements of
+  // another run changed more: every run is written and ordered again.
+  if (m_runList == runsBefore && m_currentRun == &run && !m_diedElsewhere) SetRunModified(run);
+  else SetModifiedFlag(true);
 }
 
 void CDorneDoc::UnbuildAfterRemoval(CRun& run) {

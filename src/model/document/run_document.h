@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,10 @@ class CRunDocument {
   // Called while an element is being destroyed: its extra boxes leave the scene and the
   // list, the selection forgets it, its annotations are removed.
   virtual void OnElementDestroyed(CDev& element) = 0;
+  // Called before elements that died together are destroyed one by one: a document may
+  // take all of their annotations out at once, which each OnElementDestroyed then no
+  // longer finds.
+  virtual void OnElementsDying(std::span<const CDev* const> elements) { (void)elements; }
   // Called while a run is being destroyed: its attached annotations are removed.
   virtual void OnRunDestroyed(CRun& run) = 0;
   // Annotations that point at the old run (flag 0x200) point at the new one.

@@ -2,6 +2,7 @@
 
 #include "geometry/3d_projection.h"
 #include "model/element/dev_placement_support.h"
+#include "model/element/device_removal_batch.h"
 #include "model/element/element_selection.h"
 #include "model/run/run.h"
 #include "model/document/run_document.h"
@@ -102,11 +103,16 @@ int CDev::RemoveFromRun(int face, C3DPoint* position) {
     std::vector<CDev*> beyond = ChainFrom(*this);
     // The units that hang on what goes leave the run and its bill with it.
     DeleteTapOffUnitsOn(*m_run, std::unordered_set<const CDev*>(beyond.begin(), beyond.end()));
-    for (auto it = beyond.rbegin(); it != beyond.rend(); ++it) {
-      if (*it == this) continue;
-      Unbook(*m_run, **it);
-      if (m_run->GetCurrentElement() == *it) m_run->SetCurrentElement(this);
-      m_run->DeleteElement(*it);
+    {
+      // What goes beyond dies at the end, together: a long chain's annotations leave the
+      // design's list in one pass.
+      const CDeviceRemovalBatch removals(*m_run);
+      for (auto it = beyond.rbegin(); it != beyond.rend(); ++it) {
+        if (*it == this) continue;
+        Unbook(*m_run, **it);
+        if (m_run->GetCurrentElement() == *it) m_run->SetCurrentElement(this);
+        m_run->DeleteElement(*it);
+      }
     }
     Unbook(*m_run, *this);
     RemoveBranchLink(*back, backFace);

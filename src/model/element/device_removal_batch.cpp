@@ -1,6 +1,7 @@
 #include "model/element/device_removal_batch.h"
 
 #include "model/element/dev.h"
+#include "model/document/run_document.h"
 #include "model/run/run.h"
 
 #include <algorithm>
@@ -19,7 +20,19 @@ CDeviceRemovalBatch::~CDeviceRemovalBatch() {
     if (m_gone[i] == 0) devices[kept++] = devices[i];
   }
   devices.resize(kept);
+  ForgetAnnotationsOfBuried();
   m_buried.clear();  // no slot points at them any more
+}
+
+void CDeviceRemovalBatch::ForgetAnnotationsOfBuried() {
+  CRunDocument* document = m_run.GetDocument();
+  if (document == nullptr || m_buried.empty()) return;
+  std::vector<const CDev*> dying;
+  dying.reserve(m_buried.size());
+  for (const std::unique_ptr<CDev>& element : m_buried) {
+    if (element->GetDocument() == document) dying.push_back(element.get());
+  }
+  document->OnElementsDying(dying);
 }
 
 bool CDeviceRemovalBatch::Leave(const CDev& element) {

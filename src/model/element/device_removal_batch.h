@@ -27,6 +27,10 @@ class CDeviceRemovalBatch {
   void Bury(std::unique_ptr<CDev> element);
 
  private:
+  // The document takes the annotations of the elements buried out in one pass, before
+  // they are destroyed one by one.
+  void ForgetAnnotationsOfBuried();
+
   CRun& m_run;
   CDeviceRemovalBatch* m_outer = nullptr;
   std::vector<char> m_gone;  // per slot of the device list

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "model/annotation/annotation_label.h"
@@ -27,9 +31,10 @@ struct MentionCase {
   int steps;
 };
 
-// Annotations come and go at random, elements die at random: the list must find every
-// annotation that names a dying element however many objects it has counted, so that
-// none is kept past its element (its pointer would dangle).
+// Annotations come and go at random, elements die at random, alone or several together:
+// the list must find every annotation that names a dying element however many objects it
+// has counted, so that none is kept past its element (its pointer would dangle), and keep
+// the others in their order, those of the file's order still first.
 TEST(AnnotationListTest, ADyingElementTakesEveryAnnotationThatNamesIt) {
   const std::vector<MentionCase> cases = {
       {"a few elements", 5, 20, 40},
@@ -47,6 +52,7 @@ TEST(AnnotationListTest, ADyingElementTakesEveryAnnotationThatNamesIt) {
     };
     CAnnotationList list;
     std::vector<const CAnnotation*> expected;
+    int made = 0;
     auto append = [&]() {
       std::unique_ptr<CAnnotation> item;
       if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
@@ -58,12 +64,31 @@ TEST(AnnotationListTest, ADyingElementTakesEveryAnnotationThatNamesIt) {
         item = std::make_unique<CAnnotation>(CAnnotation::kDimension);
         item->SetOwnerElement(anyElement());
       }
+      // Numbered: an annotation made after one that went may take its address.
+      item->SetText(std::to_string(made++));
       expected.push_back(&list.Append(std::move(item)));
     };
     for (int i = 0; i < row.annotations; ++i) append();
+    // Taken as the file's order: those appended later come after them.
+    std::vector<std::uint32_t> same(expected.size());
+    std::iota(same.begin(), same.end(), 0u);
+    list.Reorder(same);
+    const int madeBeforeOrder = made;
     for (int step = 0; step < row.steps; ++step) {
-      const int what = std::uniform_int_distribution<int>(0, 3)(random);
-      if (what == 0) {
+      const int what = std::uniform_int_distribution<int>(0, 4)(random);
+      if (what == 4) {
+        // A rebuild's batch: several die together, some named twice, some named by nothing.
+        std::vector<const CDev*> dying;
+        const int count = std::uniform_int_distribution<int>(0, 12)(random);
+        for (int i = 0; i < count; ++i) dying.push_back(anyElement());
+        const bool withDimensions = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+        std::erase_if(expected, [&](const CAnnotation* item) {
+          return std::any_of(dying.begin(), dying.end(), [&](const CDev* element) {
+            return DiesWith(*item, element, withDimensions);
+          });
+        });
+        list.RemoveElementsAnnotations(dying, withDimensions);
+      } else if (what == 0) {
         append();
       } else if (what == 3) {
         // A refresh deletes many at once; a pointer the list does not hold changes nothing.
@@ -91,6 +116,11 @@ TEST(AnnotationListTest, ADyingElementTakesEveryAnnotationThatNamesIt) {
       ASSERT_EQ(list.Size(), expected.size()) << "step " << step;
     }
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list.At(i), expected[i]);
+    EXPECT_EQ(list.InFileOrder(),
+              static_cast<std::size_t>(
+                  std::count_if(expected.begin(), expected.end(), [&](const CAnnotation* item) {
+                    return std::stoi(item->GetText()) < madeBeforeOrder;
+                  })));
   }
 }
 
