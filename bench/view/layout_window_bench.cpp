@@ -372,12 +372,15 @@ void BM_DeleteInTheWindow(benchmark::State& state) {
 BENCHMARK(BM_DeleteInTheWindow)->Apply(LayoutElementSizes);
 
 // Edit ▸ Undo of that delete: the run's piece comes back with its bill, the rest of the
-// design read back as it stood.
+// design read back as it stood. The piece is shown selected before the delete, as a user
+// sees it before choosing the command, so that the undo finds the picture it left.
 void BM_UndoOfDeleteInTheWindow(benchmark::State& state) {
   EditsInTheWindow(
       state,
       [](CDorneDoc& document, CChildFrame& frame) {
         SelectFirstPiece(document, frame);
+        frame.View()->repaint();
+        FinishAfterRepaint(document);
         frame.OnCommand(kCmdDeleteElement);
         frame.View()->repaint();
         FinishAfterRepaint(document);
