@@ -654,8 +654,18 @@ class CDorneDoc : public CRunDocument {
     int unitId = 0;
     float rate = 0;
     std::uint64_t extras = 0;  // a print of the equipment boxes' values
+    // Of each run, whether it was known to stand as a reading of its record makes it, its
+    // elements listed as the record holds them (the check of ReadTakingAlikeRuns); an edit
+    // of the run since leaves that unknown.
+    std::vector<bool> asRead;
   };
   CRunsAtSnapshot m_atSnapshot;
+  // Whether the shown design's run (by index) is known to stand as the check of
+  // ReadTakingAlikeRuns found it when the last snapshot was noted, nothing marked since.
+  bool RunKnownAsRead(std::size_t index) const;
+  // Of each run of the last SwapContent, whether it came lent (ReadTakingAlikeRuns), which
+  // it only is when it stood as read.
+  std::vector<bool> m_runsLent;
   // Since the last snapshot: edits of the whole design (true before the first), and the
   // runs edited alone (SetRunModified).
   bool m_allRunsMarked = true;
