@@ -716,13 +716,14 @@ class CDorneDoc : public CRunDocument {
   bool SceneKeyWhole() const;
   bool m_keptSceneArrived = false;  // SwapContent brought a whole scene
   // Of TakeOverScene: the shown design's boxes (each run's, then the extra ones) when each
-  // run but one at most stands as this design's; the run that differs in `changed`.
+  // run but one at most stands as this design's; the run that differs in `changed`. A run
+  // taken from the shown design as it was has its boxes counted in ownCount, not listed.
   bool TakeOverSceneOf(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
                        std::span<const CStoredRunRecord> ownRuns);
   bool ShownBoxesStandAlike(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
                             std::span<const CStoredRunRecord> ownRuns,
                             std::vector<std::vector<CBox*>>& shownBoxes,
-                            std::vector<std::vector<CBox*>>& ownBoxes,
+                            std::vector<std::vector<CBox*>>& ownBoxes, std::size_t& ownCount,
                             std::optional<std::size_t>& changed);
   bool m_sceneMadeAhead = false;  // MakeSceneAhead, not yet kept or dropped by a rebuild
   CSceneKey m_wholeScene;
