@@ -658,8 +658,18 @@ class CDorneDoc : public CRunDocument {
     int unitId = 0;
     float rate = 0;
     std::uint64_t extras = 0;  // a print of the equipment boxes' values
+    // Of each run, whether it was known to stand as a reading of its record makes it, its
+    // elements listed as the record holds them (the check of ReadTakingAlikeRuns); an edit
+    // of the run since leaves that unknown.
+    std::vector<bool> asRead;
   };
   CRunsAtSnapshot m_atSnapshot;
+  // Whether the shown design's run (by index) is known to stand as the check of
+  // ReadTakingAlikeRuns found it when the last snapshot was noted, nothing marked since.
+  bool RunKnownAsRead(std::size_t index) const;
+  // Of each run of the last SwapContent, whether it came lent (ReadTakingAlikeRuns), which
+  // it only is when it stood as read.
+  std::vector<bool> m_runsLent;
   // Since the last snapshot: edits of the whole design (true before the first), and the
   // runs edited alone (SetRunModified).
   bool m_allRunsMarked = true;
@@ -714,13 +724,14 @@ class CDorneDoc : public CRunDocument {
   bool SceneKeyWhole() const;
   bool m_keptSceneArrived = false;  // SwapContent brought a whole scene
   // Of TakeOverScene: the shown design's boxes (each run's, then the extra ones) when each
-  // run but one at most stands as this design's; the run that differs in `changed`.
+  // run but one at most stands as this design's; the run that differs in `changed`. A run
+  // taken from the shown design as it was has its boxes counted in ownCount, not listed.
   bool TakeOverSceneOf(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
                        std::span<const CStoredRunRecord> ownRuns);
   bool ShownBoxesStandAlike(CDorneDoc& shown, std::span<const CStoredRunRecord> shownRuns,
                             std::span<const CStoredRunRecord> ownRuns,
                             std::vector<std::vector<CBox*>>& shownBoxes,
-                            std::vector<std::vector<CBox*>>& ownBoxes,
+                            std::vector<std::vector<CBox*>>& ownBoxes, std::size_t& ownCount,
                             std::optional<std::size_t>& changed);
   bool m_sceneMadeAhead = false;  // MakeSceneAhead, not yet kept or dropped by a rebuild
   CSceneKey m_wholeScene;

@@ -54,6 +54,18 @@ bool ReadsBackAsItIs(const CAnnotation& annotation) {
   return annotation.IsLabel() == (annotation.GetKind() == CAnnotation::kText);
 }
 
+// The run's records in their order when its devices are listed as its record holds them.
+std::vector<CDev*> RecordsBeforeChainThenDevices(const CRun& run) {
+  const std::vector<CDev*>& lengths = run.GetLengthRecords();
+  const std::vector<CDev*>& devices = run.GetDevices();
+  std::vector<CDev*> records;
+  records.reserve(run.RecordsBeforeChain() + devices.size());
+  if (run.RecordsBeforeChain() > lengths.size()) records.push_back(run.GetStartMarker());
+  records.insert(records.end(), lengths.begin(), lengths.end());
+  records.insert(records.end(), devices.begin(), devices.end());
+  return records;
+}
+
 // Whether the run stands as a reading of its record makes it, its devices listed as the
 // reading lists them (the chain's after the records before it, which it does not list);
 // if so, puts its annotations (indexes into the list) in the order that reading lists them
@@ -62,10 +74,15 @@ bool ReadsBackAsItIs(const CAnnotation& annotation) {
 // are listed now, which a writing and a reading keep. False too when one of them belongs to
 // an element that the record does not hold, or the record would hold an element twice.
 // elementOwners: of each annotation of the list, the element that owns it, if any.
-bool StandsAsReadPuttingInReadOrder(const CRun& run, std::span<const CDev* const> elementOwners,
+// knownAsRead: the run is known to stand so (CDorneDoc::RunKnownAsRead), which a walk of
+// its chain need not find again: its records are then those before the chain and its
+// devices, as listed.
+bool StandsAsReadPuttingInReadOrder(const CRun& run, bool knownAsRead,
+                                    std::span<const CDev* const> elementOwners,
                                     std::vector<std::size_t>& annotations) {
-  const std::vector<CDev*> records = run.GetRecordOrder();
   const std::vector<CDev*>& devices = run.GetDevices();
+  const std::vector<CDev*> records =
+      knownAsRead ? RecordsBeforeChainThenDevices(run) : run.GetRecordOrder();
   if (devices.size() + run.RecordsBeforeChain() != records.size() ||
       !std::equal(devices.begin(), devices.end(),
                   records.end() - static_cast<std::ptrdiff_t>(devices.size())))
@@ -196,7 +213,8 @@ void CDorneDoc::PutAlikeAnnotationsInReadOrder(const CDorneDoc& shown,
                          for (std::size_t i = from; i < to; ++i) {
                            if (!reading.alike[i]) continue;
                            ordered[i] = StandsAsReadPuttingInReadOrder(
-                               *shown.m_runList[i], reading.elementOwners, reading.ofRun[i]);
+                               *shown.m_runList[i], shown.RunKnownAsRead(i), reading.elementOwners,
+                               reading.ofRun[i]);
                          }
                        });
   for (std::size_t i = 0; i < count; ++i) {

@@ -32,7 +32,7 @@ bool CDorneDoc::ShownBoxesStandAlike(CDorneDoc& shown, std::span<const CStoredRu
                                      std::span<const CStoredRunRecord> ownRuns,
                                      std::vector<std::vector<CBox*>>& shownBoxes,
                                      std::vector<std::vector<CBox*>>& ownBoxes,
-                                     std::optional<std::size_t>& changed) {
+                                     std::size_t& ownCount, std::optional<std::size_t>& changed) {
   const std::size_t runs = m_runList.size();
   // The markers are placed as a rebuild places them, which the shown scene's were; a run
   // taken from the shown design as it was (ReadTakingAlikeRuns) has its boxes in that scene.
@@ -44,19 +44,27 @@ bool CDorneDoc::ShownBoxesStandAlike(CDorneDoc& shown, std::span<const CStoredRu
   ownBoxes.assign(runs + 1, {});
   std::vector<char> alike(runs, 0);
   const std::size_t chunks = CParallelChunks::ChunkCount(runs, kMinRunsComparedPerThread);
-  CParallelChunks::Run(runs, chunks, [&](std::size_t, std::size_t from, std::size_t to) {
+  std::vector<std::size_t> takenCounts(chunks, 0);
+  CParallelChunks::Run(runs, chunks, [&](std::size_t chunk, std::size_t from, std::size_t to) {
+    std::size_t taken = 0;
     for (std::size_t i = from; i < to; ++i) {
-      ownBoxes[i] = RunSceneBoxes(*m_runList[i], false);
       if (shown.m_runList[i] == m_runList[i]) {
+        // Its boxes stay where they are listed: only how many there are is wanted.
+        VisitRunSceneBoxes(*m_runList[i], [&taken](CBox*) { ++taken; });
         alike[i] = 1;
         continue;
       }
+      ownBoxes[i] = RunSceneBoxes(*m_runList[i], false);
       shownBoxes[i] = RunSceneBoxes(*shown.m_runList[i], false);
       alike[i] =
           shownRuns[i].print == ownRuns[i].print && BoxesStandAlike(shownBoxes[i], ownBoxes[i]);
     }
+    takenCounts[chunk] = taken;
   });
+  ownCount = 0;
+  for (const std::size_t count : takenCounts) ownCount += count;
   for (std::size_t i = 0; i < runs; ++i) {
+    ownCount += ownBoxes[i].size();
     if (alike[i] != 0) continue;
     if (changed) return false;
     changed = i;
@@ -67,6 +75,7 @@ bool CDorneDoc::ShownBoxesStandAlike(CDorneDoc& shown, std::span<const CStoredRu
     shownBoxes[runs].push_back(shown.m_extraBoxes[k].box.get());
     ownBoxes[runs].push_back(m_extraBoxes[k].box.get());
   }
+  ownCount += m_extraBoxes.size();
   return BoxesStandAlike(shownBoxes[runs], ownBoxes[runs]);
 }
 
@@ -102,8 +111,9 @@ bool CDorneDoc::TakeOverSceneOf(CDorneDoc& shown, std::span<const CStoredRunReco
   }
   std::vector<std::vector<CBox*>> shownBoxes;
   std::vector<std::vector<CBox*>> ownBoxes;
+  std::size_t ownCount = 0;
   std::optional<std::size_t> changed;
-  if (!ShownBoxesStandAlike(shown, shownRuns, ownRuns, shownBoxes, ownBoxes, changed) ||
+  if (!ShownBoxesStandAlike(shown, shownRuns, ownRuns, shownBoxes, ownBoxes, ownCount, changed) ||
       (!changed && !shownWhole))
     return false;
 
@@ -126,10 +136,8 @@ bool CDorneDoc::TakeOverSceneOf(CDorneDoc& shown, std::span<const CStoredRunReco
             PutBackKeyedRunScene(*m_runList[*changed], ownBoxes[*changed]);
   }
   // Every box handed over or put back is listed: a list of as many boxes holds no other.
-  std::size_t count = 0;
-  for (const std::vector<CBox*>& boxes : ownBoxes) count += boxes.size();
   MarkSceneWhole();
-  if (whole && m_projection.GetDisplayList().BoxCount() == count) {
+  if (whole && m_projection.GetDisplayList().BoxCount() == ownCount) {
     Notify(EDocNotice::kSceneRebuilt);
     return true;
   }

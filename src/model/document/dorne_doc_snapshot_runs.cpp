@@ -125,6 +125,10 @@ void CDorneDoc::WriteRuns(CArchiveWriter& archive, bool snapshot) {
     at += record.bytes;
   }
   now.records = m_storedRuns;
+  // A run that stands as at the last snapshot stands as it was known to then.
+  now.asRead.assign(standing.size(), false);
+  for (std::size_t i = 0; i < standing.size() && i < m_atSnapshot.asRead.size(); ++i)
+    now.asRead[i] = standing[i] && m_atSnapshot.asRead[i];
   StandAsAtSnapshot(std::move(now));
 }
 
@@ -141,8 +145,18 @@ std::uint64_t CDorneDoc::NoteReadFromSnapshot(std::span<const CStoredRunRecord> 
   CRunsAtSnapshot now;
   NoteRunsAsTheyStand(now);
   now.records.assign(runs.begin(), runs.end());
+  // The runs that came lent stood as read when they were taken, and nothing changed since.
+  if (m_runsLent.size() == m_runList.size()) now.asRead = std::move(m_runsLent);
+  m_runsLent.clear();
   StandAsAtSnapshot(std::move(now));
   return m_atSnapshot.number;
+}
+
+bool CDorneDoc::RunKnownAsRead(std::size_t index) const {
+  const CRunsAtSnapshot& then = m_atSnapshot;
+  return !m_allRunsMarked && index < m_runList.size() && then.runs.size() == m_runList.size() &&
+         then.asRead.size() == m_runList.size() && then.asRead[index] &&
+         then.runs[index] == m_runList[index] && !m_runsMarked.contains(m_runList[index]);
 }
 
 void CDorneDoc::WriteRunsCopying(CArchiveWriter& archive, const std::vector<bool>& standing) {

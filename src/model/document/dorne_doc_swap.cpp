@@ -84,9 +84,12 @@ void CDorneDoc::TakeLentRuns(CDorneDoc& other) {
   // the place it had there, are its own from now on. The other still names them in its
   // run list, for its scene to be taken over (TakeOverScene), and is fit only to be
   // destroyed.
+  m_runsLent.assign(m_runs.size(), false);
   for (std::size_t i = 0; i < m_runs.size(); ++i) {
     if (m_runs[i] != nullptr || i >= other.m_runs.size()) continue;
-    if (other.m_runs[i].get() == m_runList[i]) m_runs[i] = std::move(other.m_runs[i]);
+    if (other.m_runs[i].get() != m_runList[i]) continue;
+    m_runs[i] = std::move(other.m_runs[i]);
+    m_runsLent[i] = true;
   }
 }
 

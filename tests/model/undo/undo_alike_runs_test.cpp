@@ -259,6 +259,32 @@ TEST_F(UndoAlikeRunsTest, AnAnnotationTakenWithItsRunIsLinkedAsItsRecordSays) {
   ExpectAsAWholeRead(*document, undo, "undo");
 }
 
+// A run taken as it stood is known to stand as read at the next step, unless it was edited
+// since: a run whose element moved in its list, its record the same, must be read again.
+TEST_F(UndoAlikeRunsTest, ARunEditedAfterItWasTakenIsCheckedAgain) {
+  const auto document = RichDesignWithUndo();
+  CUndoManager& undo = document->GetUndo();
+  ASSERT_EQ(undo.SaveUndoState(kAction, true), 1);
+  RenameEditedRun(*document);
+  undo.PrepareSnapshotFile();
+  ASSERT_EQ(undo.Undo(), 1);
+  ASSERT_EQ(undo.RunsTakenAlikeAtLastStep(), document->GetRuns().size() - 1);
+  const CBytes taken = Save(*document);
+  ASSERT_EQ(undo.SaveUndoState(kAction, true), 1);
+  // A run taken at that step, not the one read.
+  CRun& moved = *document->GetRunAt(document->GetRunAt(0) == &EditedRun(*document) ? 1 : 0);
+  CDev* first = moved.GetDevices().front();
+  moved.RemoveDevice(first);
+  moved.AddDevice(first);
+  ASSERT_NE(moved.GetDevices().front(), first);
+  document->SetRunModified(moved);
+  ASSERT_EQ(Save(*document), taken);  // the record is the same
+  undo.PrepareSnapshotFile();
+  ASSERT_EQ(undo.Undo(), 1);
+  EXPECT_EQ(undo.RunsTakenAlikeAtLastStep(), document->GetRuns().size() - 1);
+  ExpectAsAWholeRead(*document, undo, "undo after the move");
+}
+
 // Without the snapshot made ahead the design shown is not known to stand as any step's
 // runs: the step is read whole.
 TEST_F(UndoAlikeRunsTest, AStepReadsItsFileWholeUnlessTheShownDesignIsKnownToStand) {
