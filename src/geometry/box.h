@@ -5,6 +5,7 @@
 #include "geometry/window_point.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -159,6 +160,11 @@ class CBox {
   // that table reads; not part of the stored record.
   std::uint32_t GetListSlot() const { return m_listSlot.value; }
   void SetListSlot(std::uint32_t slot) { m_listSlot.value = slot; }
+  // The same from one of several threads that may write the place of one box at once (a
+  // box given twice to CListedBoxMap::EnterAt); read once they are done.
+  void SetListSlotShared(std::uint32_t slot) {
+    std::atomic_ref<std::uint32_t>(m_listSlot.value).store(slot, std::memory_order_relaxed);
+  }
 
   // The colour the element's shape gives the box (a colour value with selector bits in
   // the top byte, or kNoColor), and the selection mark the drawing shows. Neither is

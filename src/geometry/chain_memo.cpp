@@ -42,6 +42,32 @@ std::optional<bool> WalksInStepMeet(CNeighbourWalk& walkA, const CBoxOwner* targ
   return std::nullopt;
 }
 
+// The two walks of MeetsEither taken in step by up to `steps` steps each, as
+// WalksInStepMeet takes them, but with no eye kept on links that run in a circle: so few
+// steps cannot go round one for ever, and keeping that eye cost every other step a link
+// followed again. True once either meets its target, false once both have ended, none
+// when neither happened.
+std::optional<bool> ShortWalksMeet(const CBoxOwner& a, int directionA, const CBoxOwner& b,
+                                   int directionB, int steps) {
+  const CBoxOwner* atA = IsWalkDirection(directionA) ? &a : nullptr;
+  const CBoxOwner* atB = IsWalkDirection(directionB) ? &b : nullptr;
+  for (int step = 0; step < steps && (atA != nullptr || atB != nullptr); ++step) {
+    // A walk back at its start has ended, as one at its chain's end.
+    if (atA != nullptr) {
+      atA = atA->GetNeighbour(directionA);
+      if (atA == &b) return true;
+      if (atA == &a) atA = nullptr;
+    }
+    if (atB != nullptr) {
+      atB = atB->GetNeighbour(directionB);
+      if (atB == &a) return true;
+      if (atB == &b) atB = nullptr;
+    }
+  }
+  if (atA == nullptr && atB == nullptr) return false;
+  return std::nullopt;
+}
+
 }  // namespace
 
 // m_path holds every element either map has an entry for (some more than once), so that
@@ -107,6 +133,10 @@ bool CChainMemo::MeetsEither(const CBoxOwner& a, int directionA, const CBoxOwner
   // which would have run on to the chain's end, goes no further than that either. A design
   // read from a file lists each run's elements from the chain's far end, so that its scene
   // would take the long walk first for nearly every pair.
+  if (const std::optional<bool> met =
+          ShortWalksMeet(a, directionA, b, directionB, kStepsBeforeKept))
+    return *met;
+  // Longer walks keep their eye on circles, from the start again.
   CNeighbourWalk walkA(&a, IsWalkDirection(directionA) ? directionA : -1);
   CNeighbourWalk walkB(&b, IsWalkDirection(directionB) ? directionB : -1);
   if (const std::optional<bool> met = WalksInStepMeet(walkA, &b, walkB, &a, kStepsBeforeKept))

@@ -1,11 +1,13 @@
 #include "geometry/display_list.h"
 
 #include "geometry/box.h"
+#include "geometry/parallel_chunks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -14,6 +16,8 @@ constexpr std::int64_t kSpacing = std::int64_t{1} << 38;
 constexpr std::int64_t kLabelLimit = std::int64_t{1} << 62;
 // The least spacing of keys after a renumbering.
 constexpr std::int64_t kMinStep = std::int64_t{1} << 20;
+// The fewest nodes of a new block a thread makes (a megabyte or so).
+constexpr std::size_t kMinNodesMadePerThread = 8192;
 
 // The spacing a stretch of keys from low to high must leave once renumbered: the wider the
 // stretch, the more, so that nodes placed again and again at one place renumber wider
@@ -70,8 +74,20 @@ CDisplayNode* CDisplayList::TakeNode() {
 }
 
 void CDisplayList::AddBlock(std::size_t size) {
-  m_pool.push_back({std::make_unique<CDisplayNode[]>(size), size});
+  // The block of a large scene filled at once takes megabytes of pages never touched: its
+  // nodes are made on several threads, rather than the scene waiting for one to touch them.
+  CDisplayNode* const nodes = std::allocator<CDisplayNode>().allocate(size);
+  CParallelChunks::Run(size, CParallelChunks::ChunkCount(size, kMinNodesMadePerThread),
+                       [nodes](std::size_t, std::size_t from, std::size_t to) {
+                         for (std::size_t k = from; k < to; ++k) ::new (&nodes[k]) CDisplayNode();
+                       });
+  m_pool.push_back({std::unique_ptr<CDisplayNode[], CNodeBlockFree>(nodes, {size}), size});
   m_poolUsed = 0;
+}
+
+void CDisplayList::CNodeBlockFree::operator()(CDisplayNode* nodes) const {
+  std::destroy_n(nodes, size);
+  std::allocator<CDisplayNode>().deallocate(nodes, size);
 }
 
 void CDisplayList::ReserveNodes(std::size_t count) {

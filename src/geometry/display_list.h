@@ -458,8 +458,13 @@ class CDisplayList {
   CPointerMap<CBox, CDisplayNode*> m_secondNodes;
   // Nodes in use and free ones, in blocks, so that nodes given out one after the other
   // stand side by side in memory.
+  // Destroys and frees the nodes of a block (AddBlock).
+  struct CNodeBlockFree {
+    std::size_t size = 0;
+    void operator()(CDisplayNode* nodes) const;
+  };
   struct CNodeBlock {
-    std::unique_ptr<CDisplayNode[]> nodes;
+    std::unique_ptr<CDisplayNode[], CNodeBlockFree> nodes;
     std::size_t size = 0;
   };
   std::vector<CNodeBlock> m_pool;

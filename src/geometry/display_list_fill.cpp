@@ -10,7 +10,9 @@
 #include "geometry/box.h"
 #include "geometry/display_list.h"
 #include "geometry/display_list_resort_plan.h"
+#include "geometry/parallel_chunks.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,8 @@ namespace {
 // edge and screen cell anew, where a re-sort keeps its nodes' storage, and the scene of a
 // layout opened at start-up is waited for.
 constexpr std::size_t kMinConcurrentFill = 1024;
+// The fewest boxes a thread enters in the list's table.
+constexpr std::size_t kMinBoxesEnteredPerThread = 8192;
 
 }  // namespace
 
@@ -50,26 +54,32 @@ bool CDisplayList::FillByPlan(std::span<CBox* const> boxes, std::span<const std:
 }
 
 bool CDisplayList::EnterBoxesOnce(std::span<CBox* const> boxes) {
-  // Far enough ahead for the memory to arrive, near enough for it to stay.
+  // The boxes, scattered in memory, enter on several threads, each box at its place; a box
+  // given twice is found out after, by the place it notes. Far enough ahead for the memory
+  // to arrive, near enough for it to stay.
   constexpr std::size_t kAhead = 32;
-  // Grown step by step, the table would leave each smaller copy behind as a hole in the
-  // heap that the rest of the scene keeps from going back to the system.
-  m_boxes.Reserve(boxes.size());
-  for (std::size_t k = 0; k < boxes.size(); ++k) {
-    if (k + kAhead < boxes.size() && boxes[k + kAhead] != nullptr) boxes[k + kAhead]->Prefetch();
-    CBox* const box = boxes[k];
-    // A box listed elsewhere must not be taken from that list's table.
-    if (box == nullptr || box->InListBit()) {
-      m_boxes.Clear();
-      return false;
+  const std::size_t count = boxes.size();
+  m_boxes.MakePlaces(count);
+  std::atomic<bool> refused = false;
+  const std::size_t chunks = CParallelChunks::ChunkCount(count, kMinBoxesEnteredPerThread);
+  CParallelChunks::Run(count, chunks, [&](std::size_t, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      if (k + kAhead < to && boxes[k + kAhead] != nullptr) boxes[k + kAhead]->Prefetch();
+      CBox* const box = boxes[k];
+      // A box listed elsewhere must not be taken from that list's table.
+      if (box == nullptr || box->InListBit()) return refused.store(true);
+      m_boxes.EnterAt(static_cast<std::uint32_t>(k), box,
+                      BoxNodes{nullptr, 1, static_cast<std::uint32_t>(k)});
     }
-    BoxNodes& entry = m_boxes[box];
-    if (entry.count != 0) {
-      m_boxes.Clear();
-      return false;
-    }
-    entry.count = 1;
-    entry.index = static_cast<std::uint32_t>(k);
+  });
+  // Places not entered hold nothing to read.
+  if (!refused.load()) {
+    CParallelChunks::Run(count, chunks, [&](std::size_t, std::size_t from, std::size_t to) {
+      for (std::size_t k = from; k < to && !refused.load(std::memory_order_relaxed); ++k) {
+        if (!m_boxes.HoldsAt(static_cast<std::uint32_t>(k))) refused.store(true);
+      }
+    });
   }
-  return true;
+  if (refused.load()) m_boxes.Clear();
+  return !refused.load();
 }

@@ -27,6 +27,9 @@ constexpr std::size_t kMinComparedNewStepsPerThread = 256;
 // thread, so that the wait stays short (of a layout of 80,000 elements, a chunk of a few a
 // thread held the links up 20-60 ms while the other threads compared the chunks after it).
 constexpr std::size_t kNewStepsPerLinkedChunk = 1024;
+// How many answers ahead of the step being linked their nodes are asked for: a step or two
+// of a layout opened.
+constexpr std::size_t kAnswersAhead = 32;
 
 // Asks for the whole node, to be written.
 void PrefetchNode(const CDisplayNode& node) {
@@ -300,6 +303,59 @@ std::span<const Entry> TakeOfStep(const std::vector<Entry>& list, std::size_t& c
 
 }  // namespace
 
+void CDisplayList::CResortPlan::FetchAnswersAhead(std::size_t chunk, LinkCursor& cursor) const {
+  // The nodes the next steps' answers link with stand anywhere in memory, and the one
+  // thread that links reads each for its label and marks, and a node in front of its step
+  // takes an edge in its list, which stands elsewhere again: that place is asked for once
+  // the node has come.
+  const std::vector<StepAnswer>& answers = m_answers[chunk];
+  const std::size_t nodesUntil = std::min(answers.size(), cursor.answers + kAnswersAhead);
+  for (cursor.fetched = std::max(cursor.fetched, cursor.answers); cursor.fetched < nodesUntil;
+       ++cursor.fetched)
+    PrefetchNode(*answers[cursor.fetched].other);
+  const std::size_t edgesUntil = std::min(answers.size(), cursor.answers + kAnswersAhead / 2);
+  for (cursor.edgesFetched = std::max(cursor.edgesFetched, cursor.answers);
+       cursor.edgesFetched < edgesUntil; ++cursor.edgesFetched) {
+    const StepAnswer& ahead = answers[cursor.edgesFetched];
+    if (ahead.answer < 0) __builtin_prefetch(ahead.other->edges.end(), 1);
+  }
+}
+
+void CDisplayList::CResortPlan::LinkAnswersOfStep(CDisplayNode* node,
+                                                  std::span<const StepAnswer> answers) {
+  // As LinkAnswers with the answers in list order, which it would sort by their nodes'
+  // labels: the one thread that links spent a third of its time sorting. Every edge runs
+  // from a later node to an earlier one, so a node behind the new one can only reach the
+  // nodes in front of it that stand before it: whether it does is the same with every node
+  // in front marked first, and the first of those in list order is the lowest of them. Only
+  // the edges to the nodes behind are made in list order, as their list keeps them; each
+  // node in front takes one edge, wherever it stands among the answers. Riders are met by
+  // none: they are not in the grid Insert looks in. Without any, every answer counts, and
+  // the nodes need not be asked each.
+  CDisplayList& list = m_list;
+  auto counts = [&list](const CDisplayNode& other) {
+    return list.m_riders == 0 || list.HeadOf(other) == nullptr;
+  };
+  CDisplayNode* firstFront = nullptr;
+  for (const StepAnswer& met : answers) {
+    CDisplayNode* const other = met.other;
+    if (met.answer >= 0 || !counts(*other)) continue;
+    list.AddEdge(other, node);
+    other->Mark(CDisplayNode::kFrontMark, list.m_generation);
+    if (firstFront == nullptr || other->label < firstFront->label) firstFront = other;
+  }
+  list.m_firstFront = firstFront;
+  m_behind.clear();
+  for (const StepAnswer& met : answers) {
+    CDisplayNode* const other = met.other;
+    if (met.answer > 0 && counts(*other) && !list.ReachesFront(other, node))
+      m_behind.push_back({other->label, other});
+  }
+  std::sort(m_behind.begin(), m_behind.end(),
+            [](const LabelledNode& a, const LabelledNode& b) { return a.label < b.label; });
+  for (const LabelledNode& behind : m_behind) list.AddEdge(node, behind.node);
+}
+
 void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::size_t chunk, LinkCursor& cursor,
                                          std::vector<CDisplayNode*>* riders) {
   CDisplayList& list = m_list;
@@ -321,17 +377,8 @@ void CDisplayList::CResortPlan::LinkStep(std::size_t i, std::size_t chunk, LinkC
     return;
   }
   list.NextGeneration();
-  list.m_answers.clear();
-  // Riders are met by none: they are not in the grid Insert looks in. Without any, every
-  // answer counts, and the nodes need not be asked each (a step of a layout opened has
-  // twenty answers or so).
-  for (const StepAnswer& met : answers) {
-    if (list.m_riders == 0 || list.HeadOf(*met.other) == nullptr)
-      list.m_answers.push_back({met.other, met.answer});
-  }
-  std::sort(list.m_answers.begin(), list.m_answers.end(),
-            [](const Answer& a, const Answer& b) { return a.other->label < b.other->label; });
-  list.LinkAnswers(node, list.m_answers);
+  FetchAnswersAhead(chunk, cursor);
+  LinkAnswersOfStep(node, answers);
   list.Append(node);
   if (list.m_firstFront != nullptr) list.PlaceBefore(node, list.m_firstFront);
 }

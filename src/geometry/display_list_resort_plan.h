@@ -145,6 +145,13 @@ class CDisplayList::CResortPlan {
   struct LinkCursor {
     std::size_t answers = 0;
     std::size_t alike = 0;
+    std::size_t fetched = 0;       // answers whose nodes were asked for ahead
+    std::size_t edgesFetched = 0;  // and the edge lists of those in front, later
+  };
+  // A node met by the step being linked, with its label read once.
+  struct LabelledNode {
+    std::int64_t label = 0;
+    CDisplayNode* node = nullptr;
   };
 
   void TakeSteps();
@@ -268,6 +275,11 @@ class CDisplayList::CResortPlan {
   // out later.
   void LinkStep(std::size_t i, std::size_t chunk, LinkCursor& cursor,
                 std::vector<CDisplayNode*>* riders);
+  // Of LinkStep: the edges of the step's node from its answers, as LinkAnswers makes them
+  // from the answers in list order; the first node in front noted in the list.
+  void LinkAnswersOfStep(CDisplayNode* node, std::span<const StepAnswer> answers);
+  // Of LinkStep: the nodes of the chunk's answers after the cursor asked for ahead.
+  void FetchAnswersAhead(std::size_t chunk, LinkCursor& cursor) const;
   // Of Link: the chunk's answers let go of once its steps are linked, so that the chunks
   // compared after take their room rather than more.
   void ReleaseLinked(std::size_t chunk);
@@ -349,4 +361,6 @@ class CDisplayList::CResortPlan {
   std::vector<std::vector<StepAnswer>> m_answers;  // by chunk of steps
   // By chunk of steps: the earlier boxes met answering alike.
   std::vector<std::vector<StepAnswer>> m_alike;
+  // The nodes behind the step being linked that take an edge from it (LinkAnswersOfStep).
+  std::vector<LabelledNode> m_behind;
 };

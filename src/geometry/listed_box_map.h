@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/uninitialized_allocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -64,6 +66,27 @@ class CListedBoxMap {
     for (Entry& entry : m_entries) set(entry.value);
   }
 
+  // Of a map to be filled at once: emptied, with the places 0 to count - 1 counted as
+  // members, for EnterAt to fill each before anything reads them (they are not cleared
+  // first: the table of a large scene, made on one thread, held the threads up).
+  void MakePlaces(std::size_t count) {
+    Clear();
+    m_entries.resize(count);
+    m_size = count;
+  }
+  // The box enters at that place of MakePlaces with that value. Boxes may enter on several
+  // threads, each at places of its own; a box entered at two places, which then notes one
+  // of them, is found out by HoldsAt once they are done.
+  void EnterAt(std::uint32_t slot, Box* box, const Value& value) {
+    m_entries[slot] = {box, value};
+    box->SetListSlotShared(slot);
+  }
+  // Whether the box entered at that place notes it as its own.
+  bool HoldsAt(std::uint32_t slot) const {
+    const Box* box = m_entries[slot].box;
+    return box != nullptr && box->GetListSlot() == slot;
+  }
+
   // Room for that many boxes in all, made at once.
   void Reserve(std::size_t count) { m_entries.reserve(count); }
 
@@ -84,7 +107,7 @@ class CListedBoxMap {
   static constexpr std::size_t kEntrySize = sizeof(Entry);
 
  private:
-  std::vector<Entry> m_entries;
+  std::vector<Entry, CUninitializedAllocator<Entry>> m_entries;
   std::vector<std::uint32_t> m_free;
   std::size_t m_size = 0;
   Value m_scratch{};

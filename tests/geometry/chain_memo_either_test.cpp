@@ -64,6 +64,12 @@ TEST(ChainMemoEitherTest, AnswersEqualBothWalksOneAfterTheOther) {
          for (int k = 0; k < 15; ++k) Point(e, k, 0, k + 1);
          Point(e, 15, 0, 10);
        }},
+      {"a tail into a ring of two, which the first steps go round again and again", 6,
+       [](CElements& e) {
+         for (int k = 0; k < 4; ++k) Point(e, k, 0, k + 1);
+         Point(e, 4, 0, 5);
+         Point(e, 5, 0, 4);
+       }},
       {"an element linked to itself", 3, [](CElements& e) { Point(e, 1, 0, 1); }},
       {"a branch: a side chain meets the trunk behind it only", 30,
        [](CElements& e) {

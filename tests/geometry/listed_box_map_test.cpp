@@ -139,4 +139,32 @@ TEST(ListedBoxMapTest, PlacesFreedAreGivenOutAgainWithoutMixingBoxes) {
   EXPECT_EQ(map.Size(), 6u);
 }
 
+// A table filled at once, place by place, holds its boxes as one filled box by box, and
+// finds a box entered at two places out; boxes going in after take fresh places.
+TEST(ListedBoxMapTest, ATableFilledAtOnceFindsItsBoxesAndABoxGivenTwice) {
+  std::vector<std::unique_ptr<CBox>> boxes;
+  for (int i = 0; i < 6; ++i) boxes.push_back(std::make_unique<CBox>());
+  CMap map;
+  map[boxes[5].get()] = 50;  // gone with the filling
+  map.MakePlaces(5);
+  for (std::uint32_t k = 0; k < 5; ++k) map.EnterAt(k, boxes[k].get(), static_cast<int>(k) * 10);
+  for (std::uint32_t k = 0; k < 5; ++k) {
+    EXPECT_TRUE(map.HoldsAt(k)) << k;
+    ASSERT_NE(map.Find(boxes[k].get()), nullptr) << k;
+    EXPECT_EQ(*map.Find(boxes[k].get()), static_cast<int>(k) * 10);
+  }
+  EXPECT_EQ(map.Find(boxes[5].get()), nullptr);
+  EXPECT_EQ(map.Size(), 5u);
+  map[boxes[5].get()] = 55;
+  EXPECT_EQ(*map.Find(boxes[5].get()), 55);
+  EXPECT_EQ(*map.Find(boxes[4].get()), 40);
+
+  map.MakePlaces(3);
+  map.EnterAt(0, boxes[0].get(), 1);
+  map.EnterAt(1, boxes[1].get(), 2);
+  map.EnterAt(2, boxes[0].get(), 3);  // the first box again
+  EXPECT_NE(map.HoldsAt(0), map.HoldsAt(2)) << "one of the first box's places is not its own";
+  EXPECT_TRUE(map.HoldsAt(1));
+}
+
 }  // namespace

@@ -505,6 +505,11 @@ class CDorneDoc : public CRunDocument {
   // RebuildScene's list, without the notice.
   void MakeScene();
   std::vector<CBox*> RunSceneBoxes(CRun& run, bool placeMarker);
+  // The boxes of the run's elements alone, slot by slot; only reads the run.
+  static std::vector<CBox*> RunElementBoxes(const CRun& run);
+  // Of a run whose start is not placed: its start marker placed, its section and pointer
+  // added to the boxes.
+  void AddPlacedRunMarker(CRun& run, std::vector<CBox*>& boxes);
   bool TakeOutRunScene(CRun& run);
   bool PutBackRunScene();
   // Of a scene filled by keys: the listed boxes taken out, with the boxes whose places hang

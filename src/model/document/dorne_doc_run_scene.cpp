@@ -77,12 +77,22 @@ std::vector<CBox*> CDorneDoc::RunSceneBoxes(CRun& run, bool placeMarker) {
     return boxes;
   }
   VisitRunElementBoxes(run, add);
-  if (run.GetFlagsWord() != 0) return boxes;
+  AddPlacedRunMarker(run, boxes);
+  return boxes;
+}
+
+std::vector<CBox*> CDorneDoc::RunElementBoxes(const CRun& run) {
+  std::vector<CBox*> boxes;
+  VisitRunElementBoxes(run, [&boxes](CBox* box) { boxes.push_back(box); });
+  return boxes;
+}
+
+void CDorneDoc::AddPlacedRunMarker(CRun& run, std::vector<CBox*>& boxes) {
+  if (run.GetFlagsWord() != 0) return;
   if (const auto [section, pointer] = PositionRunMarker(run); section != nullptr) {
     boxes.push_back(section);
     boxes.push_back(pointer);
   }
-  return boxes;
 }
 
 bool CDorneDoc::TakeOutRunScene(CRun& run) {

@@ -258,20 +258,26 @@ std::vector<CBox*> CDorneDoc::SceneBoxesInRebuildOrder(bool placeMarkers,
                                                        std::vector<std::uint64_t>* keys) {
   const CRun* only = SceneKey().onlyRun;
   std::vector<std::vector<CBox*>> ofRun(m_runList.size());
-  if (placeMarkers || only != nullptr) {
+  if (only != nullptr) {
     for (std::size_t i = m_runList.size(); i-- > 0;) {
       CRun& run = *m_runList[i];
-      if (only == nullptr || &run == only) ofRun[i] = RunSceneBoxes(run, placeMarkers);
+      if (&run == only) ofRun[i] = RunSceneBoxes(run, placeMarkers);
     }
-  } else {
-    // Without placing markers, gathering a run's boxes only reads the run: the runs go on
-    // several threads, each into its own list.
-    const std::size_t chunks = CParallelChunks::ChunkCount(m_runList.size(), kMinRunsPerThread);
-    CParallelChunks::Run(m_runList.size(), chunks,
-                         [&](std::size_t, std::size_t from, std::size_t to) {
-                           for (std::size_t k = from; k < to; ++k)
-                             ofRun[k] = RunSceneBoxes(*m_runList[k], false);
-                         });
+    return SceneBoxesOfRuns(ofRun, only, keys);
+  }
+  // Gathering the boxes of a run's elements only reads the run: the runs go on several
+  // threads, each into its own list. Placing a start marker takes its boxes out of the
+  // display list: the markers are placed after, on this thread, last run first as before.
+  const std::size_t chunks = CParallelChunks::ChunkCount(m_runList.size(), kMinRunsPerThread);
+  CParallelChunks::Run(m_runList.size(), chunks,
+                       [&](std::size_t, std::size_t from, std::size_t to) {
+                         for (std::size_t k = from; k < to; ++k) {
+                           if (!placeMarkers) ofRun[k] = RunSceneBoxes(*m_runList[k], false);
+                           else ofRun[k] = RunElementBoxes(*m_runList[k]);
+                         }
+                       });
+  if (placeMarkers) {
+    for (std::size_t i = m_runList.size(); i-- > 0;) AddPlacedRunMarker(*m_runList[i], ofRun[i]);
   }
   return SceneBoxesOfRuns(ofRun, only, keys);
 }
